@@ -1,0 +1,22 @@
+#pragma once
+// Runs the game without a window at a fixed frame time, from the start-up scene until it quits or
+// the frame count runs out, then quits the way the application quits (so progress is saved).
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace app {
+
+struct HeadlessOptions {
+  std::optional<std::int64_t> frames;   ///< none: until the game quits (frames are paced in real time)
+  double frameSeconds = 1.0 / 60.0;     ///< simulated duration of every frame
+  std::filesystem::path dataDir;        ///< empty: the user's data directory for the game
+  std::filesystem::path contentDir;
+  std::uint64_t seed = 1;
+};
+
+/// Returns the process exit code.
+int RunHeadless(const HeadlessOptions& options);
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// AudioSource: plays a clip from a scene object. The headless (null) backend plays nothing and
+// records what was started, so the game and its tests can see it.
+
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+class AudioSource : public Component {
+ public:
+  std::string clip;  ///< sound asset path; empty plays nothing
+  float volume = 1.0f;
+  bool loop = false;
+  bool playOnAwake = false;
+
+  void Play();
+  void Stop();
+  bool IsPlaying() const { return playing_; }
+  /// How many times Play() started the clip.
+  int PlayCount() const { return playCount_; }
+
+ protected:
+  void OnEnabled() override;
+  void OnDisabled() override;
+
+ private:
+  bool playing_ = false;
+  int playCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// ComponentBuilder: declares a registered component type's authored fields, named methods, named
+// routines and execution order. Made by Registry::AddComponent; calls chain.
+
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "engine/content/field_codec.h"
+#include "engine/content/reflected_type.h"
+#include "engine/core/routine.h"
+#include "engine/core/type_table.h"
+
+namespace engine::content {
+
+template <class T>
+class ComponentBuilder {
+ public:
+  ComponentBuilder(ComponentType& type, engine::ComponentTypeInfo& info) : type_(type), info_(info) {}
+
+  /// Authored as `"name": value` in the component's entry. Redeclaring a name replaces the field.
+  template <class M, class C>
+    requires(!std::is_function_v<M>)
+  ComponentBuilder& Field(std::string name, M C::*member) {
+    type_.PutField({std::move(name), MakeFieldReader<T>(member)});
+    return *this;
+  }
+
+  /// Callable by name (SendMessage, Invoke, authored button actions). Takes no argument or one that
+  /// engine::BindMethod accepts; for an overloaded name, cast to the overload wanted.
+  template <class C, class R>
+  ComponentBuilder& Method(std::string name, R (C::*method)()) {
+    static_assert(std::is_base_of_v<C, T>, "Method: the member function must belong to the type or a base of it");
+    info_.methods[name] = engine::BindMethod(method, name);
+    return *this;
+  }
+  template <class C, class R, class A>
+  ComponentBuilder& Method(std::string name, R (C::*method)(A)) {
+    static_assert(std::is_base_of_v<C, T>, "Method: the member function must belong to the type or a base of it");
+    info_.methods[name] = engine::BindMethod(method, name);
+    return *this;
+  }
+
+  /// Startable by name with Component::StartRoutine(name).
+  template <class C>
+  ComponentBuilder& Routine(std::string name, engine::Routine (C::*routine)()) {
+    static_assert(std::is_base_of_v<C, T>, "Routine: the member function must belong to the type or a base of it");
+    info_.routines[std::move(name)] = [routine](engine::Component& self) {
+      return (static_cast<T&>(self).*routine)();
+    };
+    return *this;
+  }
+
+  /// Lower runs first (first-frame calls and ticks); the default is 0.
+  ComponentBuilder& Order(int executionOrder) {
+    info_.executionOrder = executionOrder;
+    return *this;
+  }
+
+ private:
+  ComponentType& type_;
+  engine::ComponentTypeInfo& info_;
+};
+
+}  // namespace engine::content

@@ -1,0 +1,57 @@
+#pragma once
+// ContentLibrary: the game's content folder — build.json, scenes/, prefabs/ and data/ — loaded,
+// checked and ready to build from. It is the runtime's SceneProvider.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/content/asset.h"
+#include "engine/content/content_error.h"
+#include "engine/core/object_template.h"
+#include "engine/core/scene_provider.h"
+
+namespace engine::content {
+
+class ContentStore;
+class Registry;
+
+class ContentLibrary final : public engine::SceneProvider {
+ public:
+  /// Content under `root`, with the types of `registry` (which must outlive the library). Nothing is
+  /// read until LoadAll.
+  ContentLibrary(std::filesystem::path root, const Registry& registry);
+  ContentLibrary(const ContentLibrary&) = delete;
+  ContentLibrary& operator=(const ContentLibrary&) = delete;
+  ~ContentLibrary() override;
+
+  /// Reads build.json, the scenes it names, and every *.json under prefabs/ and data/; checks them all and
+  /// returns every problem (empty: all is well). A file with an error is not applied: its asset is not
+  /// available, its prefab has no template, its scene cannot be built, and files referring to it count as
+  /// broken too. Calling it again re-reads everything but keeps the asset objects already loaded.
+  std::vector<ContentError> LoadAll();
+
+  /// The shared asset loaded from `path` ("data/levels.json"), or null when there is none of type T.
+  template <class T>
+  std::shared_ptr<T> GetAsset(std::string_view path) const {
+    return std::dynamic_pointer_cast<T>(FindAsset(path));
+  }
+  std::shared_ptr<Asset> FindAsset(std::string_view path) const;
+  /// The prefab at `path` ("prefabs/player.json") for Runtime::Instantiate, or null.
+  std::shared_ptr<const engine::ObjectTemplate> GetTemplate(std::string_view path) const;
+
+  /// Empty until LoadAll, and when build.json has errors.
+  const std::vector<std::string>& BuildList() const override;
+  /// Builds a checked scene; call it through the runtime, which runs the hooks afterwards.
+  std::string BuildScene(std::string_view name, engine::Runtime& runtime, engine::Scene& scene) override;
+
+ private:
+  std::shared_ptr<ContentStore> store_;
+};
+
+/// Checks the content under `root` as LoadAll does and returns every problem.
+std::vector<ContentError> CheckContent(const std::filesystem::path& root, const Registry& registry);
+
+}  // namespace engine::content

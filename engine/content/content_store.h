@@ -1,0 +1,103 @@
+#pragma once
+// ContentStore: what a ContentLibrary has loaded — every content file parsed and checked, the shared
+// data assets and the prefab templates. Internal to the content module; templates keep a weak
+// reference to it so that they can resolve nested prefabs and assets while the library lives.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/content/content_error.h"
+#include "engine/content/read_context.h"
+
+namespace engine {
+class Runtime;
+class Scene;
+}  // namespace engine
+
+namespace engine::content {
+
+class Asset;
+class PrefabTemplate;
+class Registry;
+struct AssetType;
+struct ComponentType;
+
+/// What a file holds, by where it lives.
+enum class ContentKind { BuildList, Scene, Prefab, Asset };
+
+/// One content file as loaded and checked.
+struct ContentFile {
+  ContentKind kind = ContentKind::Asset;
+  /// Relative to the content root, '/'-separated: "prefabs/player.json".
+  std::string path;
+  /// As errors name it: the root as the caller spelled it, then `path`.
+  std::string display;
+  nlohmann::json json;
+  /// The text was read and is a JSON object.
+  bool parsed = false;
+  std::vector<ContentError> errors;
+  /// Other files it refers to (assets and prefabs), for passing their errors on.
+  std::vector<FileDependency> dependencies;
+  /// Scenes and prefabs: the ids of their objects, and the prefabs their entries instantiate.
+  ObjectDeclarations declarations;
+  std::vector<FileDependency> instances;
+  /// Data assets: the registered type the file names, if it names one.
+  const AssetType* assetType = nullptr;
+
+  bool Valid() const { return parsed && errors.empty(); }
+};
+
+class ContentStore : public std::enable_shared_from_this<ContentStore> {
+ public:
+  ContentStore(std::filesystem::path root, const Registry& registry);
+  ContentStore(const ContentStore&) = delete;
+  ContentStore& operator=(const ContentStore&) = delete;
+
+  /// Reads, checks and loads everything; returns every problem. Asset objects loaded by an earlier
+  /// call stay the same objects (with the values the game gave them).
+  std::vector<ContentError> Load();
+
+  const Registry& GetRegistry() const { return registry_; }
+  const ContentFile* FindFile(std::string_view path) const;
+  /// Loaded, error-free content only; null otherwise.
+  std::shared_ptr<Asset> FindAsset(std::string_view path) const;
+  std::shared_ptr<const PrefabTemplate> FindTemplate(std::string_view path) const;
+  /// Empty when build.json has errors.
+  const std::vector<std::string>& BuildList() const { return buildList_; }
+  std::string BuildScene(std::string_view name, engine::Runtime& runtime, engine::Scene& scene) const;
+
+  /// The component types the root of prefab `path` declares, including those of a prefab it is an
+  /// instance of. Reads the raw file, so it is safe on malformed ones.
+  std::vector<const ComponentType*> RootComponentTypes(std::string_view path, int depth = 0) const;
+
+ private:
+  ContentFile& AddFile(ContentKind kind, std::string path);
+  void LoadBuildList();
+  void LoadFolder(const std::string& folder, ContentKind kind);
+  void Declare(ContentFile& file);
+  void CheckPrefabCycles();
+  bool InstanceReaches(const std::string& from, const std::string& target, std::vector<std::string>& seen) const;
+  void Check(ContentFile& file);
+  void CheckScene(ContentFile& file, ReadContext& context);
+  void CheckPrefab(ContentFile& file, ReadContext& context);
+  void CheckAsset(ContentFile& file, ReadContext& context);
+  void PassOnErrors();
+  void Materialize();
+
+  std::filesystem::path root_;
+  const Registry& registry_;
+  std::map<std::string, ContentFile, std::less<>> files_;
+  /// Paths in the order their errors are reported: build.json, scenes in build order, the rest by path.
+  std::vector<std::string> order_;
+  std::vector<std::string> buildList_;
+  /// Every asset ever loaded, by path: the objects the game shares for the library's lifetime.
+  std::map<std::string, std::shared_ptr<Asset>, std::less<>> assets_;
+  std::map<std::string, std::shared_ptr<const PrefabTemplate>, std::less<>> templates_;
+};
+
+}  // namespace engine::content

@@ -1,0 +1,67 @@
+#pragma once
+// Descriptions of the types a Registry knows: their names, factories and authored fields.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class Component;
+}  // namespace engine
+
+namespace engine::content {
+
+class Asset;
+class ReadContext;
+
+/// Reads one authored value into its field. `instance` points at an object of exactly the type that
+/// declared the field.
+using FieldReader = std::function<void(void* instance, const nlohmann::json& value, ReadContext& context)>;
+
+struct FieldInfo {
+  std::string name;
+  FieldReader read;
+};
+
+/// A registered type with authored fields: a component, a record or a data asset.
+struct ReflectedType {
+  std::string name;
+  std::type_index type;
+  std::vector<FieldInfo> fields;
+
+  /// The field authored under `fieldName`, or null.
+  const FieldInfo* FindField(std::string_view fieldName) const;
+  /// Adds a field, replacing one already declared under the same name.
+  void PutField(FieldInfo field);
+};
+
+struct ComponentType : ReflectedType {
+  /// A new instance with the type's default values.
+  std::function<std::unique_ptr<engine::Component>()> create;
+  /// The instance as a pointer to exactly this type, for FieldInfo::read.
+  std::function<void*(engine::Component&)> self;
+};
+
+struct AssetType : ReflectedType {
+  std::function<std::shared_ptr<Asset>()> create;
+  std::function<void*(Asset&)> self;
+};
+
+/// An enum whose values content files name (or give as their integer value).
+struct EnumType {
+  std::string name;
+  std::type_index type;
+  std::vector<std::pair<std::string, std::int64_t>> values;
+
+  std::optional<std::int64_t> ValueOf(std::string_view valueName) const;
+  bool HasValue(std::int64_t value) const;
+};
+
+}  // namespace engine::content

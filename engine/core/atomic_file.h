@@ -1,0 +1,24 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file writes for small files (saves, preferences).
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Writes `bytes` to `path` so that a reader sees either the old file or the new one, never a mix:
+/// the bytes go to a temporary file in the same directory, are flushed to disk, and the temporary
+/// file is renamed over `path`. Returns an empty string on success, otherwise what went wrong
+/// (naming the file); on failure the previous file at `path` is left as it was.
+std::string WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+std::string WriteFileAtomically(const std::filesystem::path& path, std::string_view text);
+
+/// Reads at most `maxBytes` of the file at `path` into `out`. Returns an empty string on success,
+/// otherwise what went wrong (naming the file). A file larger than `maxBytes` is refused whole.
+std::string ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out,
+                          std::size_t maxBytes = 16u * 1024u * 1024u);
+
+}  // namespace engine

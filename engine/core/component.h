@@ -1,0 +1,101 @@
+#pragma once
+// Component: a behaviour attached to a scene object. Override only the hooks you need; the runtime
+// calls them in this order: created, enabled, first frame (before the first tick), then every frame
+// physics steps, tick, late tick; disabled and destroyed at the end; focus changed and quit when the
+// application's focus changes or it quits.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/message_arg.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class Runtime;
+class SceneObject;
+class Log;
+
+class Component : public Trackable {
+ public:
+  Component() = default;
+  /// Copies authored values; the copy belongs to no object until added to one.
+  Component(const Component& other) : Trackable(other), enabled_(other.enabled_) {}
+  Component& operator=(const Component&) = delete;
+  ~Component() override = default;
+
+  SceneObject& Object() const;
+  Runtime& GetRuntime() const;
+  bool Attached() const { return object_ != nullptr; }
+
+  /// Enabled components receive ticks; disabling calls the disabled hook, enabling the enabled hook.
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  /// Enabled, and its object is active in the scene.
+  bool IsActiveAndEnabled() const;
+
+  // Services of the runtime, for the component's own use.
+  const Time& GetTime() const;
+  Log& GetLog() const;
+  template <class T>
+  T* GetComponent() const;
+
+  /// Starts `routine` now (it runs up to its first wait before this returns). The routine ends when it
+  /// returns, when stopped, or when this component's object is deactivated or destroyed.
+  RoutineHandle StartRoutine(Routine routine, std::string name = {});
+  /// Starts the routine this component's type registered under `name`; logs an error if there is none.
+  RoutineHandle StartRoutine(std::string_view name);
+  void StopRoutine(RoutineHandle handle);
+  /// Stops every running routine of this component started under `name`.
+  void StopRoutine(std::string_view name);
+  void StopAllRoutines();
+
+  /// Calls this component's registered method `method` after `delaySeconds` of game time.
+  void Invoke(std::string_view method, float delaySeconds);
+  /// As Invoke, then again every `repeatSeconds`.
+  void InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds);
+  void CancelInvoke(std::string_view method);
+  void CancelInvoke();
+  bool IsInvoking(std::string_view method) const;
+
+ protected:
+  virtual void OnCreated() {}
+  virtual void OnEnabled() {}
+  virtual void OnFirstFrame() {}
+  virtual void OnTick() {}
+  virtual void OnLateTick() {}
+  virtual void OnPhysicsStep() {}
+  /// A body entered a trigger volume on this object; `other` is the entering body's collider.
+  virtual void OnTriggerEntered(Component& other) { (void)other; }
+  virtual void OnDisabled() {}
+  virtual void OnDestroyed() {}
+  virtual void OnFocusChanged(bool hasFocus) { (void)hasFocus; }
+  virtual void OnQuit() {}
+
+ private:
+  friend class Runtime;
+  friend class SceneObject;
+
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  // Lifecycle bookkeeping, owned by the runtime.
+  bool created_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;
+  bool destroyQueued_ = false;
+  std::uint64_t sequence_ = 0;
+  int order_ = 0;
+};
+
+}  // namespace engine
+
+#include "engine/core/scene_object.h"
+
+namespace engine {
+template <class T>
+T* Component::GetComponent() const {
+  return Object().GetComponent<T>();
+}
+}  // namespace engine

@@ -1,0 +1,38 @@
+#include "engine/core/log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+void Log::Write(LogLevel level, std::string_view line) {
+  for (LogSink* sink : sinks_) sink->Write(level, line);
+}
+
+void Log::AddSink(LogSink& sink) {
+  if (std::find(sinks_.begin(), sinks_.end(), &sink) == sinks_.end()) sinks_.push_back(&sink);
+}
+
+void Log::RemoveSink(LogSink& sink) { std::erase(sinks_, &sink); }
+
+void ConsoleLogSink::Write(LogLevel level, std::string_view line) {
+  std::FILE* out = level == LogLevel::Info ? stdout : stderr;
+  std::fwrite(line.data(), 1, line.size(), out);
+  std::fputc('\n', out);
+  std::fflush(out);
+}
+
+int CaptureLogSink::Count(std::string_view text) const {
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const Line& l) { return l.text == text; }));
+}
+
+int CaptureLogSink::CountLevel(LogLevel level) const {
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const Line& l) { return l.level == level; }));
+}
+
+bool CaptureLogSink::Contains(std::string_view fragment) const {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const Line& l) { return l.text.find(fragment) != std::string::npos; });
+}
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#include "engine/core/platform.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <ctime>
+#include <fmt/format.h>
+#include <fstream>
+#include <stdexcept>
+
+#include "engine/core/log.h"
+
+extern char** environ;
+
+namespace engine {
+
+bool IsOpenableUrl(std::string_view url) {
+  auto startsWith = [&](std::string_view prefix) {
+    if (url.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+    return true;
+  };
+  std::size_t rest = 0;
+  if (startsWith("https://")) {
+    rest = 8;
+  } else if (startsWith("http://")) {
+    rest = 7;
+  } else if (startsWith("mailto:")) {
+    rest = 7;
+  } else {
+    return false;
+  }
+  if (url.size() == rest) return false;
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+namespace {
+
+std::filesystem::path PrepareDataDir(std::filesystem::path dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir))
+    throw std::runtime_error(fmt::format("cannot use data directory {}: {}", dir.string(),
+                                         ec ? ec.message() : "not a directory"));
+  return dir;
+}
+
+}  // namespace
+
+std::filesystem::path DesktopPlatform::DefaultDataDirectory() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "arena";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "arena";
+  return std::filesystem::current_path() / "arena-data";
+}
+
+DesktopPlatform::DesktopPlatform(std::filesystem::path dataDir, std::string version, std::uint64_t seed, Log* log)
+    : dataDir_(PrepareDataDir(dataDir.empty() ? DefaultDataDirectory() : std::move(dataDir))),
+      version_(std::move(version)),
+      prefs_(dataDir_ / "prefs.json", log),
+      random_(seed) {}
+
+bool DesktopPlatform::OpenUrl(std::string_view url) {
+  if (!IsOpenableUrl(url)) return false;
+  // The address is one argument to the opener, never a shell command line.
+  std::string address(url);
+  char program[] = "xdg-open";
+  char* argv[] = {program, address.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int DesktopPlatform::SystemMemoryMegabytes() const {
+  std::ifstream meminfo("/proc/meminfo");
+  std::string key;
+  long kilobytes = 0;
+  while (meminfo >> key >> kilobytes) {
+    if (key == "MemTotal:") return static_cast<int>(kilobytes / 1024);
+    meminfo.ignore(256, '\n');
+  }
+  return 0;
+}
+
+LocalTime DesktopPlatform::Now() const {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+TestPlatform::TestPlatform(std::filesystem::path dataDir, std::uint64_t seed)
+    : dataDir_(std::move(dataDir)), prefs_(dataDir_.empty() ? std::filesystem::path() : dataDir_ / "prefs.json"),
+      random_(seed) {}
+
+bool TestPlatform::OpenUrl(std::string_view url) {
+  if (!IsOpenableUrl(url)) return false;
+  openedUrls.emplace_back(url);
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#pragma once
+// Application and device services, behind one interface with a desktop and a test implementation.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/preference_store.h"
+#include "engine/core/random.h"
+
+namespace engine {
+
+struct LocalTime {
+  int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+
+/// Whether `url` is an address the platform may hand to the system's opener: http, https or mailto,
+/// with no control characters or spaces.
+bool IsOpenableUrl(std::string_view url);
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  /// The folder where the game keeps its files (save file, preferences); it exists.
+  virtual const std::filesystem::path& PersistentDataPath() const = 0;
+  virtual PreferenceStore& Prefs() = 0;
+  virtual std::string VersionText() const = 0;
+  /// Opens `url` with the device's handler for it. Refuses (returns false) anything IsOpenableUrl refuses.
+  virtual bool OpenUrl(std::string_view url) = 0;
+  /// True when the game runs inside the authoring tool rather than as an installed build.
+  virtual bool IsEditor() const = 0;
+  virtual int SystemMemoryMegabytes() const = 0;
+  virtual LocalTime Now() const = 0;
+  virtual Random& GetRandom() = 0;
+
+  /// Asks the application to quit; the runtime quits at the end of the frame.
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  /// -1 means the platform's default.
+  int TargetFrameRate() const { return targetFrameRate_; }
+
+ private:
+  bool quitRequested_ = false;
+  int targetFrameRate_ = -1;
+};
+
+/// The real machine: XDG data directory (or the given one), xdg-open, /proc/meminfo, local time.
+class DesktopPlatform : public Platform {
+ public:
+  /// `dataDir` empty means the user's data directory for the game ($XDG_DATA_HOME/arena or
+  /// ~/.local/share/arena). Throws std::runtime_error naming the folder if it cannot be created.
+  DesktopPlatform(std::filesystem::path dataDir, std::string version, std::uint64_t seed, Log* log);
+
+  const std::filesystem::path& PersistentDataPath() const override { return dataDir_; }
+  PreferenceStore& Prefs() override { return prefs_; }
+  std::string VersionText() const override { return version_; }
+  bool OpenUrl(std::string_view url) override;
+  bool IsEditor() const override { return false; }
+  int SystemMemoryMegabytes() const override;
+  LocalTime Now() const override;
+  Random& GetRandom() override { return random_; }
+
+  static std::filesystem::path DefaultDataDirectory();
+
+ private:
+  std::filesystem::path dataDir_;
+  std::string version_;
+  PreferenceStore prefs_;
+  Random random_;
+};
+
+/// For tests: a given data folder, an in-memory or file store, recorded URL opens, settable device facts.
+class TestPlatform : public Platform {
+ public:
+  explicit TestPlatform(std::filesystem::path dataDir = {}, std::uint64_t seed = 1);
+
+  const std::filesystem::path& PersistentDataPath() const override { return dataDir_; }
+  PreferenceStore& Prefs() override { return prefs_; }
+  std::string VersionText() const override { return version; }
+  bool OpenUrl(std::string_view url) override;
+  bool IsEditor() const override { return editor; }
+  int SystemMemoryMegabytes() const override { return memoryMegabytes; }
+  LocalTime Now() const override { return now; }
+  Random& GetRandom() override { return random_; }
+
+  std::string version = "1.0.0";
+  bool editor = false;
+  int memoryMegabytes = 4096;
+  LocalTime now;
+  std::vector<std::string> openedUrls;
+
+ private:
+  std::filesystem::path dataDir_;
+  PreferenceStore prefs_;
+  Random random_;
+};
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+#pragma once
+// Runtime: owns the scenes and drives the frame loop.
+//
+// One frame (Step):
+//   1. first-frame calls for components that have not had theirs (by execution order);
+//   2. physics steps: as many fixed steps as the scaled frame time accumulated;
+//   3. ticks;
+//   4. routines, deferred calls and posted callbacks that are due;
+//   5. late ticks;
+//   6. end of frame: queued destructions, then a pending scene change, then a finished background load,
+//      then a requested quit.
+// Every call into a component is guarded: an exception it throws is logged and the frame goes on.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/object_template.h"
+#include "engine/core/platform.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/scene_provider.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+/// Progress of a background scene load.
+struct SceneLoadOperation {
+  std::string sceneName;
+  bool isDone = false;
+  /// Frames left before the loaded scene replaces the current one.
+  int framesLeft = 0;
+};
+
+/// A hook that runs once per physics step after the components' physics steps (physics world, navigation).
+class FrameService {
+ public:
+  virtual ~FrameService() = default;
+  virtual void PhysicsStep(float /*seconds*/) {}
+  virtual void Tick(float /*seconds*/) {}
+};
+
+struct RuntimeServices {
+  Clock& clock;
+  Platform& platform;
+  Log& log;
+  /// May be null: then only CreateObject builds scenes.
+  SceneProvider* scenes = nullptr;
+};
+
+class Runtime {
+ public:
+  explicit Runtime(RuntimeServices services);
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+  /// Destroys every object (destroyed hooks run), without the quit hooks.
+  ~Runtime();
+
+  // --- Objects ---
+  /// A new, active, empty object in the loaded scene (or `scene`).
+  SceneObject& CreateObject(std::string name, Scene* scene = nullptr);
+  /// Copies `original` with its children and components (authored values) into the loaded scene.
+  /// References between the copied objects still point at the originals.
+  SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+  /// Builds a template's objects into the loaded scene at the template's own pose (or the given one).
+  SceneObject& Instantiate(const ObjectTemplate& original, SceneObject* parent = nullptr);
+  SceneObject& Instantiate(const ObjectTemplate& original, const glm::vec3& position, const glm::quat& rotation);
+  /// Destroys the object and its children at the end of the frame (or after `delaySeconds` of game time).
+  void Destroy(SceneObject& object, float delaySeconds = 0.0f);
+  void Destroy(Component& component);
+  /// Marks a root object (with everything below it) to survive scene loads. Non-root objects are refused
+  /// with a warning.
+  void DontDestroyOnLoad(SceneObject& object);
+
+  /// The first active object with this name / tag, searching the loaded scene then the persistent one.
+  SceneObject* Find(std::string_view name) const;
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  /// The first component of type T on an active object, in any scene.
+  template <class T>
+  T* FindComponent() const {
+    for (Scene* scene : {active_.get(), persistent_.get()})
+      for (const auto& object : scene->Objects())
+        if (object->ActiveInHierarchy() && !object->destroyQueued_)
+          if (T* t = object->GetComponent<T>()) return t;
+    return nullptr;
+  }
+
+  // --- Scenes ---
+  Scene& ActiveScene() const { return *active_; }
+  /// Holds the objects that survive scene loads.
+  Scene& PersistentScene() const { return *persistent_; }
+  const std::vector<std::string>& BuildList() const;
+  int BuildIndexOf(std::string_view sceneName) const;
+  /// Replaces the loaded scene at the end of this frame. Returns false (and logs an error) when the
+  /// scene is not in the build list or cannot be built.
+  bool LoadScene(std::string_view name);
+  bool LoadScene(int buildIndex);
+  /// Reads the scene now; it replaces the loaded scene at the end of a later frame, while the current
+  /// scene keeps running. Returns null (and logs an error) when the scene cannot be loaded.
+  std::shared_ptr<const SceneLoadOperation> LoadSceneAsync(std::string_view name);
+  /// Frames a background load takes before it replaces the scene (at least 1).
+  void SetBackgroundLoadFrames(int frames) { backgroundLoadFrames_ = frames < 1 ? 1 : frames; }
+
+  // --- Frame loop ---
+  /// Builds the start-up scene (build index 0) at once; call before the first Step. Returns false (and
+  /// logs why) when there is no build list or the scene cannot be built.
+  bool Boot();
+  /// Runs one frame with the clock's next frame time.
+  void Step();
+  /// Runs frames until `frames` have run or the application quit.
+  void Run(std::int64_t frames);
+  /// Delivers the focus change to every active, enabled component now.
+  void SetFocus(bool hasFocus);
+  /// Delivers the quit hook to every active, enabled component, then destroys everything. Idempotent.
+  void Quit();
+  bool HasQuit() const { return quit_; }
+
+  const Time& GetTime() const { return time_; }
+  void SetTimeScale(float scale);
+
+  /// Runs `callback` on the main thread between frames (during step 4 of the next frame).
+  void Post(std::function<void()> callback);
+  /// Services stepped with the frame (physics world, navigation); not owned.
+  void AddFrameService(FrameService& service);
+
+  Log& GetLog() const { return log_; }
+  Platform& GetPlatform() const { return platform_; }
+
+ private:
+  friend class Component;
+  friend class SceneObject;
+
+  struct RoutineEntry;
+  struct DeferredCall;
+  struct PendingLoad;
+
+  // Lifecycle.
+  static bool RunsBefore(const Component* a, const Component* b);
+  static bool Doomed(const Component& c);
+  void Attach(SceneObject& object, Component& component);
+  void Awaken(SceneObject& root);
+  void RefreshActive(SceneObject& object);
+  void Activate(Component& component);
+  void Deactivate(Component& component);
+  void EnableComponent(Component& component);
+  void DisableComponent(Component& component);
+  void Register(Component& component);
+  void MergeNewComponents();
+  void RunFirstFrames();
+  template <class Fn>
+  void ForEachTicking(Fn&& fn);
+  /// Calls `fn` and logs what it throws, naming the component and the hook.
+  template <class Fn>
+  void Guard(Component& component, const char* hook, Fn&& fn);
+
+  // Routines and deferred calls.
+  RoutineHandle StartRoutine(Component& owner, Routine routine, std::string name);
+  void ResumeRoutine(RoutineEntry& entry);
+  void StopRoutines(const Component& owner, std::string_view name, std::uint64_t id, bool all);
+  void RunDueRoutines();
+  void RunDueCalls();
+  void AddDeferredCall(Component& owner, std::string_view method, float delay, float repeat);
+  void CancelDeferredCalls(const Component& owner, std::string_view method, bool all);
+  bool HasDeferredCall(const Component& owner, std::string_view method) const;
+  void CallMethod(Component& component, std::string_view method, const MessageArg& arg);
+
+  // End of frame.
+  void EndOfFrame();
+  void DestroyObjects(std::vector<SceneObject*> objects);
+  void DestroyComponentNow(Component& component);
+  void DestroyAll(Scene& scene);
+  void ForgetComponents();
+  void SwapScene(std::unique_ptr<Scene> next);
+  std::unique_ptr<Scene> BuildScene(std::string_view name, int buildIndex);
+  Scene* SceneOf(const SceneObject& object) const;
+  void MoveToScene(SceneObject& object, Scene& to);
+  SceneObject& InstantiateTemplate(const ObjectTemplate& original, const glm::vec3& position,
+                                   const glm::quat& rotation, SceneObject* parent);
+  SceneObject& CloneInto(const SceneObject& original, Scene& scene, SceneObject* parent);
+
+  Clock& clock_;
+  Platform& platform_;
+  Log& log_;
+  SceneProvider* scenes_;
+
+  Time time_;
+  double physicsAccumulator_ = 0.0;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+
+  std::vector<Component*> components_;     // ticking order; null slots are compacted at the end of the frame
+  std::vector<Component*> newComponents_;  // registered this frame, merged at safe points
+  std::uint64_t nextSequence_ = 1;
+  int buildDepth_ = 0;  // > 0 while a scene or template is built: hooks wait until it is done
+
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  std::uint64_t nextRoutineId_ = 1;
+  std::vector<std::unique_ptr<DeferredCall>> calls_;
+  std::vector<std::function<void()>> posted_;
+  std::vector<FrameService*> services_;
+
+  struct TimedDestroy {
+    Ref<SceneObject> object;
+    double due;
+  };
+  std::vector<TimedDestroy> timedDestroys_;
+  std::vector<Ref<SceneObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+  std::unique_ptr<PendingLoad> pendingLoad_;
+  std::vector<std::unique_ptr<PendingLoad>> backgroundLoads_;
+  int backgroundLoadFrames_ = 2;
+  bool quit_ = false;
+};
+
+}  // namespace engine

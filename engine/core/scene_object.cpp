@@ -1,0 +1,111 @@
+#include "engine/core/scene_object.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/runtime.h"
+#include "engine/core/type_table.h"
+
+namespace engine {
+
+SceneObject::SceneObject(Runtime& runtime, Scene& scene, std::string objectName)
+    : name(std::move(objectName)), runtime_(&runtime), scene_(&scene) {}
+
+SceneObject::~SceneObject() = default;
+
+glm::mat4 SceneObject::LocalToWorld() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                    glm::scale(glm::mat4(1.0f), localScale);
+  return parent_ ? parent_->LocalToWorld() * local : local;
+}
+
+glm::vec3 SceneObject::Position() const {
+  return parent_ ? glm::vec3(parent_->LocalToWorld() * glm::vec4(localPosition, 1.0f)) : localPosition;
+}
+
+void SceneObject::SetPosition(const glm::vec3& world) {
+  localPosition = parent_ ? glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(world, 1.0f)) : world;
+}
+
+glm::quat SceneObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation : localRotation; }
+
+void SceneObject::SetRotation(const glm::quat& world) {
+  localRotation = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : world;
+}
+
+glm::vec3 SceneObject::Forward() const { return Rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
+glm::vec3 SceneObject::Right() const { return Rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
+glm::vec3 SceneObject::Up() const { return Rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
+
+bool SceneObject::ActiveInHierarchy() const {
+  for (const SceneObject* o = this; o; o = o->parent_)
+    if (!o->activeSelf_) return false;
+  return true;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  runtime_->RefreshActive(*this);
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
+  if (parent == parent_) return;
+  for (SceneObject* p = parent; p; p = p->parent_) {
+    if (p == this) {
+      runtime_->GetLog().Error(fmt::format("Cannot parent '{}' under its own child '{}'", name, parent->name));
+      return;
+    }
+  }
+  glm::vec3 worldPos = Position();
+  glm::quat worldRot = Rotation();
+  bool wasActive = ActiveInHierarchy();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) {
+    parent_->children_.push_back(this);
+    if (&parent_->GetScene() != scene_) runtime_->MoveToScene(*this, parent_->GetScene());
+  }
+  if (keepWorldPose) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+  }
+  if (wasActive != ActiveInHierarchy()) runtime_->RefreshActive(*this);
+}
+
+SceneObject* SceneObject::FindChild(std::string_view childName) const {
+  for (SceneObject* child : children_)
+    if (child->name == childName) return child;
+  return nullptr;
+}
+
+SceneObject& SceneObject::Root() {
+  SceneObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return *o;
+}
+
+Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
+  Component& added = *component;
+  components_.push_back(std::move(component));
+  runtime_->Attach(*this, added);
+  return added;
+}
+
+bool SceneObject::SendMessage(std::string_view method, const MessageArg& arg) {
+  bool received = false;
+  // A receiver may add components; walk a snapshot by index.
+  for (std::size_t i = 0, n = components_.size(); i < n && i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    const ComponentTypeInfo* info = TypeTable::Global().Find(typeid(c));
+    if (!info || !info->methods.contains(method)) continue;
+    received = true;
+    runtime_->CallMethod(c, method, arg);
+  }
+  if (!received) runtime_->GetLog().Error(fmt::format("SendMessage {} has no receiver on '{}'!", method, name));
+  return received;
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#pragma once
+// SceneObject: a named, tagged object in a scene with a pose, children and components.
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/message_arg.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class Component;
+class Runtime;
+class Scene;
+
+class SceneObject : public Trackable {
+ public:
+  SceneObject(Runtime& runtime, Scene& scene, std::string name);
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+  ~SceneObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  /// Pose relative to the parent (or the world, for a root object). Rotation is a unit quaternion.
+  glm::vec3 localPosition{0.0f};
+  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale{1.0f};
+
+  // World pose, through the parents.
+  glm::mat4 LocalToWorld() const;
+  glm::vec3 Position() const;
+  void SetPosition(const glm::vec3& world);
+  glm::quat Rotation() const;
+  void SetRotation(const glm::quat& world);
+  /// Unit axes of the world rotation: +z, +x, +y.
+  glm::vec3 Forward() const;
+  glm::vec3 Right() const;
+  glm::vec3 Up() const;
+
+  /// The object's own active flag. Deactivating disables its components (and its children's) and ends
+  /// their routines; activating enables them again.
+  bool ActiveSelf() const { return activeSelf_; }
+  void SetActive(bool active);
+  /// Active itself and every parent active.
+  bool ActiveInHierarchy() const;
+
+  bool CompareTag(std::string_view t) const { return tag == t; }
+
+  // Hierarchy.
+  SceneObject* Parent() const { return parent_; }
+  const std::vector<SceneObject*>& Children() const { return children_; }
+  /// Re-parents; with `keepWorldPose` the world pose stays as it was. nullptr detaches.
+  /// A child always lives in its parent's scene.
+  void SetParent(SceneObject* parent, bool keepWorldPose = true);
+  /// The first direct child with this name, or nullptr.
+  SceneObject* FindChild(std::string_view childName) const;
+  SceneObject& Root();
+
+  Scene& GetScene() const { return *scene_; }
+  Runtime& GetRuntime() const { return *runtime_; }
+
+  // Components.
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+  }
+  /// Attaches `component`; its created and enabled hooks run now if the object is active (or when
+  /// the object is first activated), unless a scene or template is being built, in which case they
+  /// run when the whole build is done.
+  Component& AddComponent(std::unique_ptr<Component> component);
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  /// Searches this object, then its children depth first.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (SceneObject* child : children_)
+      if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  /// Calls the registered method `method` on every component of this object that has it. Returns
+  /// whether any had it; logs an error when none did.
+  bool SendMessage(std::string_view method, const MessageArg& arg = {});
+
+ private:
+  friend class Runtime;
+  friend class Scene;
+
+  Runtime* runtime_;
+  Scene* scene_;
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool destroyQueued_ = false;
+  bool freeing_ = false;  // being freed by the runtime right now
+};
+
+}  // namespace engine

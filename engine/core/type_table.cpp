@@ -1,0 +1,46 @@
+#include "engine/core/type_table.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+TypeTable& TypeTable::Global() {
+  static TypeTable table;
+  return table;
+}
+
+ComponentTypeInfo& TypeTable::Register(std::type_index type, std::string name) {
+  ComponentTypeInfo& info = types_[type];
+  info.name = std::move(name);
+  return info;
+}
+
+const ComponentTypeInfo* TypeTable::Find(std::type_index type) const {
+  auto it = types_.find(type);
+  return it == types_.end() ? nullptr : &it->second;
+}
+
+const ComponentTypeInfo* TypeTable::FindByName(std::string_view name) const {
+  for (const auto& [type, info] : types_)
+    if (info.name == name) return &info;
+  return nullptr;
+}
+
+std::string TypeName(const Component& component) {
+  if (const ComponentTypeInfo* info = TypeTable::Global().Find(typeid(component))) return info->name;
+  return typeid(component).name();
+}
+
+namespace detail {
+
+void ThrowArgMismatch(std::string_view method, std::string_view expected, const MessageArg& arg) {
+  static constexpr const char* kinds[] = {"nothing", "a bool", "an int", "a number", "a string", "a scene object",
+                                          "a component"};
+  throw MessageArgError(fmt::format("{} expects {} but was given {}", method.empty() ? "method" : method, expected,
+                                    kinds[arg.index()]));
+}
+
+}  // namespace detail
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+// Per-type data the runtime needs about component classes: the name, the execution order, the
+// methods callable by name (deferred calls, named messages, animation events, button actions),
+// the routines startable by name, and how to copy a component.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+
+#include "engine/core/message_arg.h"
+
+namespace engine {
+
+class Component;
+class Routine;
+
+using MethodFn = std::function<void(Component&, const MessageArg&)>;
+using RoutineFn = std::function<Routine(Component&)>;
+using CloneFn = std::function<std::unique_ptr<Component>(const Component&)>;
+
+struct ComponentTypeInfo {
+  std::string name;
+  /// Lower runs first: first-frame calls and ticks go in ascending order, then in creation order.
+  int executionOrder = 0;
+  std::map<std::string, MethodFn, std::less<>> methods;
+  std::map<std::string, RoutineFn, std::less<>> routines;
+  CloneFn clone;
+};
+
+/// Process-wide table of component types. It is static per-type data (like a vtable), filled once at
+/// start-up by the game's registration; registering a type again replaces its entry.
+class TypeTable {
+ public:
+  static TypeTable& Global();
+
+  ComponentTypeInfo& Register(std::type_index type, std::string name);
+  const ComponentTypeInfo* Find(std::type_index type) const;
+  const ComponentTypeInfo* FindByName(std::string_view name) const;
+
+ private:
+  std::map<std::type_index, ComponentTypeInfo> types_;
+};
+
+/// The name a component type registered with, or a compiler name when it did not register.
+std::string TypeName(const Component& component);
+
+namespace detail {
+
+template <class A>
+std::decay_t<A> ArgAs(const MessageArg& arg, std::string_view method);
+
+}  // namespace detail
+
+/// Wraps a member function taking no argument or one (bool, int, float, string, SceneObject*,
+/// or a pointer to a component type) as a MethodFn.
+template <class T, class R>
+MethodFn BindMethod(R (T::*fn)(), std::string_view = {}) {
+  return [fn](Component& self, const MessageArg&) { (static_cast<T&>(self).*fn)(); };
+}
+
+template <class T, class R, class A>
+MethodFn BindMethod(R (T::*fn)(A), std::string_view name = {}) {
+  return [fn, method = std::string(name)](Component& self, const MessageArg& arg) {
+    (static_cast<T&>(self).*fn)(detail::ArgAs<A>(arg, method));
+  };
+}
+
+}  // namespace engine
+
+#include "engine/core/type_table_args.inl"

@@ -1,0 +1,13 @@
+#pragma once
+// Registers every component, record, data asset and enum of the game with the content registry, so
+// scenes and data files can name them and the runtime can call their methods by name.
+
+namespace engine::content {
+class Registry;
+}
+
+namespace game {
+
+void RegisterGameTypes(engine::content::Registry& registry);
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#include "game/state/game_manager.h"
+
+#include "engine/core/runtime.h"
+#include "game/state/save_load.h"
+
+namespace game {
+
+engine::Ref<GameManager> GameManager::instance;
+
+void GameManager::StopTheTime() { GetRuntime().SetTimeScale(0.0f); }
+
+void GameManager::StartTheTime() { GetRuntime().SetTimeScale(1.0f); }
+
+void GameManager::RestartLevel() {
+  isDead = false;
+  levelComplete = false;
+}
+
+void GameManager::OnFirstFrame() {
+  engine::Runtime& runtime = GetRuntime();
+  if (!instance) {
+    instance = this;
+  } else {
+    // A later scene brought a second one: it goes at the end of this frame, the registered one stays.
+    runtime.Destroy(Object());
+  }
+  runtime.DontDestroyOnLoad(Object());
+  runtime.GetPlatform().SetTargetFrameRate(60);
+  if (runtime.GetPlatform().IsEditor()) controlsType = ControlsType::PC_Controls;
+}
+
+void GameManager::OnFocusChanged(bool hasFocus) {
+  if (!hasFocus) SaveLoad::instance->Save();
+}
+
+void GameManager::OnQuit() { SaveLoad::instance->Save(); }
+
+}  // namespace game

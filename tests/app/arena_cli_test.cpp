@@ -1,0 +1,179 @@
+// End-to-end tests of the `arena` executable, run as a player or a tool user would run it.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/state/save_data.h"
+#include "game/state/save_file_codec.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Quote(const std::string& arg) {
+  std::string quoted = "'";
+  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int CountLines(const std::string& text, const std::string& line) {
+  std::istringstream in(text);
+  int count = 0;
+  for (std::string l; std::getline(in, l);) count += l == line;
+  return count;
+}
+
+class ArenaCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device seed;
+    dir = fs::temp_directory_path() / ("arena-cli-" + std::to_string(seed()) + std::to_string(seed()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  Result Run(const std::vector<std::string>& args) {
+    std::string command = Quote(ARENA_EXE);
+    for (const auto& a : args) command += " " + Quote(a);
+    command += " >" + Quote((dir / "out.txt").string()) + " 2>" + Quote((dir / "err.txt").string()) + " </dev/null";
+    int status = std::system(command.c_str());
+    Result r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = ReadText(dir / "out.txt");
+    r.err = ReadText(dir / "err.txt");
+    return r;
+  }
+
+  /// A copy of the game's content to break.
+  fs::path CopyContent() {
+    fs::path content = dir / "content";
+    fs::copy(fs::path(ARENA_SOURCE_DIR) / "assets", content, fs::copy_options::recursive);
+    return content;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(ArenaCli, HeadlessRunLoadsOnceSavesOnceAtQuitAndTheSaveCanBeShown) {
+  fs::path data = dir / "data";
+  Result run = Run({"--headless", "--frames", "300", "--data-dir", data.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(CountLines(run.out, "Loaded"), 1) << run.out;
+  EXPECT_EQ(CountLines(run.out, "Saved"), 1) << run.out;
+  EXPECT_NE(run.out.find("[arena] scene \"MainMenu\""), std::string::npos) << run.out;
+  EXPECT_EQ(run.err, "");
+
+  fs::path save = data / "SaveData.dat";
+  ASSERT_TRUE(fs::exists(save));
+  // 5 levels and 3 characters in the authored catalogues.
+  EXPECT_EQ(fs::file_size(save), 267 + 1 + game::kSaveLibraryName.size() + 2 * 5 + 3);
+
+  Result show = Run({"save", "show", save.string()});
+  ASSERT_EQ(show.exitCode, 0) << show.err;
+  EXPECT_EQ(show.out,
+            "{\"policyAccepted\":false,\"saveStateBool\":[true,false,false,false,false],"
+            "\"completeBool\":[false,false,false,false,false],\"gemsCount\":0,\"coinCount\":0,\"selectedPlayer\":0,"
+            "\"purchased\":[true,false,false],\"firstTime\":false,\"tutorialComplete\":false,\"actUnlockBool\":null,"
+            "\"removeAds\":false}\n");
+  EXPECT_EQ(Run({"save", "check", save.string()}).exitCode, 0);
+}
+
+TEST_F(ArenaCli, StoredProgressIsLoadedAndWrittenBack) {
+  fs::path data = dir / "data";
+  fs::create_directories(data);
+  game::SaveData progress;
+  progress.policyAccepted = true;
+  progress.saveStateBool = std::vector<bool>{true, true, true, false, false};
+  progress.completeBool = std::vector<bool>{true, true, false, false, false};
+  progress.coinCount = 2500;
+  progress.gemsCount = 2;
+  progress.selectedPlayer = 1;
+  progress.purchased = std::vector<bool>{true, true, false};
+  ASSERT_EQ(game::WriteSaveFile(data / "SaveData.dat", progress, "Assembly-CSharp"), "");
+
+  Result run = Run({"--headless", "--frames", "30", "--data-dir", data.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto saved = game::ReadSaveFile(data / "SaveData.dat");
+  ASSERT_TRUE(saved.data) << saved.error;
+  EXPECT_EQ(*saved.data, progress);
+  EXPECT_EQ(saved.libraryName, std::string(game::kSaveLibraryName));
+}
+
+TEST_F(ArenaCli, CorruptSaveIsReportedOnceAndReplacedAtQuit) {
+  fs::path data = dir / "data";
+  fs::create_directories(data);
+  std::ofstream(data / "SaveData.dat") << "this is not a save file";
+
+  Result check = Run({"save", "check", (data / "SaveData.dat").string()});
+  EXPECT_EQ(check.exitCode, 1);
+  EXPECT_EQ(CountLines(check.err, check.err.substr(0, check.err.find('\n'))), 1) << "one line: " << check.err;
+  EXPECT_NE(check.err.find("SaveData.dat"), std::string::npos) << check.err;
+  EXPECT_EQ(Run({"save", "show", (data / "SaveData.dat").string()}).exitCode, 1);
+
+  Result run = Run({"--headless", "--frames", "30", "--data-dir", data.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(CountLines(run.out, "Loaded"), 0) << run.out;
+  EXPECT_EQ(CountLines(run.out, "Saved"), 1) << run.out;
+  EXPECT_NE(run.err.find("Save file not loaded"), std::string::npos) << run.err;
+  EXPECT_EQ(Run({"save", "check", (data / "SaveData.dat").string()}).exitCode, 0);
+}
+
+TEST_F(ArenaCli, MalformedContentIsNamedByFileAndPathAndTheGameDoesNotStart) {
+  fs::path content = CopyContent();
+  std::string scene = ReadText(content / "scenes" / "SplashScreen.json");
+  scene.replace(scene.find("2.0"), 3, "\"soon\"");
+  std::ofstream(content / "scenes" / "SplashScreen.json") << scene;
+
+  Result check = Run({"content", "check", content.string()});
+  EXPECT_EQ(check.exitCode, 1);
+  EXPECT_NE(check.err.find("SplashScreen.json"), std::string::npos) << check.err;
+  EXPECT_NE(check.err.find("/objects/0/components/0/splashTime"), std::string::npos) << check.err;
+
+  fs::path data = dir / "data";
+  Result run = Run({"--headless", "--frames", "30", "--content", content.string(), "--data-dir", data.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("/objects/0/components/0/splashTime"), std::string::npos) << run.err;
+  EXPECT_EQ(CountLines(run.out, "Loaded"), 0);
+  EXPECT_FALSE(fs::exists(data / "SaveData.dat"));
+}
+
+TEST_F(ArenaCli, ShippedContentIsValid) {
+  Result check = Run({"content", "check", (fs::path(ARENA_SOURCE_DIR) / "assets").string()});
+  EXPECT_EQ(check.exitCode, 0) << check.err;
+}
+
+TEST_F(ArenaCli, BadArgumentsExitTwoWithUsage) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--frames", "many"}, {"--dt", "0"}, {"--bogus"}, {"save"}, {"save", "show"},
+        {"content", "fix"}}) {
+    Result r = Run(args);
+    EXPECT_EQ(r.exitCode, 2) << args[0];
+    EXPECT_NE(r.err.find("Usage"), std::string::npos) << r.err;
+  }
+  Result help = Run({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--headless"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// Checks our save files against the Mono runtime's own BinaryFormatter: a small C# tool
+// (tests/game/state/dotnet) writes and reads SaveData.dat the way the .NET build of the game does.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/atomic_file.h"
+#include "game/state/save_data_json.h"
+#include "game/state/save_file_codec.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The tool is built as save_data_tool.exe without a version, so this is the library Mono names.
+constexpr std::string_view kToolLibraryName = "save_data_tool, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+std::optional<fs::path> FindOnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return std::nullopt;
+  std::stringstream dirs(path);
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    if (dir.empty()) continue;
+    fs::path candidate = fs::path(dir) / program;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return std::nullopt;
+}
+
+// Every argument goes to the shell single-quoted, so paths and values are taken literally.
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct CommandResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+class SaveFileInterop : public testing::Test {
+ protected:
+  // Compiles the C# tool once for the whole suite.
+  static void SetUpTestSuite() {
+    mono_ = FindOnPath("mono");
+    std::optional<fs::path> mcs = FindOnPath("mcs");
+    mcsFound_ = mcs.has_value();
+    if (!mono_ || !mcs) return;
+
+    std::string pattern = (fs::temp_directory_path() / "arena-save-interop-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      setupError_ = "cannot create a temporary directory under " + fs::temp_directory_path().string();
+      return;
+    }
+    dir_ = pattern;
+    tool_ = dir_ / "save_data_tool.exe";
+
+    std::vector<std::string> sources;
+    for (const auto& entry : fs::directory_iterator(fs::path(ARENA_SOURCE_DIR) / "tests/game/state/dotnet")) {
+      if (entry.path().extension() == ".cs") sources.push_back(entry.path().string());
+    }
+    std::sort(sources.begin(), sources.end());
+    std::vector<std::string> args = {mcs->string(), "-nologo", "-warnaserror+", "-out:" + tool_.string()};
+    args.insert(args.end(), sources.begin(), sources.end());
+    CommandResult build = Execute(args);
+    if (build.exitCode != 0) setupError_ = "mcs failed:\n" + build.out + build.err;
+  }
+
+  static void TearDownTestSuite() {
+    if (dir_.empty()) return;
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+    dir_.clear();
+  }
+
+  void SetUp() override {
+    if (!mono_ || !mcsFound_)
+      GTEST_SKIP() << "mcs and mono are not on PATH; run scripts/setup to install them";
+    ASSERT_EQ(setupError_, "");
+  }
+
+  static CommandResult Execute(const std::vector<std::string>& args) {
+    static int counter = 0;
+    fs::path out = dir_ / ("out-" + std::to_string(counter) + ".txt");
+    fs::path err = dir_ / ("err-" + std::to_string(counter++) + ".txt");
+    std::string command;
+    for (const std::string& arg : args) command += Quote(arg) + " ";
+    command += ">" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
+    int status = std::system(command.c_str());
+    CommandResult run;
+    run.exitCode = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadText(out);
+    run.err = ReadText(err);
+    return run;
+  }
+
+  static CommandResult Tool(std::vector<std::string> args) {
+    args.insert(args.begin(), {mono_->string(), tool_.string()});
+    return Execute(args);
+  }
+
+  // The tool's spelling of a save: bools as true/false, arrays as "null" or "a" and one digit
+  // per flag.
+  static std::vector<std::string> ToolValues(const SaveData& data) {
+    auto flag = [](bool value) { return std::string(value ? "true" : "false"); };
+    auto array = [](const std::optional<std::vector<bool>>& values) {
+      if (!values) return std::string("null");
+      std::string text = "a";
+      for (bool value : *values) text += value ? '1' : '0';
+      return text;
+    };
+    return {flag(data.policyAccepted), array(data.saveStateBool), array(data.completeBool),
+            std::to_string(data.gemsCount), std::to_string(data.coinCount), std::to_string(data.selectedPlayer),
+            array(data.purchased), flag(data.firstTime), flag(data.tutorialComplete), array(data.actUnlockBool),
+            flag(data.removeAds)};
+  }
+
+  // What Mono's BinaryFormatter writes for `data`, or an empty vector after a test failure.
+  static std::vector<std::uint8_t> MonoWrites(const SaveData& data, const std::string& name, bool shared = false) {
+    fs::path file = dir_ / (name + ".dat");
+    std::vector<std::string> args = {"write", file.string()};
+    for (std::string& value : ToolValues(data)) args.push_back(std::move(value));
+    if (shared) args.push_back("shared");
+    CommandResult run = Tool(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::uint8_t> bytes;
+    EXPECT_EQ(engine::ReadWholeFile(file, bytes), "");
+    return bytes;
+  }
+
+  struct Case {
+    std::string name;
+    SaveData data;
+  };
+
+  static std::vector<Case> Cases() {
+    SaveData game;  // what the game writes: three arrays, actUnlockBool absent
+    game.policyAccepted = true;
+    game.saveStateBool = std::vector<bool>{true, true, false, false};
+    game.completeBool = std::vector<bool>{true, false, false, false};
+    game.gemsCount = 120;
+    game.coinCount = 45000;
+    game.selectedPlayer = 2;
+    game.purchased = std::vector<bool>{true, false, true};
+    game.tutorialComplete = true;
+    SaveData sparse;  // an empty array, absent ones, extreme integers
+    sparse.saveStateBool = std::vector<bool>{};
+    sparse.purchased = std::vector<bool>{false};
+    sparse.gemsCount = std::numeric_limits<std::int32_t>::min();
+    sparse.coinCount = std::numeric_limits<std::int32_t>::max();
+    sparse.selectedPlayer = -1;
+    sparse.firstTime = true;
+    sparse.removeAds = true;
+    SaveData full = game;  // every array present, one long enough to need more than a byte of count
+    full.completeBool = std::vector<bool>(300, true);
+    full.actUnlockBool = std::vector<bool>{false, true};
+    return {{"game", game}, {"sparse", sparse}, {"new", SaveData{}}, {"full", full}};
+  }
+
+  static inline std::optional<fs::path> mono_;
+  static inline fs::path dir_;
+  static inline fs::path tool_;
+  static inline bool mcsFound_ = false;
+  static inline std::string setupError_;
+};
+
+TEST_F(SaveFileInterop, WeDecodeWhatMonoWrites) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> bytes = MonoWrites(c.data, c.name);
+    SaveDecodeResult result = DecodeSaveData(bytes);
+    ASSERT_TRUE(result.data) << result.error;
+    EXPECT_EQ(*result.data, c.data);
+    EXPECT_EQ(result.libraryName, kToolLibraryName);
+  }
+}
+
+TEST_F(SaveFileInterop, MonoReadsWhatWeWrite) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    fs::path file = dir_ / (c.name + "-ours.dat");
+    ASSERT_EQ(WriteSaveFile(file, c.data), "");
+    CommandResult run = Tool({"read", file.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, SaveDataToJson(c.data) + "\n");
+  }
+}
+
+// Mono numbers objects as we do (root 1, library 2, arrays 3, 4, ... in member order, actUnlockBool
+// after the others) and lays the records out the same, so only the library name differs.
+TEST_F(SaveFileInterop, MonoWritesOurBytesApartFromTheLibraryName) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MonoWrites(c.data, c.name), EncodeSaveData(c.data, kToolLibraryName));
+  }
+}
+
+// When two members hold the same array object, the formatter writes it once and refers to it twice.
+TEST_F(SaveFileInterop, WeDecodeAnArraySharedByTwoMembers) {
+  SaveData data = Cases().front().data;
+  data.completeBool = data.saveStateBool;
+  std::vector<std::uint8_t> bytes = MonoWrites(data, "shared", true);
+  SaveDecodeResult result = DecodeSaveData(bytes);
+  ASSERT_TRUE(result.data) << result.error;
+  EXPECT_EQ(*result.data, data);
+  EXPECT_EQ(bytes.size() + 10 + data.saveStateBool->size(), EncodeSaveData(data, kToolLibraryName).size());
+}
+
+}  // namespace
+}  // namespace game

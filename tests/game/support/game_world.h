@@ -1,0 +1,139 @@
+#pragma once
+// A small game world for tests: a runtime on a fixed 1/60 s clock, a test platform in a fresh data
+// folder, captured log lines, scenes built in code, and tiny catalogues (3 levels, 2 characters).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/content/registry.h"
+#include "engine/core/runtime.h"
+#include "game/game_types.h"
+#include "game/state/game_manager.h"
+#include "game/state/level_data.h"
+#include "game/state/player_data.h"
+#include "game/state/save_load.h"
+
+namespace game::testing {
+
+/// Scenes made by functions, in build-list order.
+class CodeScenes : public engine::SceneProvider {
+ public:
+  using Builder = std::function<void(engine::Runtime&, engine::Scene&)>;
+  void Add(std::string name, Builder builder) {
+    names_.push_back(name);
+    builders_[std::move(name)] = std::move(builder);
+  }
+  const std::vector<std::string>& BuildList() const override { return names_; }
+  std::string BuildScene(std::string_view name, engine::Runtime& runtime, engine::Scene& scene) override {
+    auto it = builders_.find(std::string(name));
+    if (it == builders_.end()) return "no such scene";
+    it->second(runtime, scene);
+    return {};
+  }
+
+ private:
+  std::vector<std::string> names_;
+  std::map<std::string, Builder> builders_;
+};
+
+/// A fresh folder under the system's temporary directory, removed at the end of the test.
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device seed;
+    path_ = std::filesystem::temp_directory_path() / ("arena-test-" + std::to_string(seed()) + std::to_string(seed()));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline std::shared_ptr<LevelData> MakeLevels(int count) {
+  auto data = std::make_shared<LevelData>();
+  for (int i = 0; i < count; ++i) {
+    Level level;
+    level.label = "Level" + std::to_string(i + 1);
+    level.id = i;
+    level.levelNumber = std::to_string(i + 1);
+    level.sceneToLoad = "Level" + std::to_string(i + 1);
+    level.unlock = i == 0;
+    data->levels.push_back(level);
+  }
+  return data;
+}
+
+inline std::shared_ptr<PlayerData> MakePlayers(int count) {
+  auto data = std::make_shared<PlayerData>();
+  for (int i = 0; i < count; ++i) {
+    Player player;
+    player.id = i;
+    player.price = 1000 * i;
+    player.purchased = i == 0;
+    player.equiped = i == 0;
+    data->players.push_back(player);
+  }
+  return data;
+}
+
+class GameWorld {
+ public:
+  GameWorld() : platform(data.Path()), runtime({clock, platform, log, &scenes}) {
+    static bool registered = [] {
+      engine::content::Registry registry;
+      RegisterGameTypes(registry);
+      return true;
+    }();
+    (void)registered;
+    log.AddSink(capture);
+    scenes.Add("Startup", [this](engine::Runtime&, engine::Scene& scene) {
+      AddPersistentObjects(scene);
+      if (startupExtra) startupExtra(runtime, scene);
+    });
+  }
+
+  /// The start-up objects as the game authors them: game manager, then save component.
+  void AddPersistentObjects(engine::Scene& scene) {
+    auto& managerObject = runtime.CreateObject("GameManager", &scene);
+    auto manager = std::make_unique<GameManager>();
+    manager->levelsData = levels;
+    manager->playerData = players;
+    managerObject.AddComponent(std::move(manager));
+    runtime.CreateObject("SaveLoad", &scene).AddComponent<SaveLoad>();
+  }
+
+  /// Builds the start-up scene (build index 0: the persistent objects, then `startupExtra`).
+  void Boot() { ASSERT_TRUE(runtime.Boot()); }
+
+  void Frames(int n) { runtime.Run(n); }
+
+  std::filesystem::path SavePath() const { return data.Path() / "SaveData.dat"; }
+  GameManager& Manager() const { return *GameManager::instance; }
+
+  TempDir data;
+  engine::FixedStepClock clock{1.0 / 60.0};
+  engine::TestPlatform platform;
+  engine::Log log;
+  engine::CaptureLogSink capture;
+  CodeScenes scenes;  // "Startup" is index 0; tests add more
+  CodeScenes::Builder startupExtra;
+  std::shared_ptr<LevelData> levels = MakeLevels(3);
+  std::shared_ptr<PlayerData> players = MakePlayers(2);
+  engine::Runtime runtime;
+};
+
+}  // namespace game::testing
