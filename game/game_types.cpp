@@ -7,6 +7,7 @@
 #include "game/flow/plugin_manager.h"
 #include "game/flow/scene_load.h"
 #include "game/flow/scene_management.h"
+#include "game/state/catalogue_rules.h"
 #include "game/state/controls_type.h"
 #include "game/state/game_manager.h"
 #include "game/state/level_data.h"
@@ -20,6 +21,16 @@ namespace {
 // the catalogues from it.
 constexpr int kGameManagerOrder = -200;
 constexpr int kSaveLoadOrder = -100;
+
+/// Reports catalogue rule breaks at "/<list>/<index>/<field>" of the catalogue file.
+void Report(const std::vector<CatalogueProblem>& problems, const char* list, engine::content::ReadContext& context) {
+  for (const CatalogueProblem& problem : problems) {
+    auto inList = context.At(list);
+    auto atEntry = context.At(problem.index);
+    auto atField = context.At(problem.field);
+    context.Error(problem.message);
+  }
+}
 
 void RegisterEngineTypes(engine::content::Registry& registry) {
   registry.AddComponent<engine::AudioSource>("AudioSource")
@@ -46,14 +57,21 @@ void RegisterStateTypes(engine::content::Registry& registry) {
   registry.AddAsset<LevelData>("LevelData")
       .Field("levelCompleteSprite", &LevelData::levelCompleteSprite)
       .Field("levelLockImg", &LevelData::levelLockImg)
-      .Field("levels", &LevelData::levels);
+      .Field("levels", &LevelData::levels)
+      .Check([](const LevelData& data, engine::content::ReadContext& context) {
+        Report(CheckLevelCatalogue(data), "levels", context);
+      });
   registry.AddRecord<Player>("Player")
       .Field("id", &Player::id)
       .Field("price", &Player::price)
       .Field("purchased", &Player::purchased)
       .Field("equiped", &Player::equiped)
       .Field("playerObj", &Player::playerObj);
-  registry.AddAsset<PlayerData>("PlayerData").Field("players", &PlayerData::players);
+  registry.AddAsset<PlayerData>("PlayerData")
+      .Field("players", &PlayerData::players)
+      .Check([](const PlayerData& data, engine::content::ReadContext& context) {
+        Report(CheckPlayerCatalogue(data), "players", context);
+      });
 
   registry.AddComponent<GameManager>("GameManager")
       .Order(kGameManagerOrder)

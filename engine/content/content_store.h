@@ -6,12 +6,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/content/content_error.h"
+#include "engine/content/content_file.h"
 #include "engine/content/read_context.h"
 
 namespace engine {
@@ -24,33 +23,7 @@ namespace engine::content {
 class Asset;
 class PrefabTemplate;
 class Registry;
-struct AssetType;
 struct ComponentType;
-
-/// What a file holds, by where it lives.
-enum class ContentKind { BuildList, Scene, Prefab, Asset };
-
-/// One content file as loaded and checked.
-struct ContentFile {
-  ContentKind kind = ContentKind::Asset;
-  /// Relative to the content root, '/'-separated: "prefabs/player.json".
-  std::string path;
-  /// As errors name it: the root as the caller spelled it, then `path`.
-  std::string display;
-  nlohmann::json json;
-  /// The text was read and is a JSON object.
-  bool parsed = false;
-  std::vector<ContentError> errors;
-  /// Other files it refers to (assets and prefabs), for passing their errors on.
-  std::vector<FileDependency> dependencies;
-  /// Scenes and prefabs: the ids of their objects, and the prefabs their entries instantiate.
-  ObjectDeclarations declarations;
-  std::vector<FileDependency> instances;
-  /// Data assets: the registered type the file names, if it names one.
-  const AssetType* assetType = nullptr;
-
-  bool Valid() const { return parsed && errors.empty(); }
-};
 
 class ContentStore : public std::enable_shared_from_this<ContentStore> {
  public:

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/content/field_codec.h"
+#include "engine/content/read_context.h"
 #include "engine/content/reflected_type.h"
 
 namespace engine::content {
@@ -21,6 +22,16 @@ class DataTypeBuilder {
     requires(!std::is_function_v<M>)
   DataTypeBuilder& Field(std::string name, M C::*member) {
     type_.PutField({std::move(name), MakeFieldReader<T>(member)});
+    return *this;
+  }
+
+  /// A rule over the whole value, checked after its fields are read:
+  /// `check(const T&, ReadContext&)` reports with `context.At(...)` and `context.Error(...)`.
+  template <class F>
+  DataTypeBuilder& Check(F check) {
+    type_.check = [check = std::move(check)](const void* instance, ReadContext& context) {
+      check(*static_cast<const T*>(instance), context);
+    };
     return *this;
   }
 

@@ -225,6 +225,7 @@ void ReadContext::ReadFields(const ReflectedType& type, void* instance, const nl
       Error(type.name + " has no field " + Quoted(key));
     }
   }
+  if (type.check && Checking()) type.check(instance, *this);
 }
 
 bool ReadContext::ResolveObject(const nlohmann::json& value, ComponentTest test, std::type_index wanted,

@@ -30,11 +30,16 @@ struct FieldInfo {
   FieldReader read;
 };
 
+/// Checks rules that span fields once they are all read (catalogue invariants, say); reports through
+/// `context`, with paths relative to the checked value. Runs while content is checked.
+using ValueCheck = std::function<void(const void* instance, ReadContext& context)>;
+
 /// A registered type with authored fields: a component, a record or a data asset.
 struct ReflectedType {
   std::string name;
   std::type_index type;
   std::vector<FieldInfo> fields;
+  ValueCheck check;
 
   /// The field authored under `fieldName`, or null.
   const FieldInfo* FindField(std::string_view fieldName) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <fmt/format.h>
+#include <utility>
 
 #include "engine/core/type_table.h"
 
@@ -13,10 +14,28 @@ namespace {
 constexpr double kTimeEpsilon = 1e-5;
 // Components created by first-frame calls start in the same frame; this bounds chains of such creations.
 constexpr int kMaxFirstFramePasses = 8;
+// Destroyed hooks may destroy or create more objects; this bounds the rounds that handle them.
+constexpr int kMaxDestroyRounds = 16;
 
 void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
   out.push_back(&root);
   for (SceneObject* child : root.Children()) CollectSubtree(*child, out);
+}
+
+// Frees the coroutine frames of routines that have ended, while their owners still exist: the locals
+// of a routine (scope guards, references) may use its component when they are destroyed. The
+// entries stay in the list for RunDueRoutines to sweep, because that walk may be in progress further
+// up the stack (a routine that quits the game) and must not see the list shrink under it. By index:
+// a local's destructor may start a routine.
+template <class Entries>
+void FreeEndedFrames(Entries& routines) {
+  for (std::size_t i = 0; i < routines.size(); ++i) {
+    auto& entry = *routines[i];
+    if (entry.finished && !entry.running && entry.handle) {
+      auto handle = std::exchange(entry.handle, {});
+      handle.destroy();
+    }
+  }
 }
 
 }  // namespace
@@ -219,6 +238,12 @@ void Runtime::Guard(Component& component, const char* hook, Fn&& fn) {
 
 void Runtime::Attach(SceneObject& object, Component& component) {
   component.object_ = &object;
+  if (object.freeing_) {
+    // Added by a hook of the object's own destruction: it is freed with the object, so it must not
+    // be listed or hooked.
+    component.destroyQueued_ = true;
+    return;
+  }
   const ComponentTypeInfo* info = TypeTable::Global().Find(typeid(component));
   component.order_ = info ? info->executionOrder : 0;
   component.sequence_ = nextSequence_++;
@@ -632,20 +657,32 @@ void Runtime::DestroyObjects(std::vector<SceneObject*> roots) {
   for (Component* c : doomed) {
     StopRoutines(*c, {}, 0, true);
     CancelDeferredCalls(*c, {}, true);
-    c->object_ = nullptr;  // marks it for ForgetComponents
   }
+  FreeEndedFrames(routines_);
+  for (Component* c : doomed) c->object_ = nullptr;  // marks it for ForgetComponents
   ForgetComponents();
-  for (SceneObject* root : roots) {
-    if (SceneObject* parent = root->parent_) std::erase(parent->children_, root);
-    root->parent_ = nullptr;
+  // Unlink from surviving parents (a hook may have moved a doomed object under one), then within the
+  // doomed set, so that no survivor keeps a pointer to a freed child and no destructor walks a
+  // half-freed hierarchy.
+  for (SceneObject* o : objects) {
+    if (o->parent_ && !o->parent_->freeing_) std::erase(o->parent_->children_, o);
+    o->parent_ = nullptr;
+    o->children_.clear();
   }
-  // Free the objects: each scene drops the ones marked above (the roots and everything below them).
+  // Each scene drops the marked objects (read the scenes now: a hook may have moved an object). They
+  // are freed only once no scene lists them, because a component's destructor may still look
+  // objects up, and must not find a list in the middle of being rearranged.
   std::vector<Scene*> scenes;
   for (SceneObject* o : objects)
     if (std::find(scenes.begin(), scenes.end(), o->scene_) == scenes.end()) scenes.push_back(o->scene_);
-  for (Scene* scene : scenes)
-    std::erase_if(scene->objects_, [](const auto& o) { return o->freeing_; });
-  std::erase_if(routines_, [](const auto& e) { return e->finished && !e->running; });
+  std::vector<std::unique_ptr<SceneObject>> freed;
+  for (Scene* scene : scenes) {
+    auto& list = scene->objects_;
+    auto doomedBegin = std::stable_partition(list.begin(), list.end(), [](const auto& o) { return !o->freeing_; });
+    freed.insert(freed.end(), std::make_move_iterator(doomedBegin), std::make_move_iterator(list.end()));
+    list.erase(doomedBegin, list.end());
+  }
+  freed.clear();
 }
 
 void Runtime::DestroyComponentNow(Component& component) {
@@ -655,17 +692,35 @@ void Runtime::DestroyComponentNow(Component& component) {
   if (component.created_) Guard(component, "OnDestroyed", [&] { component.OnDestroyed(); });
   StopRoutines(component, {}, 0, true);
   CancelDeferredCalls(component, {}, true);
+  FreeEndedFrames(routines_);
   component.object_ = nullptr;
   ForgetComponents();
   std::erase_if(object->components_, [&](const auto& c) { return c.get() == &component; });
 }
 
 void Runtime::DestroyAll(Scene& scene) {
-  std::vector<SceneObject*> roots;
+  // Destroyed hooks may create objects in the scene being torn down (debris, effects). They go too,
+  // in further rounds: left behind, they would be freed with the scene while the runtime still
+  // lists their components.
+  for (int round = 0; round < kMaxDestroyRounds && !scene.objects_.empty(); ++round)
+    DestroyObjects(scene.RootObjects());  // children are freed with their roots
+  if (scene.objects_.empty()) return;
+  // Hooks that spawn in every round: the rest goes without hooks, but is forgotten before it is freed.
+  log_.Error(fmt::format("Destroyed hooks kept creating objects in scene '{}'; {} were freed without their hooks",
+                         scene.Name(), scene.objects_.size()));
+  for (const auto& o : scene.objects_) {
+    o->destroyQueued_ = o->freeing_ = true;
+    for (const auto& c : o->components_) {
+      c->destroyQueued_ = true;
+      StopRoutines(*c, {}, 0, true);
+      CancelDeferredCalls(*c, {}, true);
+    }
+  }
+  FreeEndedFrames(routines_);
   for (const auto& o : scene.objects_)
-    if (!o->parent_) roots.push_back(o.get());
-  // Objects whose parent was already marked are freed with that parent.
-  if (!roots.empty()) DestroyObjects(std::move(roots));
+    for (const auto& c : o->components_) c->object_ = nullptr;
+  ForgetComponents();
+  scene.objects_.clear();
 }
 
 void Runtime::SwapScene(std::unique_ptr<Scene> next) {
@@ -685,7 +740,8 @@ void Runtime::EndOfFrame() {
   std::erase_if(timedDestroys_, [](const TimedDestroy& t) { return !t.object; });
 
   // Destroyed hooks may destroy more; each round handles what the previous one queued.
-  for (int round = 0; round < 16 && (!componentDestroyQueue_.empty() || !destroyQueue_.empty()); ++round) {
+  for (int round = 0; round < kMaxDestroyRounds && (!componentDestroyQueue_.empty() || !destroyQueue_.empty());
+       ++round) {
     std::vector<Ref<Component>> components;
     components.swap(componentDestroyQueue_);
     for (auto& c : components)

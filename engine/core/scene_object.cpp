@@ -53,6 +53,11 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   if (parent == parent_) return;
+  if (parent && parent->freeing_) {
+    // Only a destroyed hook can get here; the subtree being freed was fixed before the hooks ran.
+    runtime_->GetLog().Error(fmt::format("Cannot parent '{}' under '{}', which is being destroyed", name, parent->name));
+    return;
+  }
   for (SceneObject* p = parent; p; p = p->parent_) {
     if (p == this) {
       runtime_->GetLog().Error(fmt::format("Cannot parent '{}' under its own child '{}'", name, parent->name));

@@ -1,7 +1,14 @@
 // End-to-end tests of the `arena` executable, run as a player or a tool user would run it.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdio>
 #include <filesystem>
@@ -140,22 +147,38 @@ TEST_F(ArenaCli, CorruptSaveIsReportedOnceAndReplacedAtQuit) {
 }
 
 TEST_F(ArenaCli, MalformedContentIsNamedByFileAndPathAndTheGameDoesNotStart) {
-  fs::path content = CopyContent();
-  std::string scene = ReadText(content / "scenes" / "SplashScreen.json");
-  scene.replace(scene.find("2.0"), 3, "\"soon\"");
-  std::ofstream(content / "scenes" / "SplashScreen.json") << scene;
+  struct Break {
+    const char* file;
+    const char* find;
+    const char* replace;
+    const char* path;
+  };
+  const std::vector<Break> breaks = {
+      {"scenes/SplashScreen.json", "2.0", "\"soon\"", "/objects/0/components/0/splashTime"},
+      {"data/levels.json", "\"unlock\": true", "\"unlock\": false", "/levels/0/unlock"},
+      {"data/players.json", "\"id\": 2", "\"id\": 7", "/players/2/id"},
+      {"scenes/Startup.json", "\"data/players.json\"", "\"data/nobody.json\"", "/objects/0/components/0/playerData"},
+      {"scenes/MainMenu.json", "{", "[", "/"},
+  };
+  for (const Break& b : breaks) {
+    fs::remove_all(dir / "content");
+    fs::path content = CopyContent();
+    std::string text = ReadText(content / b.file);
+    ASSERT_NE(text.find(b.find), std::string::npos) << b.file;
+    text.replace(text.find(b.find), std::string(b.find).size(), b.replace);
+    std::ofstream(content / b.file) << text;
 
-  Result check = Run({"content", "check", content.string()});
-  EXPECT_EQ(check.exitCode, 1);
-  EXPECT_NE(check.err.find("SplashScreen.json"), std::string::npos) << check.err;
-  EXPECT_NE(check.err.find("/objects/0/components/0/splashTime"), std::string::npos) << check.err;
+    Result check = Run({"content", "check", content.string()});
+    EXPECT_EQ(check.exitCode, 1) << b.file;
+    EXPECT_NE(check.err.find(std::string(b.file) + ": " + b.path), std::string::npos) << check.err;
 
-  fs::path data = dir / "data";
-  Result run = Run({"--headless", "--frames", "30", "--content", content.string(), "--data-dir", data.string()});
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("/objects/0/components/0/splashTime"), std::string::npos) << run.err;
-  EXPECT_EQ(CountLines(run.out, "Loaded"), 0);
-  EXPECT_FALSE(fs::exists(data / "SaveData.dat"));
+    fs::path data = dir / "data";
+    Result run = Run({"--headless", "--frames", "30", "--content", content.string(), "--data-dir", data.string()});
+    EXPECT_EQ(run.exitCode, 1) << b.file;
+    EXPECT_NE(run.err.find(std::string(b.file) + ": " + b.path), std::string::npos) << run.err;
+    EXPECT_EQ(CountLines(run.out, "Loaded"), 0) << b.file;
+    EXPECT_FALSE(fs::exists(data / "SaveData.dat")) << b.file;
+  }
 }
 
 TEST_F(ArenaCli, ShippedContentIsValid) {
@@ -163,9 +186,45 @@ TEST_F(ArenaCli, ShippedContentIsValid) {
   EXPECT_EQ(check.exitCode, 0) << check.err;
 }
 
+TEST_F(ArenaCli, WithoutADataDirTheSaveGoesToTheUsersDataFolder) {
+  fs::path xdg = dir / "xdg";
+  std::string command = "XDG_DATA_HOME=" + Quote(xdg.string()) + " " + Quote(ARENA_EXE) +
+                        " --headless --frames 5 >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_TRUE(fs::exists(xdg / "arena" / "SaveData.dat"));
+}
+
+TEST_F(ArenaCli, TerminationSignalQuitsLikeTheGameAndSaves) {
+  fs::path data = dir / "data";
+  fs::path out = dir / "signal-out.txt";
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::string exe = ARENA_EXE, dataArg = data.string();
+  std::vector<char*> argv = {exe.data(), const_cast<char*>("--headless"), const_cast<char*>("--data-dir"),
+                             dataArg.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, exe.c_str(), &files, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&files);
+
+  // An open-ended run: wait until the game is up (it has loaded the save), then ask it to stop.
+  for (int i = 0; i < 500 && ReadText(out).find("Loaded") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal instead of quitting";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::string log = ReadText(out);
+  EXPECT_EQ(CountLines(log, "Loaded"), 1) << log;
+  EXPECT_EQ(CountLines(log, "Saved"), 1) << log;
+  EXPECT_TRUE(fs::exists(data / "SaveData.dat"));
+}
+
 TEST_F(ArenaCli, BadArgumentsExitTwoWithUsage) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--frames", "many"}, {"--dt", "0"}, {"--bogus"}, {"save"}, {"save", "show"},
+       {std::vector<std::string>{"--frames", "many"}, {"--frames", "-1"}, {"--dt", "0"}, {"--bogus"}, {"save"}, {"save", "show"},
         {"content", "fix"}}) {
     Result r = Run(args);
     EXPECT_EQ(r.exitCode, 2) << args[0];

@@ -48,9 +48,9 @@ constexpr const char* kEnemy = R"({
             "children": [ { "id": "eye", "name": "Eye" } ] }
 })";
 
-class ContentLibraryTest : public testing::Test {
+class ContentLibrary : public testing::Test {
  protected:
-  ContentLibraryTest() {
+  ContentLibrary() {
     content_test::RegisterProbes(registry);
     dir.Write("build.json", R"({ "scenes": ["Hello", "Second"] })");
     dir.Write("data/levels.json", kLevels);
@@ -71,7 +71,7 @@ class ContentLibraryTest : public testing::Test {
   engine::content::ContentLibrary library{dir.Root(), registry};
 };
 
-TEST_F(ContentLibraryTest, HelloSceneBuildsObjectsHierarchyPoseAndFields) {
+TEST_F(ContentLibrary, HelloSceneBuildsObjectsHierarchyPoseAndFields) {
   ASSERT_NO_FATAL_FAILURE(Load());
   EXPECT_THAT(library.BuildList(), ElementsAre("Hello", "Second"));
   RuntimeHarness h(&library);
@@ -130,30 +130,29 @@ TEST_F(ContentLibraryTest, HelloSceneBuildsObjectsHierarchyPoseAndFields) {
   EXPECT_EQ(h.sink.CountLevel(engine::LogLevel::Error), 0);
 }
 
-TEST_F(ContentLibraryTest, BuildingAgainGivesFreshObjectsWithReferencesToThem) {
+TEST_F(ContentLibrary, BuildingAgainGivesFreshObjectsWithReferencesToThem) {
   ASSERT_NO_FATAL_FAILURE(Load());
   RuntimeHarness h(&library);
-  engine::Scene first("Hello", 0);
-  engine::Scene second("Hello", 0);
-  ASSERT_EQ(library.BuildScene("Hello", h.runtime, first), "");
-  ASSERT_EQ(library.BuildScene("Hello", h.runtime, second), "");
+  ASSERT_TRUE(h.runtime.Boot());
+  engine::Ref<ProbeMover> first = FindAny(h.runtime, "GameManager")->GetComponent<ProbeMover>();
+  engine::Ref<engine::SceneObject> firstSpawn = first->target;
+  first->speed = 99.0f;
+  std::shared_ptr<ProbeLevels> levels = first->levels;
 
-  auto moverIn = [](engine::Scene& scene) {
-    for (const auto& o : scene.Objects())
-      if (o->name == "GameManager") return o->GetComponent<ProbeMover>();
-    return static_cast<ProbeMover*>(nullptr);
-  };
-  ProbeMover* a = moverIn(first);
-  ProbeMover* b = moverIn(second);
-  ASSERT_TRUE(a && b);
-  EXPECT_NE(a, b);
-  EXPECT_EQ(&a->target->GetScene(), &first);
-  EXPECT_EQ(&b->target->GetScene(), &second);
-  EXPECT_EQ(&b->buddy->Object().GetScene(), &second);
-  EXPECT_EQ(a->levels, b->levels) << "the asset is shared, the objects are not";
+  ASSERT_TRUE(h.runtime.LoadScene("Hello"));
+  h.runtime.Step();
+  EXPECT_FALSE(first) << "the first build's objects went with the scene";
+  EXPECT_FALSE(firstSpawn);
+  engine::Ref<ProbeMover> second = FindAny(h.runtime, "GameManager")->GetComponent<ProbeMover>();
+  ASSERT_TRUE(second);
+  EXPECT_FLOAT_EQ(second->speed, 4.5f) << "a fresh instance with the authored value";
+  ASSERT_TRUE(second->target);
+  EXPECT_EQ(second->target.Get(), FindAny(h.runtime, "Spawn"));
+  EXPECT_EQ(&second->buddy->Object(), FindAny(h.runtime, "Helper"));
+  EXPECT_EQ(second->levels, levels) << "the asset is shared, the objects are not";
 }
 
-TEST_F(ContentLibraryTest, OneAssetObjectPerPathAcrossScenesPrefabsAndAssets) {
+TEST_F(ContentLibrary, OneAssetObjectPerPathAcrossScenesPrefabsAndAssets) {
   dir.Write("data/other.json", R"({ "type": "ProbeOther", "levels": "data/levels.json", "prefab": "prefabs/enemies/enemy.json" })");
   ASSERT_NO_FATAL_FAILURE(Load());
   std::shared_ptr<ProbeLevels> shared = library.GetAsset<ProbeLevels>("data/levels.json");
@@ -182,7 +181,7 @@ TEST_F(ContentLibraryTest, OneAssetObjectPerPathAcrossScenesPrefabsAndAssets) {
   EXPECT_TRUE(shared->levels[1].unlock);
 }
 
-TEST_F(ContentLibraryTest, PrefabInstantiatesIntoIndependentCopies) {
+TEST_F(ContentLibrary, PrefabInstantiatesIntoIndependentCopies) {
   ASSERT_NO_FATAL_FAILURE(Load());
   RuntimeHarness h(&library);
   ASSERT_TRUE(h.runtime.Boot());
@@ -210,7 +209,7 @@ TEST_F(ContentLibraryTest, PrefabInstantiatesIntoIndependentCopies) {
   EXPECT_EQ(h.sink.CountLevel(engine::LogLevel::Error), 0);
 }
 
-TEST_F(ContentLibraryTest, SceneEntryInstancesPrefabWithOverridesAndAdditions) {
+TEST_F(ContentLibrary, SceneEntryInstancesPrefabWithOverridesAndAdditions) {
   dir.Write("build.json", R"({ "scenes": ["Arena"] })");
   dir.Write("scenes/Arena.json", R"({ "objects": [
     { "id": "boss", "prefab": "prefabs/enemies/enemy.json", "name": "Boss", "position": [5, 0, 0], "active": false,
@@ -243,20 +242,26 @@ TEST_F(ContentLibraryTest, SceneEntryInstancesPrefabWithOverridesAndAdditions) {
   EXPECT_EQ(watcher->buddy.Get(), boss->GetComponent<ProbeMover>()) << "the prefab's components count for Ref<T>";
 }
 
-TEST_F(ContentLibraryTest, UnknownOrBrokenSceneIsRefusedWithAReason) {
+TEST_F(ContentLibrary, UnknownOrBrokenSceneIsRefusedWithAReason) {
   dir.Write("scenes/Second.json", R"({ "objects": [ { "name": "Other", "components": [ { "type": "Nope" } ] } ] })");
   auto errors = library.LoadAll();
   ASSERT_EQ(errors.size(), 1u) << content_test::Describe(errors);
   RuntimeHarness h(&library);
+  // Refusals create nothing, so building into a scene of our own is safe here.
   engine::Scene scene("x", -1);
   EXPECT_THAT(library.BuildScene("Missing", h.runtime, scene), HasSubstr("no scene 'Missing' in the build list"));
   EXPECT_THAT(library.BuildScene("Second", h.runtime, scene),
               HasSubstr("/objects/0/components/0/type: unknown component type 'Nope'"));
   EXPECT_TRUE(scene.Objects().empty());
-  EXPECT_EQ(library.BuildScene("Hello", h.runtime, scene), "") << "the other scene is fine";
+
+  ASSERT_TRUE(h.runtime.Boot()) << "the other scene is fine";
+  ASSERT_TRUE(h.runtime.LoadScene("Second"));
+  h.runtime.Step();
+  EXPECT_EQ(h.runtime.ActiveScene().Name(), "Hello");
+  EXPECT_TRUE(h.sink.Contains("Scene 'Second' couldn't be loaded"));
 }
 
-TEST_F(ContentLibraryTest, RegisteredMethodsAndRoutinesWorkOnBuiltComponents) {
+TEST_F(ContentLibrary, RegisteredMethodsAndRoutinesWorkOnBuiltComponents) {
   ASSERT_NO_FATAL_FAILURE(Load());
   RuntimeHarness h(&library);
   ASSERT_TRUE(h.runtime.Boot());

@@ -49,11 +49,11 @@ class ContentValidation : public testing::Test {
 };
 
 struct BrokenFile {
-  const char* file;
-  /// The file's new text; null removes it.
+  std::string file;
+  /// The file's new text; none removes it.
   std::optional<std::string> text;
-  const char* jsonPath;
-  const char* message;
+  std::string jsonPath;
+  std::string message;
 };
 
 TEST_F(ContentValidation, EachProblemIsOneErrorWithFileAndPath) {
@@ -69,7 +69,7 @@ TEST_F(ContentValidation, EachProblemIsOneErrorWithFileAndPath) {
       {"build.json", R"({ "scenes": ["Main", "Gone"] })", "/scenes/1", "there is no scene file 'scenes/Gone.json'"},
       {"build.json", R"({ "scenes": [] })", "/scenes", "the build list is empty"},
       {"build.json", R"({ "scenes": ["../Main"] })", "/scenes/0", "is not a scene name"},
-      {"build.json", R"({ "scene": ["Main"] })", "/scene", "unknown member 'scene'"},
+      {"build.json", R"({ "scenes": ["Main"], "extra": 1 })", "/extra", "unknown member 'extra'"},
       // Object entries.
       {"scenes/Main.json", R"({ "objects": [ { "id": "x" } ] })", "/objects/0", "missing 'name'"},
       {"scenes/Main.json", R"({ "objects": [ { "name": "a", "id": "x" }, { "name": "b", "id": "x" } ] })",
@@ -88,7 +88,7 @@ TEST_F(ContentValidation, EachProblemIsOneErrorWithFileAndPath) {
       {"scenes/Main.json", R"({ "objects": [ { "name": "a", "components": [ { "speed": 1 } ] } ] })",
        "/objects/0/components/0", "missing 'type'"},
       // Component fields.
-      {"scenes/Main.json", SceneWith(R"("type": "Nope")").replace(SceneWith("").find("\"type\""), 20, ""),
+      {"scenes/Main.json", R"({ "objects": [ { "name": "GM", "components": [ { "type": "Nope", "speed": 1 } ] } ] })",
        c + "/type", "unknown component type 'Nope'"},
       {"scenes/Main.json", SceneWith(R"("sped": 1)"), c + "/sped", "ProbeMover has no field 'sped'"},
       {"scenes/Main.json", SceneWith(R"("enabled": "yes")"), c + "/enabled", "expected true or false"},
@@ -120,7 +120,7 @@ TEST_F(ContentValidation, EachProblemIsOneErrorWithFileAndPath) {
       {"scenes/Main.json", SceneWith(R"("entries": {})"), c + "/entries", "expected an array"},
       {"scenes/Main.json", SceneWith(R"("unregistered": {})"), c + "/unregistered", "is not a registered record type"},
       // Prefabs and data assets.
-      {"prefabs/enemy.json", R"({ "rooot": {} })", "/", "missing 'root'"},
+      {"prefabs/enemy.json", "{}", "/", "missing 'root'"},
       {"prefabs/enemy.json", R"({ "root": { "prefab": "prefabs/enemy.json" } })", "/root/prefab",
        "a prefab cannot contain an instance of itself"},
       {"prefabs/enemy.json", R"({ "root": { "name": "E", "components": [ { "type": "ProbeMover", "target": "#x" } ] } })",
@@ -135,7 +135,7 @@ TEST_F(ContentValidation, EachProblemIsOneErrorWithFileAndPath) {
        "no prefab 'data/levels.json'"},
   };
   for (const BrokenFile& broken : cases) {
-    SCOPED_TRACE(std::string(broken.file) + ": " + broken.text.value_or("(removed)"));
+    SCOPED_TRACE(broken.file + ": " + broken.text.value_or("(removed)"));
     TempContent fresh;
     fresh.Write("build.json", kBuild);
     fresh.Write("scenes/Main.json", SceneWith(""));
@@ -310,11 +310,17 @@ TEST_F(ContentValidation, MutatedScenesNeverCrash) {
       ASSERT_EQ(e.jsonPath.front(), '/');
       ASSERT_FALSE(e.message.empty());
     }
-    engine::Scene scene("Main", 0);
-    std::string built = library.BuildScene("Main", h.runtime, scene);
-    ASSERT_EQ(built.empty(), errors.empty()) << built << content_test::Describe(errors);
-    if (!errors.empty()) ASSERT_TRUE(scene.Objects().empty());
-    buildable += errors.empty() ? 1 : 0;
+    if (errors.empty()) {
+      ++buildable;
+      ASSERT_TRUE(h.runtime.LoadScene("Main"));
+      h.runtime.Step();
+      ASSERT_EQ(h.runtime.ActiveScene().Name(), "Main");
+    } else {
+      // Refusals create nothing, so building into a scene of our own is safe here.
+      engine::Scene scene("Main", 0);
+      ASSERT_THAT(library.BuildScene("Main", h.runtime, scene), HasSubstr("has errors"));
+      ASSERT_TRUE(scene.Objects().empty());
+    }
   }
   EXPECT_GT(buildable, 0) << "some mutations keep the scene valid, and those build";
   EXPECT_EQ(h.sink.CountLevel(engine::LogLevel::Error), 0) << "building checked content never finds new problems";

@@ -26,7 +26,10 @@ struct GoodValue {
 
 class ContentFieldCodec : public testing::Test {
  protected:
-  ContentFieldCodec() { content_test::RegisterProbes(registry); }
+  ContentFieldCodec() {
+    content_test::RegisterProbes(registry);
+    declarations = {{"spawn", {}}, {"other", {registry.FindComponent("ProbeMover")}}};
+  }
 
   /// Reads `fields` (a JSON object's members) into a fresh ProbeMover while checking.
   std::unique_ptr<ProbeMover> Read(const std::string& fields, std::vector<engine::content::ContentError>& errors) {
@@ -40,7 +43,7 @@ class ContentFieldCodec : public testing::Test {
   }
 
   engine::content::Registry registry;
-  engine::content::ObjectDeclarations declarations{{"spawn", {}}, {"other", {registry.FindComponent("ProbeMover")}}};
+  engine::content::ObjectDeclarations declarations;
 };
 
 TEST_F(ContentFieldCodec, ReadsEverySupportedKind) {

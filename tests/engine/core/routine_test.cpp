@@ -231,6 +231,7 @@ TEST_F(Routine, ThrowingRoutineIsLoggedAndEnded) {
       throw std::runtime_error("the routine failed");
     }
   };
+  Take();
   probe.StartRoutine(Faulty::Throws(probe), "Faulty");
   probe.StartRoutine(NoteFrames(probe, "fine", 2));
   Steps(3);

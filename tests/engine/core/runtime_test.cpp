@@ -52,13 +52,6 @@ struct CountingService : engine::FrameService {
   }
 };
 
-engine::Routine CountEvery(int& counter, float seconds) {
-  for (;;) {
-    co_await engine::WaitSeconds{seconds};
-    ++counter;
-  }
-}
-
 engine::Routine NoteEveryFrame(Probe& probe, std::string what) {
   for (;;) {
     co_await engine::NextFrame{};
@@ -477,8 +470,16 @@ TEST_F(Runtime, SteadyStateFrameDoesNotAllocate) {
     probe.journalFrames = false;
     probes.push_back(&probe);
   }
+  struct Pulse {
+    static engine::Routine CountEvery(int& counter, float seconds) {
+      for (;;) {
+        co_await engine::WaitSeconds{seconds};
+        ++counter;
+      }
+    }
+  };
   int pulses = 0;
-  probes[0]->StartRoutine(CountEvery(pulses, 0.05f));
+  probes[0]->StartRoutine(Pulse::CountEvery(pulses, 0.05f));
   probes[1]->InvokeRepeating("Bump", 0.0f, 0.02f);
   int posts = 0;
   probes[2]->on["Tick"] = [this, &posts](Probe&) { runtime.Post([&posts] { ++posts; }); };

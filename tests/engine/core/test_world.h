@@ -58,6 +58,11 @@ class Probe : public engine::Component {
 
   // Methods callable by name (registered by RegisterProbeTypes).
   void Ping() { Note("Ping"); }
+  /// Journals, then runs on["Signal"].
+  void Signal() {
+    Note("Signal");
+    Run("Signal");
+  }
   void Bump() { ++bumps; }  // journals nothing: for runs that must not allocate
   void TakeDamage(float amount) {
     health -= amount;
@@ -143,6 +148,7 @@ void RegisterProbeType(const char* name, int order) {
   info.executionOrder = order;
   info.methods["Ping"] = engine::BindMethod(&Probe::Ping, "Ping");
   info.methods["Bump"] = engine::BindMethod(&Probe::Bump, "Bump");
+  info.methods["Signal"] = engine::BindMethod(&Probe::Signal, "Signal");
   info.methods["TakeDamage"] = engine::BindMethod(&Probe::TakeDamage, "TakeDamage");
   info.methods["SetCount"] = engine::BindMethod(&Probe::SetCount, "SetCount");
   info.methods["Say"] = engine::BindMethod(&Probe::Say, "Say");
