@@ -40,7 +40,7 @@ class Registry {
     static_assert(std::is_base_of_v<engine::Component, T>, "AddComponent: T must derive from engine::Component");
     static_assert(std::is_default_constructible_v<T>, "AddComponent: T needs a default constructor");
     ComponentType& type = PutComponent(ComponentType{
-        {name, typeid(T), {}},
+        {name, typeid(T), {}, {}},
         [] { return std::unique_ptr<engine::Component>(std::make_unique<T>()); },
         [](engine::Component& c) { return static_cast<void*>(&static_cast<T&>(c)); }});
     engine::ComponentTypeInfo& info = engine::TypeTable::Global().Register(typeid(T), std::move(name));
@@ -60,7 +60,7 @@ class Registry {
   DataTypeBuilder<T> AddRecord(std::string name) {
     static_assert(std::is_class_v<T> && std::is_default_constructible_v<T>,
                   "AddRecord: T must be a default-constructible struct");
-    return DataTypeBuilder<T>(PutRecord(ReflectedType{std::move(name), typeid(T), {}}));
+    return DataTypeBuilder<T>(PutRecord(ReflectedType{std::move(name), typeid(T), {}, {}}));
   }
 
   /// A data asset type, named by the "type" member of data/*.json files.
@@ -68,7 +68,7 @@ class Registry {
   DataTypeBuilder<T> AddAsset(std::string name) {
     static_assert(std::is_base_of_v<Asset, T>, "AddAsset: T must derive from engine::content::Asset");
     static_assert(std::is_default_constructible_v<T>, "AddAsset: T needs a default constructor");
-    return DataTypeBuilder<T>(PutAsset(AssetType{{std::move(name), typeid(T), {}},
+    return DataTypeBuilder<T>(PutAsset(AssetType{{std::move(name), typeid(T), {}, {}},
                                                  [] { return std::shared_ptr<Asset>(std::make_shared<T>()); },
                                                  [](Asset& a) { return static_cast<void*>(&static_cast<T&>(a)); }}));
   }

@@ -1,5 +1,9 @@
 #include "engine/core/preference_store.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -7,6 +11,22 @@
 #include "engine/core/log.h"
 
 namespace engine {
+namespace {
+
+// A hand-edited or damaged file may hold numbers beyond the kinds' ranges; converting those would
+// wrap (ints) or be undefined (floats), so they count as damage.
+bool FitsInt(const nlohmann::json& v) {
+  if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX);
+  if (!v.is_number_integer()) return false;
+  auto i = v.get<std::int64_t>();
+  return i >= INT_MIN && i <= INT_MAX;
+}
+
+bool FitsFloat(const nlohmann::json& v) {
+  return v.is_number() && std::fabs(v.get<double>()) <= static_cast<double>(FLT_MAX);
+}
+
+}  // namespace
 
 // On disk: {"key": {"int": 1}, "other": {"float": 0.5}, "name": {"string": "x"}} so each value keeps its kind.
 PreferenceStore::PreferenceStore(std::filesystem::path file, Log* log) : file_(std::move(file)), log_(log) {
@@ -19,9 +39,9 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, Log* log) : file_(s
     if (!doc.is_object()) error = fmt::format("{}: not a JSON object", file_.string());
     for (auto it = doc.begin(); error.empty() && doc.is_object() && it != doc.end(); ++it) {
       const nlohmann::json& v = it.value();
-      if (v.is_object() && v.size() == 1 && v.contains("int") && v["int"].is_number_integer()) {
+      if (v.is_object() && v.size() == 1 && v.contains("int") && FitsInt(v["int"])) {
         loaded[it.key()] = v["int"].get<int>();
-      } else if (v.is_object() && v.size() == 1 && v.contains("float") && v["float"].is_number()) {
+      } else if (v.is_object() && v.size() == 1 && v.contains("float") && FitsFloat(v["float"])) {
         loaded[it.key()] = v["float"].get<float>();
       } else if (v.is_object() && v.size() == 1 && v.contains("string") && v["string"].is_string()) {
         loaded[it.key()] = v["string"].get<std::string>();

@@ -12,7 +12,10 @@ TypeTable& TypeTable::Global() {
 }
 
 ComponentTypeInfo& TypeTable::Register(std::type_index type, std::string name) {
+  // A fresh entry in the same place: methods, routines, order and clone of an earlier registration
+  // must not linger, while references to the entry stay valid.
   ComponentTypeInfo& info = types_[type];
+  info = ComponentTypeInfo{};
   info.name = std::move(name);
   return info;
 }

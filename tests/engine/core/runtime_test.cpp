@@ -397,6 +397,69 @@ TEST_F(Runtime, QuitDeliversOnQuitOnceThenDestroysEverything) {
   EXPECT_EQ(runtime.GetTime().frameCount, 1);
 }
 
+TEST_F(Runtime, QuitEndsEvenWhenDestroyedHooksKeepSpawning) {
+  // Every destroyed object leaves a successor that does the same: the teardown must still end.
+  std::function<void(Probe&)> respawn = [this, &respawn](Probe& self) {
+    Probe& next = AddProbe(self.GetRuntime().CreateObject("Phoenix"), "phoenix");
+    next.on["Destroyed"] = respawn;
+  };
+  Spawn("phoenix").on["Destroyed"] = respawn;
+  runtime.Step();
+  runtime.Quit();
+  EXPECT_TRUE(runtime.HasQuit());
+  EXPECT_THAT(runtime.ActiveScene().Objects(), IsEmpty());
+  EXPECT_EQ(Errors(), 1);
+  EXPECT_TRUE(capture.Contains("kept creating objects"));
+  EXPECT_GT(std::count(journal.begin(), journal.end(), "phoenix.Destroyed"), 10);
+}
+
+TEST_F(Runtime, DestroyedHooksCannotGraftOntoTheDyingObject) {
+  engine::SceneObject& chest = runtime.CreateObject("Chest");
+  Probe& victim = Spawn("victim");
+  engine::SceneObject& gem = runtime.CreateObject("Gem");
+  gem.SetParent(&victim.Object());
+  victim.on["Destroyed"] = [this, &chest, &gem](Probe& self) {
+    AddProbe(self.Object(), "late");                       // a component for an object on its way out
+    runtime.CreateObject("Smoke").SetParent(&self.Object());  // a child for it
+    gem.SetParent(&chest);                                   // its own child handed to a survivor
+  };
+  runtime.Step();
+  runtime.Destroy(victim.Object());
+  runtime.Step();
+  runtime.Step();
+  EXPECT_THAT(Only(Take(), "late."), IsEmpty());
+  EXPECT_THAT(chest.Children(), IsEmpty());  // the gem was already doomed with the victim
+  ASSERT_NE(runtime.Find("Smoke"), nullptr);
+  EXPECT_EQ(runtime.Find("Smoke")->Parent(), nullptr);
+  EXPECT_EQ(runtime.Find("Gem"), nullptr);
+  EXPECT_TRUE(capture.Contains("Cannot parent 'Smoke' under 'victim', which is being destroyed"));
+  EXPECT_EQ(Errors(), 1);
+}
+
+/// Looks objects up from its destructor, as cleanup code may.
+class LooksUpWhenFreed : public engine::Component {
+ public:
+  LooksUpWhenFreed(engine::Runtime& runtime, Journal& journal) : runtime_(&runtime), journal_(&journal) {}
+  ~LooksUpWhenFreed() override {
+    engine::SceneObject* found = runtime_->Find("Target");
+    journal_->push_back(found ? "found " + found->name : "found nothing");
+  }
+
+ private:
+  engine::Runtime* runtime_;
+  Journal* journal_;
+};
+
+TEST_F(Runtime, DestructorsOfDestroyedComponentsMayStillFindObjects) {
+  engine::SceneObject& doomed = runtime.CreateObject("Doomed");
+  doomed.AddComponent<LooksUpWhenFreed>(runtime, journal);
+  runtime.CreateObject("Survivor");
+  runtime.CreateObject("Target");
+  runtime.Destroy(doomed);
+  runtime.Step();
+  EXPECT_THAT(Take(), ElementsAre("found Target"));
+}
+
 TEST_F(Runtime, RequestedQuitHappensAtTheEndOfTheFrame) {
   Probe& probe = Spawn("p");
   probe.journalFrames = false;
