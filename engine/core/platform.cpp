@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <fmt/format.h>
@@ -73,8 +74,11 @@ bool DesktopPlatform::OpenUrl(std::string_view url) {
   char* argv[] = {program, address.data(), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
+  // A signal (the quit handlers) can cut the wait short; an interrupted wait says nothing about the
+  // opener, and leaving it unreaped would leave a zombie.
   int status = 0;
-  waitpid(pid, &status, 0);
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

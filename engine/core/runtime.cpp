@@ -23,6 +23,19 @@ void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
   for (SceneObject* child : root.Children()) CollectSubtree(*child, out);
 }
 
+// Counts a build (scene, copy, template) for its whole extent, also when the builder throws: a
+// count left raised would hold back every hook from then on.
+class BuildScope {
+ public:
+  explicit BuildScope(int& depth) : depth_(depth) { ++depth_; }
+  BuildScope(const BuildScope&) = delete;
+  BuildScope& operator=(const BuildScope&) = delete;
+  ~BuildScope() { --depth_; }
+
+ private:
+  int& depth_;
+};
+
 // Frees the coroutine frames of routines that have ended, while their owners still exist: the locals
 // of a routine (scope guards, references) may use its component when they are destroyed. The
 // entries stay in the list for RunDueRoutines to sweep, because that walk may be in progress further
@@ -131,10 +144,13 @@ SceneObject& Runtime::CloneInto(const SceneObject& original, Scene& scene, Scene
 }
 
 SceneObject& Runtime::Instantiate(const SceneObject& original, SceneObject* parent) {
-  ++buildDepth_;
-  SceneObject& copy = CloneInto(original, parent ? parent->GetScene() : *active_, nullptr);
+  SceneObject* built = nullptr;
+  {
+    BuildScope building(buildDepth_);
+    built = &CloneInto(original, parent ? parent->GetScene() : *active_, nullptr);
+  }
+  SceneObject& copy = *built;
   copy.name = original.name + "(Clone)";
-  --buildDepth_;
   if (parent) copy.SetParent(parent, false);
   Awaken(copy);
   return copy;
@@ -151,13 +167,16 @@ SceneObject& Runtime::Instantiate(const ObjectTemplate& original, const glm::vec
 
 SceneObject& Runtime::InstantiateTemplate(const ObjectTemplate& original, const glm::vec3& position,
                                           const glm::quat& rotation, SceneObject* parent) {
-  ++buildDepth_;
-  SceneObject& root = original.Build(*this, parent ? parent->GetScene() : *active_);
-  root.name += "(Clone)";
-  root.localPosition = position;
-  root.localRotation = rotation;
-  if (parent) root.SetParent(parent, false);
-  --buildDepth_;
+  SceneObject* built = nullptr;
+  {
+    BuildScope building(buildDepth_);
+    built = &original.Build(*this, parent ? parent->GetScene() : *active_);
+    built->name += "(Clone)";
+    built->localPosition = position;
+    built->localRotation = rotation;
+    if (parent) built->SetParent(parent, false);
+  }
+  SceneObject& root = *built;
   Awaken(root);
   return root;
 }
@@ -253,7 +272,9 @@ void Runtime::Attach(SceneObject& object, Component& component) {
 }
 
 void Runtime::Activate(Component& c) {
-  if (c.destroyQueued_) return;
+  // Callers check that the object is active, but a hook of an earlier component of the same walk
+  // may have deactivated it since.
+  if (c.destroyQueued_ || !c.object_->ActiveInHierarchy()) return;
   if (!c.created_) {
     c.created_ = true;
     Guard(c, "OnCreated", [&] { c.OnCreated(); });
@@ -512,6 +533,8 @@ void Runtime::RunDueRoutines() {
                (entry.kind == WaitKind::RealSeconds && time_.unscaledTime + kTimeEpsilon >= entry.resumeAt);
     if (due) ResumeRoutine(entry);
   }
+  // Frames first, by index (their locals' destructors are game code), then the bare entries.
+  FreeEndedFrames(routines_);
   std::erase_if(routines_, [](const auto& e) { return e->finished && !e->running; });
 }
 
@@ -551,8 +574,9 @@ void Runtime::RunDueCalls() {
     } else {
       call.cancelled = true;
     }
-    std::string method = call.method;  // the call may add deferred calls and move this entry's storage
-    CallMethod(*calls_[i]->owner, method, {});
+    // The entry is on the heap and calls are swept only below, so its name stays put even when the
+    // method adds deferred calls; no copy of the name per call.
+    CallMethod(*call.owner, call.method, {});
   }
   std::erase_if(calls_, [](const auto& c) { return c->cancelled; });
 }
@@ -585,9 +609,17 @@ int Runtime::BuildIndexOf(std::string_view sceneName) const {
 
 std::unique_ptr<Scene> Runtime::BuildScene(std::string_view name, int buildIndex) {
   auto scene = std::make_unique<Scene>(std::string(name), buildIndex);
-  ++buildDepth_;
-  std::string error = scenes_ ? scenes_->BuildScene(name, *this, *scene) : "there is no scene provider";
-  --buildDepth_;
+  std::string error;
+  // Content code may throw (a parser, an allocation); that is a scene that cannot be built, and the
+  // half-built objects go below like those of a builder that reported its failure.
+  try {
+    BuildScope building(buildDepth_);
+    error = scenes_ ? scenes_->BuildScene(name, *this, *scene) : "there is no scene provider";
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = "unknown exception";
+  }
   if (!error.empty()) {
     log_.Error(fmt::format("Scene '{}' couldn't be loaded: {}", name, error));
     DestroyAll(*scene);
@@ -696,7 +728,12 @@ void Runtime::DestroyComponentNow(Component& component) {
   FreeEndedFrames(routines_);
   component.object_ = nullptr;
   ForgetComponents();
-  std::erase_if(object->components_, [&](const auto& c) { return c.get() == &component; });
+  // Freed once the object no longer lists it (its destructor may look at the object's components).
+  auto it = std::find_if(object->components_.begin(), object->components_.end(),
+                         [&](const auto& c) { return c.get() == &component; });
+  if (it == object->components_.end()) return;
+  std::unique_ptr<Component> freed = std::move(*it);
+  object->components_.erase(it);
 }
 
 void Runtime::DestroyAll(Scene& scene) {
@@ -759,11 +796,14 @@ void Runtime::EndOfFrame() {
     if (!roots.empty()) DestroyObjects(std::move(roots));
   }
 
+  // Background loads that the hooks of a swap below start count their frames from the next frame:
+  // counted now, they could replace the scene that started them before its first frame.
+  std::size_t loadsStarted = backgroundLoads_.size();
   if (pendingLoad_) {
     std::unique_ptr<PendingLoad> load = std::move(pendingLoad_);
     if (std::unique_ptr<Scene> scene = BuildScene(load->name, load->buildIndex)) SwapScene(std::move(scene));
   }
-  for (std::size_t i = 0; i < backgroundLoads_.size();) {
+  for (std::size_t i = 0; i < loadsStarted;) {
     PendingLoad& load = *backgroundLoads_[i];
     if (--load.operation->framesLeft > 0) {
       ++i;
@@ -771,6 +811,7 @@ void Runtime::EndOfFrame() {
     }
     std::unique_ptr<PendingLoad> ready = std::move(backgroundLoads_[i]);
     backgroundLoads_.erase(backgroundLoads_.begin() + static_cast<std::ptrdiff_t>(i));
+    --loadsStarted;
     ready->operation->isDone = true;
     SwapScene(std::move(ready->scene));
   }

@@ -18,13 +18,15 @@
 namespace {
 std::atomic<long> allocationCount{0};
 }  // namespace
-void* operator new(std::size_t size) {
+// Out of line: inlined into their callers, GCC pairs the malloc and free inside them with the
+// new-expressions and warns of a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) {
   allocationCount.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #endif
 
 namespace engine_test {
@@ -215,6 +217,18 @@ TEST_F(Runtime, InactiveObjectGetsNoHooksUntilActivated) {
   runtime.Step();
   EXPECT_THAT(Take(), ElementsAre("ghost.FirstFrame", "child.FirstFrame", "ghost.PhysicsStep", "child.PhysicsStep",
                                   "ghost.Tick", "child.Tick", "ghost.LateTick", "child.LateTick"));
+}
+
+TEST_F(Runtime, ObjectDeactivatedByACreatedHookHoldsBackItsOtherComponents) {
+  engine::SceneObject& chest = runtime.CreateObject("Chest");
+  chest.SetActive(false);
+  Probe& lid = AddProbe(chest, "lid");
+  lid.on["Created"] = [](Probe& self) { self.Object().SetActive(false); };
+  AddProbe(chest, "lock");
+  chest.SetActive(true);
+  EXPECT_THAT(Take(), ElementsAre("lid.Created"));
+  chest.SetActive(true);
+  EXPECT_THAT(Take(), ElementsAre("lid.Enabled", "lock.Created", "lock.Enabled"));
 }
 
 TEST_F(Runtime, DeactivationDisablesTheSubtreeUntilReactivated) {
@@ -543,7 +557,7 @@ TEST_F(Runtime, SteadyStateFrameDoesNotAllocate) {
   };
   int pulses = 0;
   probes[0]->StartRoutine(Pulse::CountEvery(pulses, 0.05f));
-  probes[1]->InvokeRepeating("Bump", 0.0f, 0.02f);
+  probes[1]->InvokeRepeating("BumpTheCounterOfThisProbe", 0.0f, 0.02f);
   int posts = 0;
   probes[2]->on["Tick"] = [this, &posts](Probe&) { runtime.Post([&posts] { ++posts; }); };
   Steps(20);  // warm up: starts, merges and first growth of the runtime's lists

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,23 @@ TEST_F(Scene, SceneThatFailsHalfwayLeavesNoTrace) {
   EXPECT_EQ(Errors(), 2);
 }
 
+TEST_F(Scene, SceneWhoseBuilderThrowsLeavesTheCurrentSceneRunning) {
+  scenes.AddBuilder("Corrupt", [this](engine::Runtime& r, engine::Scene& s) -> std::string {
+    AddProbe(r.CreateObject("Half", &s), "half");
+    throw std::runtime_error("unexpected end of file");
+  });
+  BootTitle();
+  runtime.LoadScene("Corrupt");
+  runtime.Step();
+  EXPECT_EQ(runtime.LoadSceneAsync("Corrupt"), nullptr);
+  EXPECT_EQ(capture.Count("Scene 'Corrupt' couldn't be loaded: unexpected end of file"), 2);
+  EXPECT_EQ(runtime.ActiveScene().Name(), "Title");
+  runtime.Step();
+  EXPECT_THAT(journal, IsEmpty());
+  Spawn("later");  // hooks run at once again: nothing is left counting as a build in progress
+  EXPECT_THAT(Take(), ElementsAre("later.Created", "later.Enabled"));
+}
+
 TEST_F(Scene, BackgroundLoadReplacesTheSceneAfterItsFrames) {
   struct Case {
     int setFrames;
@@ -202,6 +220,31 @@ TEST_F(Scene, BackgroundLoadReplacesTheSceneAfterItsFrames) {
     EXPECT_THAT(Take(), IsSupersetOf({to + "Created", to + "Enabled"}));
     runtime.Step();
     EXPECT_THAT(Take(), ElementsAre(to + "FirstFrame"));
+  }
+}
+
+TEST_F(Scene, BackgroundLoadStartedByTheHooksOfANewSceneWaitsItsFrames) {
+  // A loading screen that starts loading the next scene as soon as it is created.
+  scenes.Add("Loading", [this](engine::Runtime& r, engine::Scene& s) {
+    Probe& loader = AddProbe(r.CreateObject("Loader", &s), "loader");
+    loader.journalFrames = false;
+    loader.on["Created"] = [](Probe& self) { self.GetRuntime().LoadSceneAsync("Arena"); };
+  });
+  BootTitle();
+  runtime.SetBackgroundLoadFrames(1);
+  for (bool inBackground : {false, true}) {
+    SCOPED_TRACE(inBackground ? "loading screen loaded in the background" : "loading screen loaded at once");
+    if (inBackground) {
+      runtime.LoadSceneAsync("Loading");
+    } else {
+      runtime.LoadScene("Loading");
+    }
+    runtime.Step();
+    EXPECT_EQ(runtime.ActiveScene().Name(), "Loading");
+    runtime.Step();
+    EXPECT_EQ(runtime.ActiveScene().Name(), "Arena");
+    EXPECT_THAT(Only(Take(), "loader."), ElementsAre("loader.Created", "loader.Enabled", "loader.FirstFrame",
+                                                     "loader.Disabled", "loader.Destroyed"));
   }
 }
 

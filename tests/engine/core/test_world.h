@@ -148,6 +148,8 @@ void RegisterProbeType(const char* name, int order) {
   info.executionOrder = order;
   info.methods["Ping"] = engine::BindMethod(&Probe::Ping, "Ping");
   info.methods["Bump"] = engine::BindMethod(&Probe::Bump, "Bump");
+  // A name too long for a string's inline buffer: calls by this name show whether names get copied.
+  info.methods["BumpTheCounterOfThisProbe"] = engine::BindMethod(&Probe::Bump, "BumpTheCounterOfThisProbe");
   info.methods["Signal"] = engine::BindMethod(&Probe::Signal, "Signal");
   info.methods["TakeDamage"] = engine::BindMethod(&Probe::TakeDamage, "TakeDamage");
   info.methods["SetCount"] = engine::BindMethod(&Probe::SetCount, "SetCount");

@@ -1,0 +1,108 @@
+// Frame cost of the core runtime: Step() over a scene of ticking components, with and without
+// routines and deferred calls. Each benchmark also reports the heap allocations per frame, which
+// should be 0 once the scene has settled.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "engine/core/clock.h"
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/platform.h"
+#include "engine/core/routine.h"
+#include "engine/core/runtime.h"
+#include "engine/core/type_table.h"
+
+namespace {
+std::atomic<long> allocationCount{0};
+}  // namespace
+
+// Counts every allocation of the program; the counter is read around the timed loop only.
+// Out of line: inlined into their callers, GCC pairs the malloc and free inside them with the
+// new-expressions and warns of a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  allocationCount.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+/// Does a little per-frame work, as a typical gameplay component does.
+class Spinner : public engine::Component {
+ public:
+  float angle = 0.0f;
+  int pulses = 0;
+  void Pulse() { ++pulses; }
+
+  engine::Routine Blink() {
+    for (;;) {
+      co_await engine::WaitSeconds{0.1f};
+      angle = -angle;
+    }
+  }
+
+ protected:
+  void OnTick() override { angle += GetTime().deltaTime * 90.0f; }
+  void OnLateTick() override { angle *= 0.999f; }
+};
+
+void RegisterSpinner() {
+  engine::ComponentTypeInfo& info = engine::TypeTable::Global().Register(typeid(Spinner), "Spinner");
+  info.methods["Pulse"] = engine::BindMethod(&Spinner::Pulse, "Pulse");
+}
+
+/// A runtime with `objects` objects of one Spinner each, run until every component has started.
+struct SpinnerScene {
+  explicit SpinnerScene(int objects, bool routines, bool deferredCalls) {
+    RegisterSpinner();
+    for (int i = 0; i < objects; ++i) {
+      Spinner& spinner = runtime.CreateObject("Spinner " + std::to_string(i)).AddComponent<Spinner>();
+      if (routines) spinner.StartRoutine(spinner.Blink());
+      if (deferredCalls) spinner.InvokeRepeating("Pulse", 0.0f, 0.05f);
+    }
+    for (int i = 0; i < 10; ++i) runtime.Step();
+  }
+
+  engine::FixedStepClock clock{1.0 / 60.0};
+  engine::TestPlatform platform;
+  engine::Log log;
+  engine::Runtime runtime{{clock, platform, log, nullptr}};
+};
+
+void RunFrames(benchmark::State& state, SpinnerScene& scene) {
+  long before = allocationCount.load();
+  for (auto _ : state) scene.runtime.Step();
+  long allocations = allocationCount.load() - before;
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+
+void BM_StepTicking(benchmark::State& state) {
+  SpinnerScene scene(static_cast<int>(state.range(0)), false, false);
+  RunFrames(state, scene);
+}
+BENCHMARK(BM_StepTicking)->Arg(100)->Arg(1000)->Arg(10000);
+
+void BM_StepTickingWithRoutines(benchmark::State& state) {
+  SpinnerScene scene(static_cast<int>(state.range(0)), true, false);
+  RunFrames(state, scene);
+}
+BENCHMARK(BM_StepTickingWithRoutines)->Arg(1000);
+
+void BM_StepTickingWithDeferredCalls(benchmark::State& state) {
+  SpinnerScene scene(static_cast<int>(state.range(0)), false, true);
+  RunFrames(state, scene);
+}
+BENCHMARK(BM_StepTickingWithDeferredCalls)->Arg(1000);
+
+}  // namespace
+
+BENCHMARK_MAIN();

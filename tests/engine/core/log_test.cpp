@@ -1,0 +1,74 @@
+#include "engine/core/log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace engine_test {
+namespace {
+
+
+TEST(Log, HelloSinks) {
+  // Every line goes to every attached sink, verbatim.
+  engine::Log log;
+  engine::CaptureLogSink capture;
+  log.AddSink(capture);
+  log.Info("Level 1 loaded");
+  log.Error("Save file damaged");
+  ASSERT_EQ(capture.lines.size(), 2u);
+  EXPECT_EQ(capture.lines[0].level, engine::LogLevel::Info);
+  EXPECT_EQ(capture.lines[0].text, "Level 1 loaded");
+  EXPECT_EQ(capture.lines[1].level, engine::LogLevel::Error);
+}
+
+TEST(Log, SinksAttachOnceAndCanBeRemoved) {
+  engine::Log log;
+  engine::CaptureLogSink a;
+  engine::CaptureLogSink b;
+  log.AddSink(a);
+  log.AddSink(a);
+  log.AddSink(b);
+  log.Warning("one");
+  log.RemoveSink(a);
+  log.Warning("two");
+  EXPECT_EQ(a.lines.size(), 1u);
+  EXPECT_EQ(b.lines.size(), 2u);
+  log.RemoveSink(a);  // not attached: nothing happens
+  log.Info("three");
+  EXPECT_EQ(b.lines.size(), 3u);
+}
+
+TEST(Log, CaptureCountsLines) {
+  engine::Log log;
+  engine::CaptureLogSink capture;
+  log.AddSink(capture);
+  log.Error("missing reference");
+  log.Error("missing reference");
+  log.Warning("missing reference in Enemy.OnTick");
+  log.Info("ok");
+  EXPECT_EQ(capture.Count("missing reference"), 2);
+  EXPECT_EQ(capture.Count("missing"), 0);  // whole lines only
+  EXPECT_EQ(capture.CountLevel(engine::LogLevel::Error), 2);
+  EXPECT_EQ(capture.CountLevel(engine::LogLevel::Warning), 1);
+  EXPECT_EQ(capture.CountLevel(engine::LogLevel::Info), 1);
+  EXPECT_TRUE(capture.Contains("Enemy.OnTick"));
+  EXPECT_FALSE(capture.Contains("Player"));
+}
+
+TEST(Log, ConsoleSendsInfoToStandardOutputAndTheRestToStandardError) {
+  engine::Log log;
+  engine::ConsoleLogSink console;
+  log.AddSink(console);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  log.Info("hello");
+  log.Warning("careful");
+  log.Error("broken");
+  std::string out = testing::internal::GetCapturedStdout();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(out, "hello\n");
+  EXPECT_EQ(err, "careful\nbroken\n");
+}
+
+}  // namespace
+}  // namespace engine_test
