@@ -130,14 +130,15 @@ SceneObject& Runtime::CloneInto(const SceneObject& original, Scene& scene, Scene
   copy.localScale = original.localScale;
   copy.activeSelf_ = original.activeSelf_;
   if (parent) copy.SetParent(parent, false);
-  for (const auto& component : original.components_) {
-    const ComponentTypeInfo* info = TypeTable::Global().Find(typeid(*component));
+  for (const auto& owned : original.components_) {
+    const Component& component = *owned;
+    const ComponentTypeInfo* info = TypeTable::Global().Find(typeid(component));
     if (!info || !info->clone) {
       log_.Error(fmt::format("Instantiate: component {} on '{}' cannot be copied (its type is not registered)",
-                             TypeName(*component), original.name));
+                             TypeName(component), original.name));
       continue;
     }
-    copy.AddComponent(info->clone(*component));
+    copy.AddComponent(info->clone(component));
   }
   for (const SceneObject* child : original.children_) CloneInto(*child, scene, &copy);
   return copy;
