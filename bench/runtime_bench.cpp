@@ -4,9 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/core/clock.h"
@@ -16,21 +13,8 @@
 #include "engine/core/routine.h"
 #include "engine/core/runtime.h"
 #include "engine/core/type_table.h"
-
-namespace {
-std::atomic<long> allocationCount{0};
-}  // namespace
-
 // Counts every allocation of the program; the counter is read around the timed loop only.
-// Out of line: inlined into their callers, GCC pairs the malloc and free inside them with the
-// new-expressions and warns of a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  allocationCount.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/allocation_counter.h"
 
 namespace {
 
@@ -77,12 +61,16 @@ struct SpinnerScene {
 };
 
 void RunFrames(benchmark::State& state, SpinnerScene& scene) {
-  long before = allocationCount.load();
+#ifdef ARENA_COUNT_ALLOCATIONS
+  long before = arena_test::AllocationCount();
+#endif
   for (auto _ : state) scene.runtime.Step();
-  long allocations = allocationCount.load() - before;
   state.SetItemsProcessed(state.iterations() * state.range(0));
+#ifdef ARENA_COUNT_ALLOCATIONS  // not counted in sanitizer builds
+  long allocations = arena_test::AllocationCount() - before;
   state.counters["allocs/frame"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+#endif
 }
 
 void BM_StepTicking(benchmark::State& state) {

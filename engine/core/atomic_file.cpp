@@ -72,6 +72,9 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::string_v
 std::string ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out,
                           std::size_t maxBytes) {
   out.clear();
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+    return fmt::format("{}: not a regular file", path.string());
   std::ifstream in(path, std::ios::binary);
   if (!in) return Describe(path, "cannot open", errno);
   in.seekg(0, std::ios::end);

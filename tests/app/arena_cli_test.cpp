@@ -13,36 +13,22 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/state/save_data.h"
 #include "game/state/save_file_codec.h"
+#include "support/command.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& arg) {
-  std::string quoted = "'";
-  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using arena_test::ReadText;
+using arena_test::ShellQuote;
+using Result = arena_test::CommandResult;
 
 int CountLines(const std::string& text, const std::string& line) {
   std::istringstream in(text);
@@ -53,23 +39,10 @@ int CountLines(const std::string& text, const std::string& line) {
 
 class ArenaCli : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device seed;
-    dir = fs::temp_directory_path() / ("arena-cli-" + std::to_string(seed()) + std::to_string(seed()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   Result Run(const std::vector<std::string>& args) {
-    std::string command = Quote(ARENA_EXE);
-    for (const auto& a : args) command += " " + Quote(a);
-    command += " >" + Quote((dir / "out.txt").string()) + " 2>" + Quote((dir / "err.txt").string()) + " </dev/null";
-    int status = std::system(command.c_str());
-    Result r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadText(dir / "out.txt");
-    r.err = ReadText(dir / "err.txt");
-    return r;
+    std::vector<std::string> argv = {ARENA_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return arena_test::RunCommand(argv, dir);
   }
 
   /// A copy of the game's content to break.
@@ -79,7 +52,8 @@ class ArenaCli : public ::testing::Test {
     return content;
   }
 
-  fs::path dir;
+  arena_test::TempDir scratch{"arena-cli"};
+  const fs::path dir = scratch.Path();
 };
 
 TEST_F(ArenaCli, HeadlessRunLoadsOnceSavesOnceAtQuitAndTheSaveCanBeShown) {
@@ -188,7 +162,7 @@ TEST_F(ArenaCli, ShippedContentIsValid) {
 
 TEST_F(ArenaCli, WithoutADataDirTheSaveGoesToTheUsersDataFolder) {
   fs::path xdg = dir / "xdg";
-  std::string command = "XDG_DATA_HOME=" + Quote(xdg.string()) + " " + Quote(ARENA_EXE) +
+  std::string command = "XDG_DATA_HOME=" + ShellQuote(xdg.string()) + " " + ShellQuote(ARENA_EXE) +
                         " --headless --frames 5 >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_TRUE(fs::exists(xdg / "arena" / "SaveData.dat"));

@@ -1,9 +1,7 @@
 #include "content_test_support.h"
 
-#include <atomic>
 #include <fstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace content_test {
 
@@ -57,28 +55,15 @@ void RegisterProbes(engine::content::Registry& registry) {
   registry.AddComponent<ProbeTarget>("ProbeTarget").Field("health", &ProbeTarget::health);
 }
 
-TempContent::TempContent() {
-  static std::atomic<int> counter{0};
-  root_ = std::filesystem::temp_directory_path() /
-          ("arena-content-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::remove_all(root_);
-  std::filesystem::create_directories(root_);
-}
-
-TempContent::~TempContent() {
-  std::error_code ignored;
-  std::filesystem::remove_all(root_, ignored);
-}
-
 void TempContent::Write(const std::string& relative, const std::string& text) const {
-  const std::filesystem::path path = root_ / relative;
+  const std::filesystem::path path = Root() / relative;
   std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-void TempContent::Remove(const std::string& relative) const { std::filesystem::remove(root_ / relative); }
+void TempContent::Remove(const std::string& relative) const { std::filesystem::remove(Root() / relative); }
 
 RuntimeHarness::RuntimeHarness(engine::SceneProvider* scenes) : runtime({clock, platform, log, scenes}) {
   log.AddSink(sink);

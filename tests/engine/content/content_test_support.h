@@ -19,6 +19,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/runtime.h"
+#include "support/temp_dir.h"
 
 namespace content_test {
 
@@ -109,20 +110,15 @@ void RegisterProbes(engine::content::Registry& registry);
 /// A content folder in the temporary directory, removed afterwards.
 class TempContent {
  public:
-  TempContent();
-  TempContent(const TempContent&) = delete;
-  TempContent& operator=(const TempContent&) = delete;
-  ~TempContent();
-
-  const std::filesystem::path& Root() const { return root_; }
+  const std::filesystem::path& Root() const { return dir_.Path(); }
   /// Writes `text` to `relative` (creating folders).
   void Write(const std::string& relative, const std::string& text) const;
   void Remove(const std::string& relative) const;
   /// How errors name `relative`.
-  std::string Display(const std::string& relative) const { return (root_ / relative).string(); }
+  std::string Display(const std::string& relative) const { return (Root() / relative).string(); }
 
  private:
-  std::filesystem::path root_;
+  arena_test::TempDir dir_{"arena-content-test"};
 };
 
 /// A runtime with a fixed-step clock, a test platform and a captured log.

@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace engine_test {
 namespace {
+
+using arena_test::ReadText;
+using arena_test::TempDir;
+using arena_test::WriteText;
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -136,6 +140,15 @@ TEST_F(AtomicFile, ReadOfAMissingFileNamesIt) {
   std::vector<std::uint8_t> bytes = {42};
   std::string error = engine::ReadWholeFile(dir / "nothing.here", bytes);
   EXPECT_THAT(error, HasSubstr((dir / "nothing.here").string()));
+  EXPECT_THAT(bytes, IsEmpty());
+}
+
+TEST_F(AtomicFile, ReadOfAFolderIsRefusedAsNotAFile) {
+  std::filesystem::create_directory(dir / "folder");
+  std::vector<std::uint8_t> bytes = {42};
+  std::string error = engine::ReadWholeFile(dir / "folder", bytes);
+  EXPECT_THAT(error, HasSubstr((dir / "folder").string()));
+  EXPECT_THAT(error, HasSubstr("not a regular file"));
   EXPECT_THAT(bytes, IsEmpty());
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/quit_signals.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace engine_test {
 namespace {
@@ -97,7 +97,7 @@ TEST(Platform, OnlyWebAndMailAddressesAreOpenable) {
 }
 
 TEST(Platform, TestPlatformKeepsPreferencesInItsDataFolder) {
-  TempDir dir;
+  arena_test::TempDir dir;
   {
     engine::TestPlatform platform(dir.Path());
     EXPECT_EQ(platform.PersistentDataPath(), dir.Path());
@@ -112,7 +112,7 @@ TEST(Platform, TestPlatformKeepsPreferencesInItsDataFolder) {
 }
 
 TEST(Platform, DesktopPlatformMakesItsDataFolder) {
-  TempDir dir;
+  arena_test::TempDir dir;
   std::filesystem::path data = dir / "nested" / "arena";
   engine::DesktopPlatform platform(data, "2.1.0", 7, nullptr);
   EXPECT_TRUE(std::filesystem::is_directory(data));
@@ -132,17 +132,17 @@ TEST(Platform, DesktopPlatformMakesItsDataFolder) {
 /// interrupt its parent with SIGINT while the parent waits for it, and exits with a chosen status.
 class FakeOpener {
  public:
-  FakeOpener(const TempDir& dir, int exitStatus, bool interruptParent)
+  FakeOpener(const arena_test::TempDir& dir, int exitStatus, bool interruptParent)
       : log_(dir / "opener.log"),
         path_("PATH", (dir.Path().string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "")).c_str()) {
     std::string script = "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + log_.string() + "'\n";
     if (interruptParent) script += "sleep 0.2\nkill -INT $PPID\nsleep 0.1\n";
     script += "exit " + std::to_string(exitStatus) + "\n";
-    WriteText(dir / "xdg-open", script);
+    arena_test::WriteText(dir / "xdg-open", script);
     std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
   }
   /// What the opener was given: the argument count, then each argument, a line each.
-  std::string Arguments() const { return ReadText(log_); }
+  std::string Arguments() const { return arena_test::ReadText(log_); }
 
  private:
   std::filesystem::path log_;
@@ -150,7 +150,7 @@ class FakeOpener {
 };
 
 TEST(Platform, DesktopOpenUrlHandsTheAddressToTheOpenerAsOneArgument) {
-  TempDir dir;
+  arena_test::TempDir dir;
   engine::DesktopPlatform platform(dir / "data", "1", 1, nullptr);
   const std::string url = "https://example.com/?q=a;rm&x=$(id)|`id`";  // no shell ever sees it
   {
@@ -165,7 +165,7 @@ TEST(Platform, DesktopOpenUrlHandsTheAddressToTheOpenerAsOneArgument) {
 TEST(Platform, DesktopOpenUrlWaitsOutASignal) {
   // With the quit handlers installed, Ctrl-C while the opener runs interrupts the wait for it; the
   // answer must still be the opener's.
-  TempDir dir;
+  arena_test::TempDir dir;
   FakeOpener opener(dir, 1, true);
   EXPECT_EXIT(
       {
@@ -180,8 +180,8 @@ TEST(Platform, DesktopOpenUrlWaitsOutASignal) {
 }
 
 TEST(Platform, DesktopPlatformNamesTheFolderItCannotMake) {
-  TempDir dir;
-  WriteText(dir / "file", "x");
+  arena_test::TempDir dir;
+  arena_test::WriteText(dir / "file", "x");
   try {
     engine::DesktopPlatform platform(dir / "file" / "arena", "1", 1, nullptr);
     ADD_FAILURE() << "a data folder inside a regular file was accepted";

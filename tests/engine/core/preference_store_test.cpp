@@ -7,10 +7,13 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace engine_test {
 namespace {
+
+using arena_test::TempDir;
+using arena_test::WriteText;
 
 class PreferenceStore : public ::testing::Test {
  protected:

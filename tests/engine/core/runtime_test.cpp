@@ -3,31 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "test_world.h"
 
 // Counts every allocation of the test program so a test can show that a frame in steady state
-// allocates nothing. Sanitizer builds keep their own allocator (it is what finds the memory errors).
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-#define ARENA_COUNT_ALLOCATIONS 1
-namespace {
-std::atomic<long> allocationCount{0};
-}  // namespace
-// Out of line: inlined into their callers, GCC pairs the malloc and free inside them with the
-// new-expressions and warns of a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  allocationCount.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
+// allocates nothing (not in sanitizer builds: ARENA_COUNT_ALLOCATIONS is then undefined).
+#include "support/allocation_counter.h"
 
 namespace engine_test {
 namespace {
@@ -563,9 +546,9 @@ TEST_F(Runtime, SteadyStateFrameDoesNotAllocate) {
   Steps(20);  // warm up: starts, merges and first growth of the runtime's lists
   Take();
 
-  long before = allocationCount.load();
+  long before = arena_test::AllocationCount();
   Steps(100);
-  long during = allocationCount.load() - before;
+  long during = arena_test::AllocationCount() - before;
   EXPECT_EQ(during, 0);
   EXPECT_EQ(posts, 120);  // posted during a tick: run in the same frame's callback stage
   EXPECT_GT(probes[1]->bumps, 50);

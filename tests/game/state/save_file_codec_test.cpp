@@ -1,7 +1,6 @@
 #include "game/state/save_file_codec.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "game/state/save_data_json.h"
+#include "support/temp_dir.h"
 
 namespace game {
 namespace {
@@ -374,16 +374,7 @@ TEST(SaveFileCodec, SurvivesRandomDamage) {
 
 class SaveFileCodecFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "arena-save-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  std::filesystem::path dir_;
+  arena_test::TempDir dir_{"arena-save-test"};
 };
 
 TEST_F(SaveFileCodecFiles, WritesThenReadsBack) {
@@ -395,7 +386,7 @@ TEST_F(SaveFileCodecFiles, WritesThenReadsBack) {
   EXPECT_EQ(*result.data, FullSave());
   EXPECT_EQ(result.libraryName, kSaveLibraryName);
   EXPECT_EQ(std::filesystem::file_size(path), EncodeSaveData(FullSave()).size());
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(SaveFileCodecFiles, WriteIntoMissingDirectoryFailsAndLeavesNothing) {
@@ -403,7 +394,7 @@ TEST_F(SaveFileCodecFiles, WriteIntoMissingDirectoryFailsAndLeavesNothing) {
   std::string error = WriteSaveFile(missing / "SaveData.dat", ReferenceSave());
   EXPECT_NE(error.find("SaveData.dat"), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(missing));
-  EXPECT_TRUE(std::filesystem::is_empty(dir_));
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.Path()));
 }
 
 TEST_F(SaveFileCodecFiles, ReadRefusesMissingOversizedAndDamagedFilesNamingThem) {

@@ -2,22 +2,24 @@
 // (tests/game/state/dotnet) writes and reads SaveData.dat the way the .NET build of the game does.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/atomic_file.h"
 #include "game/state/save_data_json.h"
 #include "game/state/save_file_codec.h"
+#include "support/command.h"
+#include "support/temp_dir.h"
 
 namespace game {
 namespace {
@@ -39,25 +41,7 @@ std::optional<fs::path> FindOnPath(const std::string& program) {
   return std::nullopt;
 }
 
-// Every argument goes to the shell single-quoted, so paths and values are taken literally.
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-struct CommandResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using arena_test::CommandResult;
 
 class SaveFileInterop : public testing::Test {
  protected:
@@ -68,12 +52,13 @@ class SaveFileInterop : public testing::Test {
     mcsFound_ = mcs.has_value();
     if (!mono_ || !mcs) return;
 
-    std::string pattern = (fs::temp_directory_path() / "arena-save-interop-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      setupError_ = "cannot create a temporary directory under " + fs::temp_directory_path().string();
+    try {
+      temp_ = std::make_unique<arena_test::TempDir>("arena-save-interop");
+    } catch (const std::exception& e) {
+      setupError_ = e.what();
       return;
     }
-    dir_ = pattern;
+    dir_ = temp_->Path();
     tool_ = dir_ / "save_data_tool.exe";
 
     std::vector<std::string> sources;
@@ -88,9 +73,7 @@ class SaveFileInterop : public testing::Test {
   }
 
   static void TearDownTestSuite() {
-    if (dir_.empty()) return;
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
+    temp_.reset();
     dir_.clear();
   }
 
@@ -100,20 +83,7 @@ class SaveFileInterop : public testing::Test {
     ASSERT_EQ(setupError_, "");
   }
 
-  static CommandResult Execute(const std::vector<std::string>& args) {
-    static int counter = 0;
-    fs::path out = dir_ / ("out-" + std::to_string(counter) + ".txt");
-    fs::path err = dir_ / ("err-" + std::to_string(counter++) + ".txt");
-    std::string command;
-    for (const std::string& arg : args) command += Quote(arg) + " ";
-    command += ">" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
-    int status = std::system(command.c_str());
-    CommandResult run;
-    run.exitCode = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadText(out);
-    run.err = ReadText(err);
-    return run;
-  }
+  static CommandResult Execute(const std::vector<std::string>& args) { return arena_test::RunCommand(args, dir_); }
 
   static CommandResult Tool(std::vector<std::string> args) {
     args.insert(args.begin(), {mono_->string(), tool_.string()});
@@ -179,6 +149,7 @@ class SaveFileInterop : public testing::Test {
   }
 
   static inline std::optional<fs::path> mono_;
+  static inline std::unique_ptr<arena_test::TempDir> temp_;
   static inline fs::path dir_;
   static inline fs::path tool_;
   static inline bool mcsFound_ = false;

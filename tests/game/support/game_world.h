@@ -8,7 +8,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "game/state/level_data.h"
 #include "game/state/player_data.h"
 #include "game/state/save_load.h"
+#include "support/temp_dir.h"
 
 namespace game::testing {
 
@@ -41,26 +41,6 @@ class CodeScenes : public engine::SceneProvider {
  private:
   std::vector<std::string> names_;
   std::map<std::string, Builder> builders_;
-};
-
-/// A fresh folder under the system's temporary directory, removed at the end of the test.
-class TempDir {
- public:
-  TempDir() {
-    std::random_device seed;
-    path_ = std::filesystem::temp_directory_path() / ("arena-test-" + std::to_string(seed()) + std::to_string(seed()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
 };
 
 inline std::shared_ptr<LevelData> MakeLevels(int count) {
@@ -124,7 +104,7 @@ class GameWorld {
   std::filesystem::path SavePath() const { return data.Path() / "SaveData.dat"; }
   GameManager& Manager() const { return *GameManager::instance; }
 
-  TempDir data;
+  arena_test::TempDir data;  // the data folder
   engine::FixedStepClock clock{1.0 / 60.0};
   engine::TestPlatform platform;
   engine::Log log;

@@ -1,7 +1,7 @@
 #pragma once
-// A fresh directory under the test framework's temporary folder, removed with everything in it.
+// A fresh directory under the system's temporary folder, removed with everything in it, and the
+// two file helpers the tests use with it.
 
-#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -10,15 +10,18 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
-namespace engine_test {
+namespace arena_test {
 
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::path(::testing::TempDir()) / "arena-core-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory from " + pattern);
+  /// Makes `<temporary folder>/<prefix>-XXXXXX` with a unique suffix; throws if it cannot.
+  explicit TempDir(const std::string& prefix = "arena-test") {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+      throw std::runtime_error("cannot make a temporary directory from " + pattern);
     path_ = pattern;
   }
   TempDir(const TempDir&) = delete;
@@ -29,7 +32,7 @@ class TempDir {
   }
 
   const std::filesystem::path& Path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
 
   /// The names in the directory, sorted.
   std::vector<std::string> Names() const {
@@ -47,9 +50,10 @@ inline void WriteText(const std::filesystem::path& path, const std::string& text
   std::ofstream(path, std::ios::binary) << text;
 }
 
+/// The whole file, or "" if it cannot be read.
 inline std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-}  // namespace engine_test
+}  // namespace arena_test
