@@ -1,0 +1,135 @@
+// Timed routines and deferred calls of the runtime.
+
+#include "engine/core/runtime_internal.h"
+
+namespace engine {
+
+using namespace runtime_detail;
+
+RoutineHandle Runtime::StartRoutine(Component& owner, Routine routine, std::string name) {
+  if (!routine.Valid()) return {};
+  if (!owner.object_ || !owner.object_->ActiveInHierarchy() || owner.destroyQueued_) {
+    log_.Error(fmt::format("Coroutine couldn't be started because the game object '{}' is inactive!",
+                           owner.object_ ? owner.object_->name : std::string("?")));
+    return {};
+  }
+  auto entry = std::make_unique<RoutineEntry>();
+  entry->id = nextRoutineId_++;
+  entry->owner = &owner;
+  entry->ownerToken = owner.Token();
+  entry->name = std::move(name);
+  entry->handle = routine.Release();
+  RoutineEntry& ref = *entry;
+  routines_.push_back(std::move(entry));
+  ResumeRoutine(ref);
+  return RoutineHandle{ref.id};
+}
+
+void Runtime::ResumeRoutine(RoutineEntry& entry) {
+  entry.running = true;
+  entry.handle.resume();
+  entry.running = false;
+  auto& promise = entry.handle.promise();
+  if (entry.handle.done()) {
+    entry.finished = true;
+    if (promise.error) {
+      try {
+        std::rethrow_exception(promise.error);
+      } catch (const std::exception& e) {
+        log_.Error(fmt::format("{}\n  in routine '{}' of {}", e.what(), entry.name,
+                               entry.OwnerAlive() ? TypeName(*entry.owner) : std::string("?")));
+      } catch (...) {
+        log_.Error(fmt::format("unknown exception\n  in routine '{}'", entry.name));
+      }
+    }
+    return;
+  }
+  entry.kind = promise.wait.kind;
+  entry.resumeAt = (entry.kind == WaitKind::RealSeconds ? time_.unscaledTime : time_.time) + promise.wait.seconds;
+  entry.earliestFrame = time_.frameCount + 1;
+}
+
+void Runtime::StopRoutines(const Component& owner, std::string_view name, std::uint64_t id, bool all) {
+  for (auto& entry : routines_) {
+    if (entry->finished || entry->owner != &owner || !entry->OwnerAlive()) continue;
+    if (all || (id != 0 && entry->id == id) || (id == 0 && !name.empty() && entry->name == name))
+      entry->finished = true;
+  }
+}
+
+void Runtime::RunDueRoutines() {
+  // Routines started while we walk are appended and already ran their first part; skip them this frame.
+  for (std::size_t i = 0, n = routines_.size(); i < n; ++i) {
+    RoutineEntry& entry = *routines_[i];
+    if (entry.finished) continue;
+    if (!entry.OwnerAlive() || entry.owner->destroyQueued_) {
+      entry.finished = true;
+      continue;
+    }
+    if (entry.earliestFrame > time_.frameCount) continue;
+    bool due = entry.kind == WaitKind::NextFrame ||
+               (entry.kind == WaitKind::GameSeconds && time_.time + kTimeEpsilon >= entry.resumeAt) ||
+               (entry.kind == WaitKind::RealSeconds && time_.unscaledTime + kTimeEpsilon >= entry.resumeAt);
+    if (due) ResumeRoutine(entry);
+  }
+  // Frames first, by index (their locals' destructors are game code), then the bare entries.
+  FreeEndedFrames(routines_);
+  std::erase_if(routines_, [](const auto& e) { return e->finished && !e->running; });
+}
+
+void Runtime::AddDeferredCall(Component& owner, std::string_view method, float delay, float repeat) {
+  auto call = std::make_unique<DeferredCall>();
+  call->owner = &owner;
+  call->ownerToken = owner.Token();
+  call->method = std::string(method);
+  call->due = time_.time + std::max(0.0f, delay);
+  call->repeat = repeat;
+  call->earliestFrame = time_.frameCount + 1;
+  calls_.push_back(std::move(call));
+}
+
+void Runtime::CancelDeferredCalls(const Component& owner, std::string_view method, bool all) {
+  for (auto& call : calls_)
+    if (call->owner == &owner && (all || call->method == method)) call->cancelled = true;
+}
+
+bool Runtime::HasDeferredCall(const Component& owner, std::string_view method) const {
+  return std::any_of(calls_.begin(), calls_.end(), [&](const auto& c) {
+    return !c->cancelled && c->owner == &owner && c->method == method && c->ownerToken->target;
+  });
+}
+
+void Runtime::RunDueCalls() {
+  for (std::size_t i = 0, n = calls_.size(); i < n; ++i) {
+    DeferredCall& call = *calls_[i];
+    if (call.cancelled) continue;
+    if (!call.ownerToken->target || call.owner->destroyQueued_) {
+      call.cancelled = true;
+      continue;
+    }
+    if (call.earliestFrame > time_.frameCount || time_.time + kTimeEpsilon < call.due) continue;
+    if (call.repeat > 0.0f) {
+      call.due += call.repeat;
+    } else {
+      call.cancelled = true;
+    }
+    // The entry is on the heap and calls are swept only below, so its name stays put even when the
+    // method adds deferred calls; no copy of the name per call.
+    CallMethod(*call.owner, call.method, {});
+  }
+  std::erase_if(calls_, [](const auto& c) { return c->cancelled; });
+}
+
+void Runtime::CallMethod(Component& component, std::string_view method, const MessageArg& arg) {
+  const ComponentTypeInfo* info = TypeTable::Global().Find(typeid(component));
+  if (info) {
+    if (auto it = info->methods.find(method); it != info->methods.end()) {
+      const MethodFn& fn = it->second;
+      Guard(component, it->first.c_str(), [&] { fn(component, arg); });
+      return;
+    }
+  }
+  log_.Error(fmt::format("Trying to call method {}.{}, which does not exist", TypeName(component), method));
+}
+
+}  // namespace engine
