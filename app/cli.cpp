@@ -37,6 +37,8 @@ int RunCommandLine(int argc, const char* const* argv) {
   cli.add_option("--data-dir", dataDir, "Folder for the save file and preferences (default: the user's data folder)");
   cli.add_option("--content", contentDir, "Content folder (scenes, prefabs, data)")->check(CLI::ExistingDirectory);
   cli.add_option("--seed", seed, "Seed of the random source");
+  std::string logFile;
+  cli.add_option("--log-file", logFile, "Also append the log to this file");
 
   CLI::App* save = cli.add_subcommand("save", "Inspect a save file");
   save->require_subcommand(1);
@@ -81,6 +83,7 @@ int RunCommandLine(int argc, const char* const* argv) {
   options.dataDir = dataDir;
   options.contentDir = contentDir;
   options.seed = seed;
+  options.logFile = logFile;
   return RunHeadless(options);
 }
 

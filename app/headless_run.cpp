@@ -21,6 +21,15 @@ int RunHeadless(const HeadlessOptions& options) {
   engine::Log log;
   engine::ConsoleLogSink console;
   log.AddSink(console);
+  std::unique_ptr<engine::FileLogSink> logFile;
+  if (!options.logFile.empty()) {
+    logFile = std::make_unique<engine::FileLogSink>(options.logFile);
+    if (!logFile->Ok()) {
+      std::fprintf(stderr, "arena: cannot write the log file %s\n", options.logFile.string().c_str());
+      return 1;
+    }
+    log.AddSink(*logFile);
+  }
 
   engine::content::Registry registry;
   game::RegisterGameTypes(registry);

@@ -14,6 +14,7 @@ struct HeadlessOptions {
   std::filesystem::path dataDir;        ///< empty: the user's data directory for the game
   std::filesystem::path contentDir;
   std::uint64_t seed = 1;
+  std::filesystem::path logFile;        ///< also append the log to this file when set
 };
 
 /// Returns the process exit code.

@@ -22,6 +22,16 @@ void ConsoleLogSink::Write(LogLevel level, std::string_view line) {
   std::fflush(out);
 }
 
+FileLogSink::FileLogSink(const std::filesystem::path& path) : out_(path, std::ios::app) {}
+
+void FileLogSink::Write(LogLevel level, std::string_view line) {
+  if (!out_) return;
+  if (level == LogLevel::Error) out_ << "error: ";
+  if (level == LogLevel::Warning) out_ << "warning: ";
+  out_ << line << '\n';
+  out_.flush();
+}
+
 int CaptureLogSink::Count(std::string_view text) const {
   return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const Line& l) { return l.text == text; }));
 }

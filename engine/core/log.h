@@ -1,6 +1,8 @@
 #pragma once
 // The runtime's log: ordinary, warning and error lines, delivered to any number of sinks.
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,18 @@ class Log {
 class ConsoleLogSink : public LogSink {
  public:
   void Write(LogLevel level, std::string_view line) override;
+};
+
+/// Appends every line to a file (created if missing), one line each, errors and warnings marked.
+class FileLogSink : public LogSink {
+ public:
+  /// Opens `path` for appending; Ok() tells whether that worked.
+  explicit FileLogSink(const std::filesystem::path& path);
+  bool Ok() const { return static_cast<bool>(out_); }
+  void Write(LogLevel level, std::string_view line) override;
+
+ private:
+  std::ofstream out_;
 };
 
 /// Keeps every line, for tests.

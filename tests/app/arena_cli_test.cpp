@@ -80,6 +80,15 @@ TEST_F(ArenaCli, HeadlessRunLoadsOnceSavesOnceAtQuitAndTheSaveCanBeShown) {
   EXPECT_EQ(Run({"save", "check", save.string()}).exitCode, 0);
 }
 
+TEST_F(ArenaCli, LogFileGetsTheSameLines) {
+  fs::path log = dir / "arena.log";
+  Result run = Run({"--headless", "--frames", "10", "--data-dir", (dir / "data").string(), "--log-file", log.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(CountLines(ReadText(log), "Loaded"), 1);
+  EXPECT_EQ(CountLines(ReadText(log), "Saved"), 1);
+  EXPECT_EQ(Run({"--headless", "--frames", "1", "--log-file", (dir / "no" / "such.log").string()}).exitCode, 1);
+}
+
 TEST_F(ArenaCli, StoredProgressIsLoadedAndWrittenBack) {
   fs::path data = dir / "data";
   fs::create_directories(data);

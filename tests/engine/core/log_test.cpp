@@ -4,9 +4,10 @@
 
 #include <string>
 
+#include "support/temp_dir.h"
+
 namespace engine_test {
 namespace {
-
 
 TEST(Log, HelloSinks) {
   // Every line goes to every attached sink, verbatim.
@@ -19,6 +20,22 @@ TEST(Log, HelloSinks) {
   EXPECT_EQ(capture.lines[0].level, engine::LogLevel::Info);
   EXPECT_EQ(capture.lines[0].text, "Level 1 loaded");
   EXPECT_EQ(capture.lines[1].level, engine::LogLevel::Error);
+}
+
+TEST(Log, FileSinkAppendsLinesAndMarksProblems) {
+  arena_test::TempDir dir;
+  arena_test::WriteText(dir / "game.log", "earlier run\n");
+  {
+    engine::Log log;
+    engine::FileLogSink file(dir / "game.log");
+    ASSERT_TRUE(file.Ok());
+    log.AddSink(file);
+    log.Info("Loaded");
+    log.Warning("slow frame");
+    log.Error("Save failed");
+  }
+  EXPECT_EQ(arena_test::ReadText(dir / "game.log"), "earlier run\nLoaded\nwarning: slow frame\nerror: Save failed\n");
+  EXPECT_FALSE(engine::FileLogSink(dir / "missing-folder" / "game.log").Ok());
 }
 
 TEST(Log, SinksAttachOnceAndCanBeRemoved) {
