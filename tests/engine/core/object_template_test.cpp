@@ -15,14 +15,6 @@ namespace {
 using ::testing::ElementsAre;
 using ObjectTemplate = World;
 
-const glm::quat kQuarterTurnAboutY = glm::angleAxis(glm::half_pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
-
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
-
 /// A turret: a base with a barrel one unit in front of it, at (0, 1, 0) turned a quarter about y.
 class TurretTemplate : public engine::ObjectTemplate {
  public:

@@ -15,14 +15,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using SceneObject = World;
 
-const glm::quat kQuarterTurnAboutY = glm::angleAxis(glm::half_pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
-
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
-
 TEST_F(SceneObject, HelloHierarchy) {
   // A turret on a tank: the turret's pose is relative to the tank's.
   engine::SceneObject& tank = runtime.CreateObject("Tank");

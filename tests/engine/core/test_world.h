@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <functional>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +33,16 @@ namespace engine_test {
 
 /// Entries read "<label>.<what>", e.g. "hero.Created", "hero.TakeDamage 2.5".
 using Journal = std::vector<std::string>;
+
+/// A quarter turn about +y: +z becomes +x.
+inline const glm::quat kQuarterTurnAboutY = glm::angleAxis(glm::half_pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
+
+/// Component-wise within 1e-5.
+inline void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-5f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-5f);
+  EXPECT_NEAR(actual.z, expected.z, 1e-5f);
+}
 
 /// Writes its hooks, named methods and routine steps into a journal. `on` adds behaviour to a hook
 /// (run after the hook was written), so a test can make one component act on others mid-frame.
