@@ -43,11 +43,8 @@ class Registry {
         {name, typeid(T), {}, {}},
         [] { return std::unique_ptr<engine::Component>(std::make_unique<T>()); },
         [](engine::Component& c) { return static_cast<void*>(&static_cast<T&>(c)); }});
+    // Register gives a fresh entry: nothing of an earlier registration of T remains.
     engine::ComponentTypeInfo& info = engine::TypeTable::Global().Register(typeid(T), std::move(name));
-    info.executionOrder = 0;
-    info.methods.clear();
-    info.routines.clear();
-    info.clone = nullptr;
     if constexpr (std::is_copy_constructible_v<T>)
       info.clone = [](const engine::Component& c) -> std::unique_ptr<engine::Component> {
         return std::make_unique<T>(static_cast<const T&>(c));

@@ -178,6 +178,11 @@ class Runtime {
   void DestroyComponentNow(Component& component);
   void DestroyAll(Scene& scene);
   void ForgetComponents();
+  /// Ends the routines and deferred calls of components that are going, detaches them and drops them
+  /// from the ticking lists; they are freed by whoever owns them next.
+  void ReleaseComponents(const std::vector<Component*>& components);
+  /// The build index of `name`, or -1 after logging that the scene is not in the build list.
+  int BuildIndexForLoad(std::string_view name) const;
   void SwapScene(std::unique_ptr<Scene> next);
   std::unique_ptr<Scene> BuildScene(std::string_view name, int buildIndex);
   Scene* SceneOf(const SceneObject& object) const;

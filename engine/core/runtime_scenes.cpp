@@ -38,13 +38,16 @@ std::unique_ptr<Scene> Runtime::BuildScene(std::string_view name, int buildIndex
   return scene;
 }
 
-bool Runtime::LoadScene(std::string_view name) {
+int Runtime::BuildIndexForLoad(std::string_view name) const {
   int index = BuildIndexOf(name);
-  if (index < 0) {
+  if (index < 0)
     log_.Error(fmt::format("Scene '{}' couldn't be loaded because it has not been added to the build list", name));
-    return false;
-  }
-  return LoadScene(index);
+  return index;
+}
+
+bool Runtime::LoadScene(std::string_view name) {
+  int index = BuildIndexForLoad(name);
+  return index >= 0 && LoadScene(index);
 }
 
 bool Runtime::LoadScene(int buildIndex) {
@@ -61,11 +64,8 @@ bool Runtime::LoadScene(int buildIndex) {
 }
 
 std::shared_ptr<const SceneLoadOperation> Runtime::LoadSceneAsync(std::string_view name) {
-  int index = BuildIndexOf(name);
-  if (index < 0) {
-    log_.Error(fmt::format("Scene '{}' couldn't be loaded because it has not been added to the build list", name));
-    return nullptr;
-  }
+  int index = BuildIndexForLoad(name);
+  if (index < 0) return nullptr;
   std::unique_ptr<Scene> scene = BuildScene(name, index);
   if (!scene) return nullptr;
   auto load = std::make_unique<PendingLoad>();
@@ -86,6 +86,16 @@ void Runtime::ForgetComponents() {
   std::erase_if(newComponents_, gone);
 }
 
+void Runtime::ReleaseComponents(const std::vector<Component*>& components) {
+  for (Component* c : components) {
+    StopRoutines(*c, {}, 0, true);
+    CancelDeferredCalls(*c, {}, true);
+  }
+  FreeEndedFrames(routines_);
+  for (Component* c : components) c->object_ = nullptr;  // marks it for ForgetComponents
+  ForgetComponents();
+}
+
 void Runtime::DestroyObjects(std::vector<SceneObject*> roots) {
   std::vector<SceneObject*> objects;
   for (SceneObject* root : roots) CollectSubtree(*root, objects);
@@ -97,13 +107,7 @@ void Runtime::DestroyObjects(std::vector<SceneObject*> roots) {
   for (Component* c : doomed) Deactivate(*c);
   for (Component* c : doomed)
     if (c->created_) Guard(*c, "OnDestroyed", [&] { c->OnDestroyed(); });
-  for (Component* c : doomed) {
-    StopRoutines(*c, {}, 0, true);
-    CancelDeferredCalls(*c, {}, true);
-  }
-  FreeEndedFrames(routines_);
-  for (Component* c : doomed) c->object_ = nullptr;  // marks it for ForgetComponents
-  ForgetComponents();
+  ReleaseComponents(doomed);
   // Unlink from surviving parents (a hook may have moved a doomed object under one), then within the
   // doomed set, so that no survivor keeps a pointer to a freed child and no destructor walks a
   // half-freed hierarchy.
@@ -133,11 +137,7 @@ void Runtime::DestroyComponentNow(Component& component) {
   if (!object) return;
   Deactivate(component);
   if (component.created_) Guard(component, "OnDestroyed", [&] { component.OnDestroyed(); });
-  StopRoutines(component, {}, 0, true);
-  CancelDeferredCalls(component, {}, true);
-  FreeEndedFrames(routines_);
-  component.object_ = nullptr;
-  ForgetComponents();
+  ReleaseComponents({&component});
   // Freed once the object no longer lists it (its destructor may look at the object's components).
   auto it = std::find_if(object->components_.begin(), object->components_.end(),
                          [&](const auto& c) { return c.get() == &component; });
@@ -156,18 +156,15 @@ void Runtime::DestroyAll(Scene& scene) {
   // Hooks that spawn in every round: the rest goes without hooks, but is forgotten before it is freed.
   log_.Error(fmt::format("Destroyed hooks kept creating objects in scene '{}'; {} were freed without their hooks",
                          scene.Name(), scene.objects_.size()));
+  std::vector<Component*> rest;
   for (const auto& o : scene.objects_) {
     o->destroyQueued_ = o->freeing_ = true;
     for (const auto& c : o->components_) {
       c->destroyQueued_ = true;
-      StopRoutines(*c, {}, 0, true);
-      CancelDeferredCalls(*c, {}, true);
+      rest.push_back(c.get());
     }
   }
-  FreeEndedFrames(routines_);
-  for (const auto& o : scene.objects_)
-    for (const auto& c : o->components_) c->object_ = nullptr;
-  ForgetComponents();
+  ReleaseComponents(rest);
   scene.objects_.clear();
 }
 
