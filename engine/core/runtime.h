@@ -131,6 +131,10 @@ class Runtime {
   /// Services stepped with the frame (physics world, navigation); not owned.
   void AddFrameService(FrameService& service);
 
+  /// Calls `component`'s registered method `method` now, guarded like a hook: what it throws is logged.
+  /// Logs an error when the type registered no such method.
+  void CallMethod(Component& component, std::string_view method, const MessageArg& arg);
+
   Log& GetLog() const { return log_; }
   Platform& GetPlatform() const { return platform_; }
 
@@ -170,7 +174,6 @@ class Runtime {
   void AddDeferredCall(Component& owner, std::string_view method, float delay, float repeat);
   void CancelDeferredCalls(const Component& owner, std::string_view method, bool all);
   bool HasDeferredCall(const Component& owner, std::string_view method) const;
-  void CallMethod(Component& component, std::string_view method, const MessageArg& arg);
 
   // End of frame.
   void EndOfFrame();
