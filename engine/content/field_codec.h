@@ -2,8 +2,9 @@
 // FieldCodec<T>: how an authored JSON value becomes a field of type T. Supported: bool, integers
 // (range-checked), float, double, std::string, registered enums, glm vectors (arrays), glm::quat
 // (Euler degrees), Ref<SceneObject> and Ref<component> ("#id"), std::shared_ptr to a registered asset
-// type ("data/x.json"), std::shared_ptr<const ObjectTemplate> ("prefabs/x.json"), std::vector of any
-// of these, and registered records (objects). Specialise FieldCodec for other types.
+// type ("data/x.json"), std::shared_ptr<const ObjectTemplate> ("prefabs/x.json"), engine::ActionList
+// (see action_codec.h), std::vector of any of these, and registered records (objects). Specialise
+// FieldCodec for other types.
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -17,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/content/action_codec.h"
 #include "engine/content/asset.h"
 #include "engine/content/read_context.h"
 #include "engine/core/component.h"
@@ -107,6 +109,8 @@ struct FieldCodec {
         for (glm::length_t i = 0; i < T::length(); ++i) out[i] = read[i];
     } else if constexpr (std::is_same_v<T, glm::quat>) {
       context.ReadRotation(value, out);
+    } else if constexpr (std::is_same_v<T, engine::ActionList>) {
+      ReadActionList(value, out, context);
     } else if constexpr (!std::is_void_v<RefT>) {
       static_assert(std::is_same_v<RefT, engine::SceneObject> || std::is_base_of_v<engine::Component, RefT>,
                     "FieldCodec: Ref fields must refer to SceneObject or a component type");

@@ -60,6 +60,7 @@ class ReadContext {
   /// What "#id" can name: declarations while checking, built objects while building. Not owned.
   void SetDeclarations(const ObjectDeclarations* declarations) { declarations_ = declarations; }
   void SetObjects(const BuiltObjects* objects) { objects_ = objects; }
+  const ObjectDeclarations* Declarations() const { return declarations_; }
 
   // --- Where we are ---
   /// Steps into a member or element for as long as the returned scope lives.
