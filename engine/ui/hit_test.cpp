@@ -1,0 +1,102 @@
+#include "engine/ui/hit_test.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/pointer_click_receiver.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace engine::ui {
+namespace {
+
+template <class T>
+bool HasEnabled(const SceneObject& object) {
+  for (T* component : object.GetComponents<T>())
+    if (component->Enabled()) return true;
+  return false;
+}
+
+bool HandlesClicks(const SceneObject& object) {
+  return HasEnabled<Button>(object) || HasEnabled<PointerClickReceiver>(object);
+}
+
+bool TakesRaycasts(const SceneObject& object) {
+  for (Image* image : object.GetComponents<Image>())
+    if (image->Enabled() && image->raycastTarget) return true;
+  for (Text* text : object.GetComponents<Text>())
+    if (text->Enabled() && text->raycastTarget) return true;
+  return HandlesClicks(object);
+}
+
+bool DrawnCanvas(const Canvas* canvas) {
+  return canvas && canvas->Enabled() && canvas->renderMode == RenderMode::ScreenSpace;
+}
+
+/// The topmost target under `screenPixels` in `object`'s subtree: the reverse of drawing order, so
+/// children (later ones first) before their parent.
+SceneObject* TopmostIn(SceneObject& object, glm::vec2 screenPixels, glm::vec2 canvasPoint) {
+  if (!object.ActiveSelf()) return nullptr;
+  // A canvas inside another lays out in its own units.
+  if (const Canvas* canvas = object.GetComponent<Canvas>()) {
+    if (!canvas->Enabled()) return nullptr;
+    canvasPoint = canvas->ScreenToCanvas(screenPixels);
+  }
+  const std::vector<SceneObject*>& children = object.Children();
+  for (auto child = children.rbegin(); child != children.rend(); ++child)
+    if (SceneObject* hit = TopmostIn(**child, screenPixels, canvasPoint)) return hit;
+  if (const RectTransform* rect = object.GetComponent<RectTransform>())
+    if (TakesRaycasts(object) && rect->GetRect().Contains(canvasPoint)) return &object;
+  return nullptr;
+}
+
+bool UnderCanvas(const SceneObject& object) {
+  for (const SceneObject* above = object.Parent(); above; above = above->Parent())
+    if (above->GetComponent<Canvas>()) return true;
+  return false;
+}
+
+}  // namespace
+
+ClickTarget FindClickTarget(const engine::Runtime& runtime, glm::vec2 screenPixels) {
+  std::vector<Canvas*> canvases;
+  for (const Scene* scene : {&runtime.ActiveScene(), &runtime.PersistentScene()})
+    for (const auto& object : scene->Objects()) {
+      Canvas* canvas = object->GetComponent<Canvas>();
+      if (DrawnCanvas(canvas) && object->ActiveInHierarchy() && !UnderCanvas(*object)) canvases.push_back(canvas);
+    }
+  // Drawn in ascending sorting order, equal orders in scene order; clicks try the last drawn first.
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+
+  ClickTarget target;
+  for (auto canvas = canvases.rbegin(); canvas != canvases.rend() && !target.hit; ++canvas)
+    target.hit = TopmostIn((*canvas)->Object(), screenPixels, (*canvas)->ScreenToCanvas(screenPixels));
+  for (SceneObject* at = target.hit; at && !target.handler; at = at->Parent())
+    if (HandlesClicks(*at)) target.handler = at;
+  return target;
+}
+
+bool ClickAt(engine::Runtime& runtime, glm::vec2 screenPixels) {
+  SceneObject* handler = FindClickTarget(runtime, screenPixels).handler;
+  if (!handler) return false;
+  // Collected first: a click may add or remove components on the handler.
+  std::vector<Ref<Component>> receivers;
+  for (const auto& component : handler->Components())
+    if (dynamic_cast<Button*>(component.get()) || dynamic_cast<PointerClickReceiver*>(component.get()))
+      receivers.emplace_back(component.get());
+  bool taken = false;
+  for (const Ref<Component>& receiver : receivers) {
+    if (auto* button = dynamic_cast<Button*>(receiver.Get()))
+      taken = button->Click() || taken;
+    else if (auto* pointer = dynamic_cast<PointerClickReceiver*>(receiver.Get()))
+      taken = pointer->Click() || taken;
+  }
+  return taken;
+}
+
+}  // namespace engine::ui

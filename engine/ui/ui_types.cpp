@@ -1,0 +1,71 @@
+#include "engine/ui/ui_types.h"
+
+#include "engine/content/registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/pointer_click_receiver.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+
+namespace engine::ui {
+
+void RegisterUiTypes(engine::content::Registry& registry) {
+  registry.AddEnum<RenderMode>("RenderMode",
+                               {{"ScreenSpace", RenderMode::ScreenSpace}, {"WorldSpace", RenderMode::WorldSpace}});
+  registry.AddEnum<TextAnchor>("TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
+                                              {"UpperCenter", TextAnchor::UpperCenter},
+                                              {"UpperRight", TextAnchor::UpperRight},
+                                              {"MiddleLeft", TextAnchor::MiddleLeft},
+                                              {"MiddleCenter", TextAnchor::MiddleCenter},
+                                              {"MiddleRight", TextAnchor::MiddleRight},
+                                              {"LowerLeft", TextAnchor::LowerLeft},
+                                              {"LowerCenter", TextAnchor::LowerCenter},
+                                              {"LowerRight", TextAnchor::LowerRight}});
+  registry.AddEnum<HorizontalWrapMode>(
+      "HorizontalWrapMode", {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
+  registry.AddEnum<VerticalWrapMode>(
+      "VerticalWrapMode", {{"Truncate", VerticalWrapMode::Truncate}, {"Overflow", VerticalWrapMode::Overflow}});
+
+  registry.AddComponent<Canvas>("Canvas")
+      .Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("renderMode", &Canvas::renderMode);
+  registry.AddComponent<RectTransform>("RectTransform")
+      .Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot)
+      .Field("anchoredPosition", &RectTransform::anchoredPosition)
+      .Field("sizeDelta", &RectTransform::sizeDelta);
+  registry.AddComponent<Text>("Text")
+      .Field("text", &Text::text)
+      .Field("fontSize", &Text::fontSize)
+      .Field("color", &Text::color)
+      .Field("alignment", &Text::alignment)
+      .Field("wordWrap", &Text::wordWrap)
+      .Field("horizontalOverflow", &Text::horizontalOverflow)
+      .Field("verticalOverflow", &Text::verticalOverflow)
+      .Field("raycastTarget", &Text::raycastTarget);
+  registry.AddComponent<Image>("Image")
+      .Field("sprite", &Image::sprite)
+      .Field("color", &Image::color)
+      .Field("raycastTarget", &Image::raycastTarget);
+  registry.AddComponent<Slider>("Slider")
+      .Field("minValue", &Slider::minValue)
+      .Field("maxValue", &Slider::maxValue)
+      .Field("value", &Slider::value)
+      .Field("wholeNumbers", &Slider::wholeNumbers)
+      .Method("SetValue", &Slider::SetValue);
+  registry.AddComponent<Button>("Button")
+      .Field("interactable", &Button::interactable)
+      .Field("onClick", &Button::onClick)
+      .Method("Click", &Button::Click);
+  registry.AddComponent<PointerClickReceiver>("PointerClickReceiver")
+      .Field("entries", &PointerClickReceiver::entries)
+      .Method("Click", &PointerClickReceiver::Click)
+      .Method("ClearEntries", &PointerClickReceiver::ClearEntries);
+}
+
+}  // namespace engine::ui
