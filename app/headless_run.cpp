@@ -12,6 +12,7 @@
 #include "engine/core/quit_signals.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
+#include "engine/ui/font.h"
 #include "game/game_types.h"
 
 #ifndef ARENA_VERSION
@@ -53,6 +54,13 @@ int RunHeadless(const HeadlessOptions& options) {
     for (const auto& error : errors) std::fprintf(stderr, "%s\n", error.ToString().c_str());
     std::fprintf(stderr, "arena: the game cannot start: %zu problem(s) in the content at %s\n", errors.size(),
                  options.contentDir.string().c_str());
+    return 1;
+  }
+
+  // Text is laid out with the font the window draws with, headless or not.
+  const std::filesystem::path fontFile = options.contentDir / "fonts" / "DejaVuSans.ttf";
+  if (std::string error = engine::ui::Font::LoadDefault(fontFile); !error.empty()) {
+    std::fprintf(stderr, "arena: the game cannot start: %s\n", error.c_str());
     return 1;
   }
 

@@ -6,8 +6,29 @@
 #include "engine/core/type_table.h"
 
 namespace engine {
+namespace {
+
+// An action may click another button whose actions click back: content can build a loop. Deeper than
+// this is such a loop, not a menu.
+constexpr int kMaxNesting = 16;
+int nesting = 0;
+
+struct NestingScope {
+  NestingScope() { ++nesting; }
+  ~NestingScope() { --nesting; }
+};
+
+}  // namespace
 
 void ActionList::Invoke() const {
+  if (nesting >= kMaxNesting) {
+    const SceneObject* any = nullptr;
+    for (const AuthoredAction& action : actions)
+      if ((any = action.target.Get())) break;
+    if (any) any->GetRuntime().GetLog().Error("Actions call each other in a loop; the innermost call was skipped");
+    return;
+  }
+  NestingScope scope;
   // Listeners may add or remove listeners, or destroy this list's owner: run over copies.
   const std::vector<AuthoredAction> authored = actions;
   const std::vector<std::function<void()>> listeners = listeners_;

@@ -37,6 +37,7 @@ class ActionList {
   /// Runs every action, then every listener. An action none of whose target's components has the
   /// method logs an error and the rest still run; an action whose target is gone throws
   /// MissingReferenceError (the runtime's guard around the caller logs it), like any missing reference.
+  /// Lists that invoke each other more than 16 deep (a loop in content) stop there with an error.
   void Invoke() const;
 
  private:

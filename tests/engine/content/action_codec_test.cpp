@@ -145,3 +145,25 @@ TEST_F(ActionCodec, AnActionWithoutReceiverAtRunTimeIsLoggedAndTheRestRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ActionList, ListsThatCallEachOtherInALoopStopWithAnError) {
+  content_test::RuntimeHarness h(nullptr);
+  engine::content::Registry registry;
+  RegisterSwitch(registry);
+  auto& a = h.runtime.CreateObject("A");
+  auto& b = h.runtime.CreateObject("B");
+  auto& switchA = a.AddComponent<ProbeSwitch>();
+  auto& switchB = b.AddComponent<ProbeSwitch>();
+  switchA.onPress.actions.push_back({&b, "Press", {}});
+  switchA.onPress.actions.push_back({&b, "Ping", {}});
+  switchB.onPress.actions.push_back({&a, "Press", {}});
+
+  switchA.Press();
+
+  EXPECT_EQ(switchB.calls.size(), 8u);  // every level of A's list that ran pinged B once
+  EXPECT_TRUE(h.sink.Contains("Actions call each other in a loop"));
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// `arena --headless --script`: the game's automation interface, run as QA runs it.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/command.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::HasSubstr;
+using testing::Not;
+
+class ArenaScript : public ::testing::Test {
+ protected:
+  /// Runs `arena --headless --script` on `script` with a fresh data folder (kept between runs of one test).
+  arena_test::CommandResult Play(const std::string& script, std::vector<std::string> extra = {}) {
+    const fs::path file = dir / ("script-" + std::to_string(runs++) + ".txt");
+    std::ofstream(file) << script;
+    std::vector<std::string> argv = {ARENA_EXE, "--headless", "--data-dir", (dir / "data").string(), "--script",
+                                     file.string()};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    return arena_test::RunCommand(argv, dir);
+  }
+
+  /// `arena save show` of the run's save file, as JSON.
+  nlohmann::json SaveShown() {
+    auto shown = arena_test::RunCommand({ARENA_EXE, "save", "show", (dir / "data" / "SaveData.dat").string()}, dir);
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    return nlohmann::json::parse(shown.out, nullptr, false);
+  }
+
+  /// The `[inspect]` line for `what` (e.g. "GameManager GameManager"), parsed; null when absent.
+  static nlohmann::json Inspected(const std::string& out, const std::string& what) {
+    std::istringstream in(out);
+    const std::string prefix = "[inspect] " + what + " ";
+    nlohmann::json found;
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(prefix, 0) == 0) found = nlohmann::json::parse(line.substr(prefix.size()), nullptr, false);
+    return found;
+  }
+
+  arena_test::TempDir scratch{"arena-script"};
+  const fs::path dir = scratch.Path();
+  int runs = 0;
+};
+
+TEST_F(ArenaScript, AMalformedScriptExitsTwoBeforeTheGameStarts) {
+  auto result = Play("frames 1\n\n# fine so far\nfly away\n");
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_THAT(result.err, HasSubstr(":4: unknown command 'fly'"));
+  EXPECT_THAT(result.out, Not(HasSubstr("[arena] scene")));
+  EXPECT_FALSE(fs::exists(dir / "data" / "SaveData.dat"));
+
+  auto missing = arena_test::RunCommand({ARENA_EXE, "--headless", "--script", (dir / "nope.txt").string()}, dir);
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_THAT(missing.err, HasSubstr("no such script file"));
+}
+
+TEST_F(ArenaScript, TheLastLineQuitsAsTheApplicationQuitsAndSaves) {
+  auto result = Play("until-scene MainMenu\nset GameManager GameManager coinCount 1234\n");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_THAT(result.out, HasSubstr("Saved"));
+  EXPECT_EQ(SaveShown()["coinCount"], 1234);
+}
+
+TEST_F(ArenaScript, UntilSceneThatNeverComesFailsTheRunWithExitOne) {
+  auto result = Play("until-scene TheEnd 1\nframes 10\n");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_THAT(result.err, HasSubstr("[script] until-scene TheEnd: still in"));
+  EXPECT_THAT(result.out, HasSubstr("Saved"));
+}
+
+TEST_F(ArenaScript, InspectAndListReadTheLiveGame) {
+  auto result = Play("until-scene MainMenu\nlist GameManager\ninspect GameManager\ninspect-asset data/levels.json\n"
+                     "inspect Nobody\nset GameManager GameManager coinCount \"lots\"\n");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_THAT(result.out, HasSubstr("[list] GameManager GameManager\n"));
+  nlohmann::json transform = Inspected(result.out, "GameManager Transform");
+  EXPECT_EQ(transform["activeInHierarchy"], true);
+  nlohmann::json manager = Inspected(result.out, "GameManager GameManager");
+  EXPECT_EQ(manager["levelsData"], "data/levels.json");
+  EXPECT_EQ(manager["coinCount"], 0);
+  nlohmann::json levels = Inspected(result.out, "data/levels.json");
+  ASSERT_TRUE(levels["levels"].is_array());
+  EXPECT_EQ(levels["levels"][0]["unlock"], true);
+  EXPECT_THAT(result.err, HasSubstr("inspect Nobody: no object with this name"));
+  EXPECT_THAT(result.err, HasSubstr("set GameManager GameManager coinCount: expected an integer"));
+}
+
+}  // namespace
