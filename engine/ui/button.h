@@ -10,8 +10,8 @@ namespace engine::ui {
 
 class Button : public Component {
  public:
-  bool interactable = true;
-  engine::ActionList onClick;
+  bool interactable = true;  ///< off: drawn dimmed, blocks clicks, runs nothing
+  engine::ActionList onClick;  ///< run by each accepted click
 
   /// Runs onClick.Invoke() and returns true, or does nothing and returns false when Refusal() says why.
   /// What an action throws (a missing reference) propagates to the caller.

@@ -77,7 +77,9 @@ std::string Font::Load(const std::filesystem::path& path) {
   auto face = std::make_unique<Face>();
   face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (in.bad()) return "cannot read the font file " + path.string();
-  const int offset = face->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(face->data.data(), 0);
+  // Shorter than a font's table directory: stb_truetype would read past the end.
+  constexpr std::size_t kSmallestFont = 12;
+  const int offset = face->data.size() < kSmallestFont ? -1 : stbtt_GetFontOffsetForIndex(face->data.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset))
     return "not a TrueType font: " + path.string();
   face->missingGlyph = stbtt_FindGlyphIndex(&face->info, static_cast<int>(kReplacement));

@@ -13,7 +13,7 @@ namespace engine::ui {
 
 class PointerClickReceiver : public Component {
  public:
-  std::vector<engine::ActionList> entries;
+  std::vector<engine::ActionList> entries;  ///< each click runs them all, in order
 
   /// Appends an entry whose only listener is `handler`; returns it (valid until entries change).
   engine::ActionList& AddEntry(std::function<void()> handler);

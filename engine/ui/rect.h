@@ -11,6 +11,7 @@ struct Rect {
   float width = 0.0f;
   float height = 0.0f;
 
+  /// Corners, size and centre, canvas units.
   glm::vec2 Min() const { return {x, y}; }
   glm::vec2 Max() const { return {x + width, y + height}; }
   glm::vec2 Size() const { return {width, height}; }
