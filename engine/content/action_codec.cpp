@@ -114,9 +114,9 @@ bool ReadAction(const nlohmann::json& value, AuthoredAction& out, ReadContext& c
   }
   bool ok = true;
   for (const auto& [key, member] : value.items()) {
-    if (key != "target" && key != "method" && key != "argument") {
+    if (key != "target" && key != "method" && key != "argument" && key != "type") {
       auto at = context.At(key);
-      context.Error("an action has only \"target\", \"method\" and \"argument\"");
+      context.Error("an action has only \"target\", \"type\", \"method\" and \"argument\"");
       ok = false;
     }
   }
@@ -136,6 +136,16 @@ bool ReadAction(const nlohmann::json& value, AuthoredAction& out, ReadContext& c
       ok = false;
     }
   }
+  std::string componentType;
+  if (auto typeIt = value.find("type"); typeIt != value.end()) {
+    auto at = context.At("type");
+    if (!context.ReadString(*typeIt, componentType)) {
+      ok = false;
+    } else if (!context.GetRegistry().FindComponent(componentType)) {
+      context.Error("no component type '" + componentType + "'");
+      ok = false;
+    }
+  }
   std::string method;
   {
     auto at = context.At("method");
@@ -146,9 +156,11 @@ bool ReadAction(const nlohmann::json& value, AuthoredAction& out, ReadContext& c
       if (const auto* declared = DeclaredTypes(context, IdOf(*targetIt)))
         for (const ComponentType* type : *declared)
           if (const ComponentTypeInfo* info = TypeTable::Global().Find(type->type))
-            registered = registered || info->methods.contains(method);
+            registered = registered || (info->methods.contains(method) &&
+                                        (componentType.empty() || type->name == componentType));
       if (!registered) {
-        context.Error("no component of '#" + std::string(IdOf(*targetIt)) + "' has a method '" + method + "'");
+        const std::string owner = componentType.empty() ? "no component" : "no " + componentType + " component";
+        context.Error(owner + " of '#" + std::string(IdOf(*targetIt)) + "' has a method '" + method + "'");
         ok = false;
       }
     }
@@ -159,7 +171,7 @@ bool ReadAction(const nlohmann::json& value, AuthoredAction& out, ReadContext& c
     ok = ReadArgument(*argIt, argument, context) && ok;
   }
   if (!ok) return false;
-  out = AuthoredAction{Ref<SceneObject>(target), std::move(method), std::move(argument)};
+  out = AuthoredAction{Ref<SceneObject>(target), std::move(method), std::move(argument), std::move(componentType)};
   return true;
 }
 

@@ -29,6 +29,7 @@ nlohmann::json WriteActionList(const engine::ActionList& list) {
   for (const AuthoredAction& action : list.actions) {
     nlohmann::json entry = {{"target", action.target ? nlohmann::json(action.target->name) : nlohmann::json()},
                             {"method", action.method}};
+    if (!action.componentType.empty()) entry["type"] = action.componentType;
     if (!std::holds_alternative<std::monostate>(action.argument)) entry["argument"] = WriteMessageArg(action.argument);
     out.push_back(std::move(entry));
   }

@@ -42,7 +42,8 @@ void ActionList::Invoke() const {
     Component* receiver = nullptr;
     for (const auto& component : target->Components()) {
       const ComponentTypeInfo* info = TypeTable::Global().Find(typeid(*component));
-      if (info && info->methods.contains(action.method)) {
+      if (info && info->methods.contains(action.method) &&
+          (action.componentType.empty() || info->name == action.componentType)) {
         receiver = component.get();
         break;
       }

@@ -16,11 +16,13 @@ namespace engine {
 class SceneObject;
 
 /// One authored action: calls `method` with `argument` on the first component of `target` whose type
-/// registered that method.
+/// registered that method (and, when `componentType` is set, whose registered type name it is: for
+/// objects where two components register the same method, a button and the script it drives, say).
 struct AuthoredAction {
   Ref<SceneObject> target;
   std::string method;
   MessageArg argument;
+  std::string componentType;
 };
 
 class ActionList {

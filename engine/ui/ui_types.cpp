@@ -10,6 +10,14 @@
 #include "engine/ui/text.h"
 
 namespace engine::ui {
+namespace {
+
+// What the inspector shows beside a widget's authored fields: what a player would see now.
+nlohmann::json Shown(const Component& c) { return c.Attached() && c.IsActiveAndEnabled(); }
+
+nlohmann::json RectJson(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+}  // namespace
 
 void RegisterUiTypes(engine::content::Registry& registry) {
   registry.AddEnum<RenderMode>("RenderMode",
@@ -32,13 +40,18 @@ void RegisterUiTypes(engine::content::Registry& registry) {
       .Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .Field("sortingOrder", &Canvas::sortingOrder)
-      .Field("renderMode", &Canvas::renderMode);
+      .Field("renderMode", &Canvas::renderMode)
+      .LiveState([](const Canvas& c, nlohmann::json& out) {
+        out["scaleFactor"] = c.ScaleFactor();
+        out["canvasSize"] = {c.CanvasSize().x, c.CanvasSize().y};
+      });
   registry.AddComponent<RectTransform>("RectTransform")
       .Field("anchorMin", &RectTransform::anchorMin)
       .Field("anchorMax", &RectTransform::anchorMax)
       .Field("pivot", &RectTransform::pivot)
       .Field("anchoredPosition", &RectTransform::anchoredPosition)
-      .Field("sizeDelta", &RectTransform::sizeDelta);
+      .Field("sizeDelta", &RectTransform::sizeDelta)
+      .LiveState([](const RectTransform& r, nlohmann::json& out) { out["rect"] = RectJson(r.GetRect()); });
   registry.AddComponent<Text>("Text")
       .Field("text", &Text::text)
       .Field("fontSize", &Text::fontSize)
@@ -47,25 +60,43 @@ void RegisterUiTypes(engine::content::Registry& registry) {
       .Field("wordWrap", &Text::wordWrap)
       .Field("horizontalOverflow", &Text::horizontalOverflow)
       .Field("verticalOverflow", &Text::verticalOverflow)
-      .Field("raycastTarget", &Text::raycastTarget);
+      .Field("raycastTarget", &Text::raycastTarget)
+      .LiveState([](const Text& t, nlohmann::json& out) {
+        out["shown"] = Shown(t);
+        out["preferredWidth"] = t.PreferredWidth();
+        out["preferredHeight"] = t.PreferredHeight();
+      });
   registry.AddComponent<Image>("Image")
       .Field("sprite", &Image::sprite)
       .Field("color", &Image::color)
-      .Field("raycastTarget", &Image::raycastTarget);
+      .Field("raycastTarget", &Image::raycastTarget)
+      .LiveState([](const Image& i, nlohmann::json& out) { out["shown"] = Shown(i); });
   registry.AddComponent<Slider>("Slider")
       .Field("minValue", &Slider::minValue)
       .Field("maxValue", &Slider::maxValue)
       .Field("value", &Slider::value)
       .Field("wholeNumbers", &Slider::wholeNumbers)
-      .Method("SetValue", &Slider::SetValue);
+      .Method("SetValue", &Slider::SetValue)
+      .LiveState([](const Slider& sl, nlohmann::json& out) {
+        out["value"] = sl.Value();  // in range, as drawn
+        out["shown"] = Shown(sl);
+      });
   registry.AddComponent<Button>("Button")
       .Field("interactable", &Button::interactable)
       .Field("onClick", &Button::onClick)
-      .Method("Click", &Button::Click);
+      .Method("Click", &Button::Click)
+      .LiveState([](const Button& b, nlohmann::json& out) {
+        out["shown"] = Shown(b);
+        out["clickable"] = b.Refusal() == ClickRefusal::None;
+      });
   registry.AddComponent<PointerClickReceiver>("PointerClickReceiver")
       .Field("entries", &PointerClickReceiver::entries)
       .Method("Click", &PointerClickReceiver::Click)
-      .Method("ClearEntries", &PointerClickReceiver::ClearEntries);
+      .Method("ClearEntries", &PointerClickReceiver::ClearEntries)
+      .LiveState([](const PointerClickReceiver& p, nlohmann::json& out) {
+        out["shown"] = Shown(p);
+        out["entryCount"] = p.entries.size();
+      });
 }
 
 }  // namespace engine::ui

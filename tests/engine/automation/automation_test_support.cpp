@@ -1,6 +1,7 @@
 #include "automation_test_support.h"
 
 #include "engine/core/scene.h"
+#include "engine/ui/ui_types.h"
 
 namespace automation_test {
 
@@ -44,6 +45,7 @@ std::string CodeScenes::BuildScene(std::string_view name, engine::Runtime& runti
 
 World::World() {
   RegisterGauge(registry);
+  engine::ui::RegisterUiTypes(registry);
   log.AddSink(sink);
   runtime.Provide(&input);
 }

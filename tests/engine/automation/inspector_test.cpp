@@ -6,6 +6,8 @@
 #include "automation_test_support.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/euler.h"
+#include "engine/ui/button.h"
+#include "engine/ui/slider.h"
 
 namespace {
 
@@ -62,6 +64,22 @@ TEST_F(Inspector, HelloFieldsAndPoseReadAsJson) {
   EXPECT_EQ(fields["onDone"], nlohmann::json::parse(R"([{"target": "Spare", "method": "Ping", "argument": 4}])"));
   EXPECT_EQ(fields["pings"], 0);  // live state
   EXPECT_EQ(fields["enabled"], true);
+}
+
+TEST_F(Inspector, WidgetsShowWhatAPlayerSeesNow) {
+  auto& bar = world.runtime.CreateObject("Bar");
+  auto& slider = bar.AddComponent<engine::ui::Slider>();
+  slider.maxValue = 100.0f;
+  slider.value = 250.0f;  // written past the range: drawn full
+  auto& button = world.inspector.FindObject("Spare")->AddComponent<engine::ui::Button>();
+  (void)button;
+  auto sliderFields = world.inspector.Fields(slider);
+  EXPECT_EQ(sliderFields["value"], 100.0);
+  EXPECT_EQ(sliderFields["shown"], true);
+  auto buttonLines = world.inspector.InspectLines(*world.inspector.FindObject("Spare"), "Button");
+  ASSERT_EQ(buttonLines.size(), 1u);
+  EXPECT_THAT(buttonLines[0], HasSubstr("\"shown\":false"));
+  EXPECT_THAT(buttonLines[0], HasSubstr("\"clickable\":false"));
 }
 
 TEST_F(Inspector, FindPrefersActiveObjectsAndStillFindsHiddenOnes) {

@@ -33,7 +33,15 @@ class ProbeSwitch : public engine::Component {
   }
 };
 
+/// Registers a method of the same name as ProbeSwitch does.
+class ProbeEcho : public engine::Component {
+ public:
+  int pings = 0;
+  void Ping() { ++pings; }
+};
+
 void RegisterSwitch(engine::content::Registry& registry) {
+  registry.AddComponent<ProbeEcho>("ProbeEcho").Method("Ping", &ProbeEcho::Ping);
   registry.AddComponent<ProbeSwitch>("ProbeSwitch")
       .Field("onPress", &ProbeSwitch::onPress)
       .Method("Press", &ProbeSwitch::Press)
@@ -97,6 +105,19 @@ TEST_F(ActionCodec, ActionsRunInListOrderWithTheirArgumentsThenListeners) {
                                         "Hear 7", "listener"));
 }
 
+TEST_F(ActionCodec, ATypedActionPicksItsComponentAmongSeveralWithTheMethod) {
+  RuntimeHarness h(nullptr);
+  auto& object = h.runtime.CreateObject("Both");
+  auto& first = object.AddComponent<ProbeSwitch>();
+  auto& echo = object.AddComponent<ProbeEcho>();
+  engine::ActionList list;
+  list.actions.push_back({&object, "Ping", {}, "ProbeEcho"});
+  list.actions.push_back({&object, "Ping", {}, ""});
+  list.Invoke();
+  EXPECT_EQ(echo.pings, 1);
+  EXPECT_EQ(first.calls.size(), 1u);
+}
+
 TEST_F(ActionCodec, BrokenActionsAreOneErrorEachWithTheirPath) {
   const std::string at = "/objects/0/components/0/onPress";
   struct Case {
@@ -111,6 +132,9 @@ TEST_F(ActionCodec, BrokenActionsAreOneErrorEachWithTheirPath) {
       {R"([ { "target": "#target", "method": "Ping" } ])", at + "/0/method", "no component of '#target'"},
       {R"([ { "target": "#panel", "method": 4 } ])", at + "/0/method", "expected a string"},
       {R"([ { "target": "#panel", "method": "Ping", "when": 1 } ])", at + "/0/when", "only \"target\""},
+      {R"([ { "target": "#panel", "type": "ProbeTarget", "method": "Ping" } ])", at + "/0/method",
+       "no ProbeTarget component of '#panel' has a method 'Ping'"},
+      {R"([ { "target": "#panel", "type": "Nope", "method": "Ping" } ])", at + "/0/type", "no component type 'Nope'"},
       {R"([ { "target": "#panel", "method": "Count", "argument": [1] } ])", at + "/0/argument", "an action's argument is"},
       {R"([ { "target": "#panel", "method": "Point", "argument": { "object": "#ghost" } } ])", at + "/0/argument/object",
        "no object with id 'ghost'"},
