@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/content/registry.h"
 #include "game/flow/flow_types.h"
+#include "game/services/services_types.h"
 #include "game/state/state_types.h"
 
 namespace game {
@@ -24,6 +25,7 @@ void RegisterGameTypes(engine::content::Registry& registry) {
   RegisterEngineTypes(registry);
   RegisterStateTypes(registry);
   RegisterFlowTypes(registry);
+  RegisterServicesTypes(registry);
 }
 
 }  // namespace game
