@@ -4,6 +4,7 @@
 #include "engine/content/registry.h"
 #include "engine/ui/ui_types.h"
 #include "game/flow/flow_types.h"
+#include "game/services/services_types.h"
 #include "game/state/state_types.h"
 
 namespace game {
@@ -26,6 +27,7 @@ void RegisterGameTypes(engine::content::Registry& registry) {
   RegisterEngineTypes(registry);
   RegisterStateTypes(registry);
   RegisterFlowTypes(registry);
+  RegisterServicesTypes(registry);
 }
 
 }  // namespace game

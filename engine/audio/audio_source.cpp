@@ -9,6 +9,12 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() { playing_ = false; }
 
+void AudioSource::PlayOneShot(const std::string& oneShot) {
+  if (oneShot.empty()) return;
+  ++oneShotCount_;
+  lastOneShot_ = oneShot;
+}
+
 void AudioSource::OnEnabled() {
   if (playOnAwake) Play();
 }

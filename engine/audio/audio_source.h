@@ -20,6 +20,12 @@ class AudioSource : public Component {
   bool IsPlaying() const { return playing_; }
   /// How many times Play() started the clip.
   int PlayCount() const { return playCount_; }
+  /// Plays `oneShot` once over whatever this source plays, leaving `clip` and the playing state as
+  /// they are. An empty path plays nothing.
+  void PlayOneShot(const std::string& oneShot);
+  /// How many one-shots were played, and the last of them ("" before the first).
+  int OneShotCount() const { return oneShotCount_; }
+  const std::string& LastOneShot() const { return lastOneShot_; }
 
  protected:
   void OnEnabled() override;
@@ -28,6 +34,8 @@ class AudioSource : public Component {
  private:
   bool playing_ = false;
   int playCount_ = 0;
+  int oneShotCount_ = 0;
+  std::string lastOneShot_;
 };
 
 }  // namespace engine
