@@ -39,6 +39,8 @@ int RunCommandLine(int argc, const char* const* argv) {
   cli.add_option("--seed", seed, "Seed of the random source");
   std::string logFile;
   cli.add_option("--log-file", logFile, "Also append the log to this file");
+  std::string scriptFile;
+  cli.add_option("--script", scriptFile, "Play this automation script (see README), then quit");
 
   CLI::App* save = cli.add_subcommand("save", "Inspect a save file");
   save->require_subcommand(1);
@@ -84,6 +86,7 @@ int RunCommandLine(int argc, const char* const* argv) {
   options.contentDir = contentDir;
   options.seed = seed;
   options.logFile = logFile;
+  options.script = scriptFile;
   return RunHeadless(options);
 }
 

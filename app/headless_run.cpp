@@ -5,10 +5,13 @@
 #include <fmt/format.h>
 #include <thread>
 
+#include "engine/automation/inspector.h"
+#include "engine/automation/script_runner.h"
 #include "engine/content/content_library.h"
 #include "engine/content/registry.h"
 #include "engine/core/quit_signals.h"
 #include "engine/core/runtime.h"
+#include "engine/input/input.h"
 #include "game/game_types.h"
 
 #ifndef ARENA_VERSION
@@ -18,6 +21,17 @@
 namespace app {
 
 int RunHeadless(const HeadlessOptions& options) {
+  constexpr int kUsageError = 2;
+  std::optional<engine::automation::Script> script;
+  if (!options.script.empty()) {
+    std::string error;
+    script = engine::automation::LoadScript(options.script, error);
+    if (!script) {
+      std::fprintf(stderr, "arena: %s\n", error.c_str());
+      return kUsageError;
+    }
+  }
+
   engine::Log log;
   engine::ConsoleLogSink console;
   log.AddSink(console);
@@ -52,6 +66,11 @@ int RunHeadless(const HeadlessOptions& options) {
 
   engine::FixedStepClock clock(options.frameSeconds);
   engine::Runtime runtime({clock, *platform, log, &library});
+  engine::input::Input input(runtime.GetTime());
+  runtime.Provide(&input);
+  engine::automation::Inspector inspector(runtime, registry, &library);
+  std::optional<engine::automation::ScriptRunner> runner;
+  if (script) runner.emplace(std::move(*script), runtime, input, inspector);
   engine::InstallQuitSignalHandlers();
   if (!runtime.Boot()) return 1;
 
@@ -69,10 +88,11 @@ int RunHeadless(const HeadlessOptions& options) {
   std::int64_t frame = 0;
   while (!runtime.HasQuit() && (!options.frames || frame < *options.frames)) {
     if (engine::QuitSignalReceived()) platform->RequestQuit();
+    if (runner && runner->BeforeFrame() != engine::automation::ScriptState::Running) break;
     runtime.Step();
     ++frame;
     announceScene();
-    if (!options.frames) {
+    if (!options.frames && !runner) {
       // Open-ended runs keep game time in step with real time instead of spinning a core.
       std::this_thread::sleep_until(start + std::chrono::duration<double>(options.frameSeconds * static_cast<double>(frame)));
     }
@@ -80,7 +100,7 @@ int RunHeadless(const HeadlessOptions& options) {
   runtime.Quit();
   std::printf("[arena] quit after %lld frames (%.2f s of game time)\n", static_cast<long long>(frame),
               runtime.GetTime().time);
-  return 0;
+  return runner && runner->State() == engine::automation::ScriptState::Failed ? 1 : 0;
 }
 
 }  // namespace app

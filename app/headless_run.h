@@ -15,6 +15,7 @@ struct HeadlessOptions {
   std::filesystem::path contentDir;
   std::uint64_t seed = 1;
   std::filesystem::path logFile;        ///< also append the log to this file when set
+  std::filesystem::path script;         ///< play this automation script when set (frames are not paced)
 };
 
 /// Returns the process exit code.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/content/field_codec.h"
+#include "engine/content/field_writer.h"
 #include "engine/content/reflected_type.h"
 #include "engine/core/routine.h"
 #include "engine/core/type_table.h"
@@ -22,7 +23,17 @@ class ComponentBuilder {
   template <class M, class C>
     requires(!std::is_function_v<M>)
   ComponentBuilder& Field(std::string name, M C::*member) {
-    type_.PutField({std::move(name), MakeFieldReader<T>(member)});
+    type_.PutField({std::move(name), MakeFieldReader<T>(member), MakeFieldWriter<T>(member)});
+    return *this;
+  }
+
+  /// Live state shown beside the fields when the component is inspected:
+  /// `write(const T&, nlohmann::json& out)` adds members to `out`.
+  template <class F>
+  ComponentBuilder& LiveState(F write) {
+    type_.liveState = [write = std::move(write)](const engine::Component& c, nlohmann::json& out) {
+      write(static_cast<const T&>(c), out);
+    };
     return *this;
   }
 

@@ -44,6 +44,9 @@ class ContentLibrary final : public engine::SceneProvider {
 
   /// Empty until LoadAll, and when build.json has errors.
   const std::vector<std::string>& BuildList() const override;
+  /// The loaded files, for reading values at run time as content would (the script runner's "set").
+  const ContentStore& Store() const { return *store_; }
+
   /// Builds a checked scene; call it through the runtime, which runs the hooks afterwards.
   std::string BuildScene(std::string_view name, engine::Runtime& runtime, engine::Scene& scene) override;
 

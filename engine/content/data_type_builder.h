@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/content/field_codec.h"
+#include "engine/content/field_writer.h"
 #include "engine/content/read_context.h"
 #include "engine/content/reflected_type.h"
 
@@ -21,7 +22,7 @@ class DataTypeBuilder {
   template <class M, class C>
     requires(!std::is_function_v<M>)
   DataTypeBuilder& Field(std::string name, M C::*member) {
-    type_.PutField({std::move(name), MakeFieldReader<T>(member)});
+    type_.PutField({std::move(name), MakeFieldReader<T>(member), MakeFieldWriter<T>(member)});
     return *this;
   }
 

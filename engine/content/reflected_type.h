@@ -25,9 +25,16 @@ class ReadContext;
 /// declared the field.
 using FieldReader = std::function<void(void* instance, const nlohmann::json& value, ReadContext& context)>;
 
+class Registry;
+
+/// Writes one field's current value as JSON, for inspection: references as the object's name, data
+/// assets and prefabs as their content path, enums by value name, rotations as Euler degrees.
+using FieldWriter = std::function<nlohmann::json(const void* instance, const Registry& registry)>;
+
 struct FieldInfo {
   std::string name;
   FieldReader read;
+  FieldWriter write;
 };
 
 /// Checks rules that span fields once they are all read (catalogue invariants, say); reports through
@@ -47,11 +54,16 @@ struct ReflectedType {
   void PutField(FieldInfo field);
 };
 
+/// Adds a component's live state (what a widget shows, say) to its inspected fields.
+using LiveStateWriter = std::function<void(const engine::Component& component, nlohmann::json& out)>;
+
 struct ComponentType : ReflectedType {
   /// A new instance with the type's default values.
   std::function<std::unique_ptr<engine::Component>()> create;
   /// The instance as a pointer to exactly this type, for FieldInfo::read.
   std::function<void*(engine::Component&)> self;
+  /// May be empty.
+  LiveStateWriter liveState;
 };
 
 struct AssetType : ReflectedType {

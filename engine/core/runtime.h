@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -131,6 +133,19 @@ class Runtime {
   /// Services stepped with the frame (physics world, navigation); not owned.
   void AddFrameService(FrameService& service);
 
+  /// Makes `module` (input, say) reachable by type for components through Module<T>(); not owned, and
+  /// must outlive its use. Providing a type again replaces it; null removes it.
+  template <class T>
+  void Provide(T* module) {
+    modules_[typeid(T)] = module;
+  }
+  /// The module of type T given to Provide, or null.
+  template <class T>
+  T* Module() const {
+    auto it = modules_.find(typeid(T));
+    return it == modules_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
   /// Calls `component`'s registered method `method` now, guarded like a hook: what it throws is logged.
   /// Logs an error when the type registered no such method.
   void CallMethod(Component& component, std::string_view method, const MessageArg& arg);
@@ -214,6 +229,7 @@ class Runtime {
   std::vector<std::unique_ptr<DeferredCall>> calls_;
   std::vector<std::function<void()>> posted_;
   std::vector<FrameService*> services_;
+  std::unordered_map<std::type_index, void*> modules_;
 
   struct TimedDestroy {
     Ref<SceneObject> object;

@@ -1,0 +1,61 @@
+#pragma once
+// Script: a parsed automation script, one command per line. `#` starts a comment and blank lines are
+// skipped; words are separated by spaces, and a word with spaces is written in double quotes
+// ("Level 3 Button", with \" and \\ inside). JSON values (the last word of `send` and `set`) run to the
+// end of the line.
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::automation {
+
+enum class CommandKind {
+  Frames,        // frames N
+  Wait,          // wait SECONDS (unscaled)
+  UntilScene,    // until-scene NAME [SECONDS]
+  Click,         // click NAME
+  Key,           // key KEY down|up|tap
+  Button,        // button NAME down|up|tap
+  Axis,          // axis NAME VALUE
+  Focus,         // focus lost|gained
+  Quit,          // quit
+  Inspect,       // inspect NAME [TYPE]
+  InspectAsset,  // inspect-asset PATH
+  List,          // list [TYPE]
+  Send,          // send NAME METHOD [VALUE]
+  Set,           // set NAME TYPE FIELD VALUE
+};
+
+enum class PressAction { Down, Up, Tap };
+
+struct Command {
+  CommandKind kind = CommandKind::Frames;
+  /// 1-based line in the script file.
+  int line = 0;
+  /// The words after the command name (names, types, fields), without quotes.
+  std::vector<std::string> words;
+  std::int64_t count = 0;
+  double seconds = 0.0;
+  float value = 0.0f;
+  int key = 0;
+  PressAction press = PressAction::Tap;
+  bool flag = false;
+  /// The JSON value of `send` (null when absent) and `set`.
+  nlohmann::json json;
+};
+
+struct Script {
+  std::string file;
+  std::vector<Command> commands;
+};
+
+/// Parses `text`; on the first malformed line returns nothing and sets `error` to
+/// "<file>:<line>: <what is wrong>".
+std::optional<Script> ParseScript(std::string_view text, const std::string& file, std::string& error);
+/// Reads and parses a script file, as ParseScript; a file that cannot be read is an error too.
+std::optional<Script> LoadScript(const std::filesystem::path& path, std::string& error);
+
+}  // namespace engine::automation

@@ -1,0 +1,194 @@
+#include "engine/automation/script_runner.h"
+
+#include <fmt/format.h>
+
+#include "engine/automation/click.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input.h"
+
+namespace engine::automation {
+namespace {
+
+// Real seconds are summed from float frame times; allow for their rounding.
+constexpr double kTimeEpsilon = 1e-6;
+
+MessageArg ToMessageArg(const nlohmann::json& value, Runtime& runtime) {
+  if (value.is_null()) return {};
+  if (value.is_boolean()) return value.get<bool>();
+  if (value.is_number_integer()) {
+    const auto i = value.get<std::int64_t>();
+    if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) return static_cast<int>(i);
+    return static_cast<float>(i);
+  }
+  if (value.is_number()) return value.get<float>();
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_object() && value.size() == 1 && value.contains("object") && value["object"].is_string())
+    return Ref<SceneObject>(runtime.Find(value["object"].get<std::string>()));
+  throw std::invalid_argument("the argument must be null, a bool, a number, a string or {\"object\": NAME}");
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Script script, Runtime& runtime, input::Input& input, const Inspector& inspector)
+    : script_(std::move(script)), runtime_(runtime), input_(input), inspector_(inspector) {}
+
+void ScriptRunner::Info(const std::string& line) const { runtime_.GetLog().Info(line); }
+
+void ScriptRunner::Error(const Command& command, const std::string& what) const {
+  runtime_.GetLog().Error(fmt::format("[script] {}:{}: {}", script_.file, command.line, what));
+}
+
+ScriptState ScriptRunner::BeforeFrame() {
+  if (state_ != ScriptState::Running) return state_;
+  if (release_) {
+    if (release_->kind == Release::Kind::Key) {
+      input_.SetKey(static_cast<input::Key>(release_->key), false);
+    } else {
+      input_.SetButton(release_->button, false);
+    }
+    release_.reset();
+  }
+  while (state_ == ScriptState::Running) {
+    if (waiting_) {
+      if (!WaitOver()) return state_;
+      waiting_.reset();
+      continue;
+    }
+    if (next_ >= script_.commands.size()) {
+      state_ = ScriptState::Finished;
+      break;
+    }
+    const Command& command = script_.commands[next_++];
+    try {
+      Execute(command);
+    } catch (const std::exception& e) {
+      // A command that meets a missing reference (a click whose action lost its target) ends there.
+      Error(command, e.what());
+    }
+  }
+  return state_;
+}
+
+bool ScriptRunner::WaitOver() {
+  const Time& time = runtime_.GetTime();
+  switch (waiting_->kind) {
+    case Waiting::Kind::Frames:
+      if (waiting_->framesLeft <= 0) return true;
+      --waiting_->framesLeft;
+      return false;
+    case Waiting::Kind::Seconds:
+      return time.unscaledTime + kTimeEpsilon >= waiting_->until;
+    case Waiting::Kind::Scene:
+      if (runtime_.ActiveScene().Name() == waiting_->scene) return true;
+      if (time.unscaledTime + kTimeEpsilon >= waiting_->until) {
+        runtime_.GetLog().Error(fmt::format("[script] until-scene {}: still in \"{}\" after the time allowed",
+                                            waiting_->scene, runtime_.ActiveScene().Name()));
+        state_ = ScriptState::Failed;
+      }
+      return false;
+  }
+  return true;
+}
+
+void ScriptRunner::Execute(const Command& command) {
+  const Time& time = runtime_.GetTime();
+  switch (command.kind) {
+    case CommandKind::Frames:
+      waiting_ = Waiting{Waiting::Kind::Frames, command.count, 0.0, {}};
+      break;
+    case CommandKind::Wait:
+      waiting_ = Waiting{Waiting::Kind::Seconds, 0, time.unscaledTime + command.seconds, {}};
+      break;
+    case CommandKind::UntilScene:
+      waiting_ = Waiting{Waiting::Kind::Scene, 0, time.unscaledTime + command.seconds, command.words[0]};
+      break;
+    case CommandKind::Click: {
+      const std::string& name = command.words[0];
+      SceneObject* object = inspector_.FindObject(name);
+      const std::string why = object ? ClickObject(*object) : "no object with this name";
+      if (!why.empty()) Info(fmt::format("[script] click {}: {}", name, why));
+      break;
+    }
+    case CommandKind::Key:
+    case CommandKind::Button:
+      Press(command);
+      break;
+    case CommandKind::Axis:
+      input_.SetAxis(command.words[0], command.value);
+      break;
+    case CommandKind::Focus:
+      runtime_.SetFocus(command.flag);
+      break;
+    case CommandKind::Quit:
+      state_ = ScriptState::Finished;
+      break;
+    case CommandKind::Inspect: {
+      SceneObject* object = inspector_.FindObject(command.words[0]);
+      if (!object) {
+        Error(command, fmt::format("inspect {}: no object with this name", command.words[0]));
+        break;
+      }
+      const std::string type = command.words.size() > 1 ? command.words[1] : std::string();
+      auto lines = inspector_.InspectLines(*object, type);
+      if (lines.empty()) Error(command, fmt::format("inspect {}: it has no {} component", command.words[0], type));
+      for (const std::string& line : lines) Info(line);
+      break;
+    }
+    case CommandKind::InspectAsset: {
+      nlohmann::json asset = inspector_.Asset(command.words[0]);
+      if (asset.is_null()) {
+        Error(command, fmt::format("inspect-asset {}: no data asset with this path", command.words[0]));
+      } else {
+        Info(fmt::format("[inspect] {} {}", command.words[0], asset.dump()));
+      }
+      break;
+    }
+    case CommandKind::List:
+      for (const std::string& line : inspector_.ListLines(command.words.empty() ? "" : command.words[0])) Info(line);
+      break;
+    case CommandKind::Send: {
+      SceneObject* object = inspector_.FindObject(command.words[0]);
+      if (!object) {
+        Error(command, fmt::format("send {}: no object with this name", command.words[0]));
+        break;
+      }
+      object->SendMessage(command.words[1], ToMessageArg(command.json, runtime_));
+      break;
+    }
+    case CommandKind::Set: {
+      SceneObject* object = inspector_.FindObject(command.words[0]);
+      const std::string error =
+          object ? inspector_.SetField(*object, command.words[1], command.words[2], command.json) : "no object with this name";
+      if (!error.empty())
+        Error(command, fmt::format("set {} {} {}: {}", command.words[0], command.words[1], command.words[2], error));
+      break;
+    }
+  }
+}
+
+void ScriptRunner::Press(const Command& command) {
+  const bool key = command.kind == CommandKind::Key;
+  auto apply = [&](bool down) {
+    if (key) {
+      input_.SetKey(static_cast<input::Key>(command.key), down);
+    } else {
+      input_.SetButton(command.words[0], down);
+    }
+  };
+  switch (command.press) {
+    case PressAction::Down:
+      apply(true);
+      break;
+    case PressAction::Up:
+      apply(false);
+      break;
+    case PressAction::Tap:
+      // Held for exactly the next frame, released before the one after.
+      apply(true);
+      release_ = key ? Release{Release::Kind::Key, command.key, {}} : Release{Release::Kind::Button, 0, command.words[0]};
+      waiting_ = Waiting{Waiting::Kind::Frames, 1, 0.0, {}};
+      break;
+  }
+}
+
+}  // namespace engine::automation

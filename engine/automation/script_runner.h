@@ -1,0 +1,69 @@
+#pragma once
+// ScriptRunner: plays a Script against a running game, one frame boundary at a time. The app calls
+// BeforeFrame before every frame; commands apply there in order until one asks for frames to run
+// (frames, wait, until-scene, a tap). The runner's own lines start with "[script]"; inspection lines
+// with "[inspect]" and "[list]".
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/automation/inspector.h"
+#include "engine/automation/script.h"
+
+namespace engine {
+class Runtime;
+}
+namespace engine::input {
+class Input;
+}
+
+namespace engine::automation {
+
+enum class ScriptState {
+  /// Run another frame, then call BeforeFrame again.
+  Running,
+  /// The script reached `quit` or its last line: quit the game as the application quits.
+  Finished,
+  /// A command failed in a way that fails the run (until-scene timed out): quit, then exit 1.
+  Failed,
+};
+
+class ScriptRunner {
+ public:
+  /// `runtime`, `input` and `inspector` must outlive the runner.
+  ScriptRunner(Script script, Runtime& runtime, input::Input& input, const Inspector& inspector);
+
+  ScriptState BeforeFrame();
+  ScriptState State() const { return state_; }
+
+ private:
+  struct Waiting {
+    enum class Kind { Frames, Seconds, Scene } kind = Kind::Frames;
+    std::int64_t framesLeft = 0;
+    double until = 0.0;
+    std::string scene;
+  };
+  struct Release {
+    enum class Kind { Key, Button } kind = Kind::Key;
+    int key = 0;
+    std::string button;
+  };
+
+  /// True when the wait is over (and the next command may run).
+  bool WaitOver();
+  void Execute(const Command& command);
+  void Press(const Command& command);
+  void Info(const std::string& line) const;
+  void Error(const Command& command, const std::string& what) const;
+
+  Script script_;
+  Runtime& runtime_;
+  input::Input& input_;
+  const Inspector& inspector_;
+  std::size_t next_ = 0;
+  std::optional<Waiting> waiting_;
+  std::optional<Release> release_;
+  ScriptState state_ = ScriptState::Running;
+};
+
+}  // namespace engine::automation

@@ -1,0 +1,112 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+
+namespace engine::input {
+namespace {
+
+std::vector<std::string_view> ButtonNames() { return {"Fire1", "Sprint", "Jump", "Cancel", "Submit"}; }
+std::vector<std::string_view> AxisNames() { return {"Horizontal", "Vertical"}; }
+
+}  // namespace
+
+Input::Input(const Time& time) : time_(time) {
+  buttons_ = {{"Fire1", {Key::LeftControl}, {}},
+              {"Sprint", {Key::LeftShift}, {}},
+              {"Jump", {Key::Space}, {}},
+              {"Cancel", {Key::Escape}, {}},
+              {"Submit", {Key::Return}, {}}};
+  axes_ = {{"Horizontal", {Key::D, Key::RightArrow}, {Key::A, Key::LeftArrow}, 0.0f},
+           {"Vertical", {Key::W, Key::UpArrow}, {Key::S, Key::DownArrow}, 0.0f}};
+}
+
+bool Input::IsButtonName(std::string_view name) {
+  auto names = ButtonNames();
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool Input::IsAxisName(std::string_view name) {
+  auto names = AxisNames();
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void Input::Change(Press& press, bool down) {
+  if (press.held == down) return;
+  press.held = down;
+  // Set between frames (or during one): the next frame to begin is the one that sees the edge.
+  press.changedFrame = time_.frameCount + 1;
+}
+
+bool Input::WentDown(const Press& press) const { return press.held && press.changedFrame == time_.frameCount; }
+bool Input::WentUp(const Press& press) const { return !press.held && press.changedFrame == time_.frameCount; }
+
+bool Input::GetKey(Key key) const { return keys_[static_cast<std::size_t>(key)].held; }
+bool Input::GetKeyDown(Key key) const { return WentDown(keys_[static_cast<std::size_t>(key)]); }
+bool Input::GetKeyUp(Key key) const { return WentUp(keys_[static_cast<std::size_t>(key)]); }
+
+const Input::Button* Input::FindButton(std::string_view name) const {
+  for (const Button& b : buttons_)
+    if (b.name == name) return &b;
+  return nullptr;
+}
+
+const Input::Axis* Input::FindAxis(std::string_view name) const {
+  for (const Axis& a : axes_)
+    if (a.name == name) return &a;
+  return nullptr;
+}
+
+bool Input::GetButton(std::string_view name) const {
+  const Button* b = FindButton(name);
+  if (!b) return false;
+  return b->direct.held || std::any_of(b->keys.begin(), b->keys.end(), [&](Key k) { return GetKey(k); });
+}
+
+bool Input::GetButtonDown(std::string_view name) const {
+  const Button* b = FindButton(name);
+  if (!b) return false;
+  return WentDown(b->direct) || std::any_of(b->keys.begin(), b->keys.end(), [&](Key k) { return GetKeyDown(k); });
+}
+
+bool Input::GetButtonUp(std::string_view name) const {
+  const Button* b = FindButton(name);
+  if (!b || GetButton(name)) return false;
+  return WentUp(b->direct) || std::any_of(b->keys.begin(), b->keys.end(), [&](Key k) { return GetKeyUp(k); });
+}
+
+float Input::GetAxis(std::string_view name) const {
+  const Axis* a = FindAxis(name);
+  if (!a) return 0.0f;
+  float value = a->held;
+  if (std::any_of(a->positive.begin(), a->positive.end(), [&](Key k) { return GetKey(k); })) value += 1.0f;
+  if (std::any_of(a->negative.begin(), a->negative.end(), [&](Key k) { return GetKey(k); })) value -= 1.0f;
+  return std::clamp(value, -1.0f, 1.0f);
+}
+
+void Input::SetKey(Key key, bool down) { Change(keys_[static_cast<std::size_t>(key)], down); }
+
+bool Input::SetButton(std::string_view name, bool down) {
+  for (Button& b : buttons_)
+    if (b.name == name) {
+      Change(b.direct, down);
+      return true;
+    }
+  return false;
+}
+
+bool Input::SetAxis(std::string_view name, float value) {
+  for (Axis& a : axes_)
+    if (a.name == name) {
+      a.held = std::clamp(value, -1.0f, 1.0f);
+      return true;
+    }
+  return false;
+}
+
+void Input::ReleaseAll() {
+  for (Press& p : keys_) Change(p, false);
+  for (Button& b : buttons_) Change(b.direct, false);
+  for (Axis& a : axes_) a.held = 0.0f;
+}
+
+}  // namespace engine::input

@@ -1,0 +1,77 @@
+#pragma once
+// Input: the keyboard state the game reads, by key, by named button ("Fire1", "Sprint") and by named
+// axis ("Horizontal", "Vertical"). Sources (the window, a script, the autoplay bot) set it between
+// frames; a change made before frame N is what frame N sees, and "down"/"up" hold for that one frame.
+// The runtime reaches it with Runtime::Module<Input>().
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/time.h"
+#include "engine/input/key.h"
+
+namespace engine::input {
+
+class Input {
+ public:
+  /// `time` is the runtime's frame timing (for down/up edges); it must outlive the input.
+  explicit Input(const Time& time);
+
+  // --- What the game reads ---
+  bool GetKey(Key key) const;
+  /// True during the one frame the key went down (or up).
+  bool GetKeyDown(Key key) const;
+  bool GetKeyUp(Key key) const;
+  /// A named button: held directly by a source or through one of its keys ("Fire1": LeftControl;
+  /// "Sprint": LeftShift; "Jump": Space; "Cancel": Escape; "Submit": Return). Unknown names read false.
+  bool GetButton(std::string_view name) const;
+  bool GetButtonDown(std::string_view name) const;
+  bool GetButtonUp(std::string_view name) const;
+  /// A named axis in [-1, 1]: the value a source holds plus its keys ("Horizontal": D/Right +1,
+  /// A/Left -1; "Vertical": W/Up +1, S/Down -1), clamped. Unknown names read 0.
+  float GetAxis(std::string_view name) const;
+
+  // --- What sources write ---
+  void SetKey(Key key, bool down);
+  /// Presses or releases a named button directly. Returns false for an unknown name.
+  bool SetButton(std::string_view name, bool down);
+  /// Holds an axis value (clamped to [-1, 1]) until changed. Returns false for an unknown name.
+  bool SetAxis(std::string_view name, float value);
+  /// Releases every key and button and zeroes every axis (focus loss, say).
+  void ReleaseAll();
+
+  static bool IsButtonName(std::string_view name);
+  static bool IsAxisName(std::string_view name);
+
+ private:
+  struct Press {
+    bool held = false;
+    std::int64_t changedFrame = -1;
+  };
+  struct Button {
+    std::string name;
+    std::vector<Key> keys;
+    Press direct;
+  };
+  struct Axis {
+    std::string name;
+    std::vector<Key> positive, negative;
+    float held = 0.0f;
+  };
+
+  void Change(Press& press, bool down);
+  bool WentDown(const Press& press) const;
+  bool WentUp(const Press& press) const;
+  const Button* FindButton(std::string_view name) const;
+  const Axis* FindAxis(std::string_view name) const;
+
+  const Time& time_;
+  std::array<Press, static_cast<std::size_t>(Key::Count)> keys_{};
+  std::vector<Button> buttons_;
+  std::vector<Axis> axes_;
+};
+
+}  // namespace engine::input

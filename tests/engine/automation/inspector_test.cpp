@@ -1,0 +1,112 @@
+// The inspector: reflected fields and poses as JSON, and fields set by name as content would set them.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "automation_test_support.h"
+#include "engine/core/scene_object.h"
+#include "engine/math/euler.h"
+
+namespace {
+
+using automation_test::Gauge;
+using automation_test::World;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class Inspector : public testing::Test {
+ protected:
+  Inspector() {
+    world.scenes.Add("Main", [](engine::Runtime& runtime, engine::Scene& scene) {
+      auto& dial = runtime.CreateObject("Dial", &scene);
+      dial.localPosition = {1.0f, 2.0f, 3.0f};
+      dial.localRotation = engine::math::FromEulerDegrees({0.0f, 90.0f, 0.0f});
+      dial.tag = "Player";
+      dial.layer = 8;
+      auto& gauge = dial.AddComponent<Gauge>();
+      gauge.mode = automation_test::GaugeMode::Busy;
+      gauge.entries = {{"first", 3}};
+      auto& spare = runtime.CreateObject("Spare", &scene);
+      spare.SetActive(false);
+      gauge.target = &spare;
+      gauge.onDone.actions.push_back({&spare, "Ping", 4});
+    });
+    EXPECT_TRUE(world.runtime.Boot());
+    world.runtime.Step();
+    dial = world.inspector.FindObject("Dial");
+    gauge = dial->GetComponent<Gauge>();
+  }
+
+  World world;
+  engine::SceneObject* dial = nullptr;
+  Gauge* gauge = nullptr;
+};
+
+TEST_F(Inspector, HelloFieldsAndPoseReadAsJson) {
+  auto lines = world.inspector.InspectLines(*dial);
+  ASSERT_EQ(lines.size(), 2u);
+  auto transform = nlohmann::json::parse(lines[0].substr(std::string("[inspect] Dial Transform ").size()));
+  EXPECT_EQ(transform["position"], nlohmann::json({1.0, 2.0, 3.0}));
+  EXPECT_NEAR(transform["rotation"][1].get<double>(), 90.0, 1e-3);
+  EXPECT_EQ(transform["tag"], "Player");
+  EXPECT_EQ(transform["layer"], 8);
+  EXPECT_EQ(transform["activeInHierarchy"], true);
+
+  ASSERT_THAT(lines[1], testing::StartsWith("[inspect] Dial Gauge {"));
+  auto fields = nlohmann::json::parse(lines[1].substr(std::string("[inspect] Dial Gauge ").size()));
+  EXPECT_EQ(fields["count"], 0);
+  EXPECT_EQ(fields["mode"], "Busy");
+  EXPECT_EQ(fields["offset"], nlohmann::json({1.0, 2.0, 3.0}));
+  EXPECT_EQ(fields["target"], "Spare");
+  EXPECT_EQ(fields["entries"], nlohmann::json::parse(R"([{"label": "first", "score": 3}])"));
+  EXPECT_EQ(fields["onDone"], nlohmann::json::parse(R"([{"target": "Spare", "method": "Ping", "argument": 4}])"));
+  EXPECT_EQ(fields["pings"], 0);  // live state
+  EXPECT_EQ(fields["enabled"], true);
+}
+
+TEST_F(Inspector, FindPrefersActiveObjectsAndStillFindsHiddenOnes) {
+  EXPECT_EQ(world.inspector.FindObject("Spare")->name, "Spare");
+  EXPECT_EQ(world.inspector.FindObject("Nobody"), nullptr);
+  EXPECT_THAT(world.inspector.ListLines(), ElementsAre("[list] Dial Gauge"));
+  EXPECT_THAT(world.inspector.ListLines("Nope"), testing::IsEmpty());
+}
+
+TEST_F(Inspector, SetAppliesAValueAsContentWould) {
+  EXPECT_EQ(world.inspector.SetField(*dial, "Gauge", "count", 1000), "");
+  EXPECT_EQ(world.inspector.SetField(*dial, "Gauge", "mode", "Idle"), "");
+  EXPECT_EQ(world.inspector.SetField(*dial, "Gauge", "target", "#Dial"), "");
+  EXPECT_EQ(world.inspector.SetField(*dial, "Gauge", "entries", nlohmann::json::parse(R"([{"score": 9}])")), "");
+  EXPECT_EQ(gauge->count, 1000);
+  EXPECT_EQ(gauge->mode, automation_test::GaugeMode::Idle);
+  EXPECT_EQ(gauge->target.Get(), dial);
+  ASSERT_EQ(gauge->entries.size(), 1u);
+  EXPECT_EQ(gauge->entries[0].score, 9);
+}
+
+TEST_F(Inspector, ABadSetSaysWhyAndChangesNothing) {
+  gauge->count = 5;
+  struct Case {
+    std::string type, field;
+    nlohmann::json value;
+    std::string message;
+  } cases[] = {
+      {"Gauge", "count", "many", "expected an integer"},
+      {"Gauge", "count", 1.5, "expected an integer"},
+      {"Gauge", "cont", 1, "Gauge has no field 'cont'"},
+      {"Dial", "count", 1, "no component type 'Dial'"},
+      {"Gauge", "mode", "Asleep", "GaugeMode has no value 'Asleep'"},
+      {"Gauge", "target", "#Ghost", "no object with id 'Ghost'"},
+      {"Gauge", "entries", nlohmann::json::parse(R"([{"score": 1}, {"scor": 2}])"), "GaugeEntry has no field 'scor'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field + " = " + c.value.dump());
+    EXPECT_THAT(world.inspector.SetField(*dial, c.type, c.field, c.value), HasSubstr(c.message));
+  }
+  EXPECT_EQ(gauge->count, 5);
+  EXPECT_EQ(gauge->mode, automation_test::GaugeMode::Busy);
+  EXPECT_EQ(gauge->target.Get(), world.inspector.FindObject("Spare"));
+  ASSERT_EQ(gauge->entries.size(), 1u);
+  EXPECT_EQ(gauge->entries[0].label, "first");
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// Keyboard input: held keys, one-frame down and up edges, named buttons and axes.
+
+#include <gtest/gtest.h>
+
+#include "engine/input/input.h"
+
+namespace {
+
+using engine::input::Input;
+using engine::input::Key;
+
+TEST(Input, EdgesHoldForTheOneFrameAfterTheChange) {
+  engine::Time time;
+  Input input(time);
+  input.SetKey(Key::L, true);  // between frames 0 and 1
+  time.frameCount = 1;
+  EXPECT_TRUE(input.GetKey(Key::L));
+  EXPECT_TRUE(input.GetKeyDown(Key::L));
+  time.frameCount = 2;
+  EXPECT_TRUE(input.GetKey(Key::L));
+  EXPECT_FALSE(input.GetKeyDown(Key::L));
+  input.SetKey(Key::L, false);
+  time.frameCount = 3;
+  EXPECT_FALSE(input.GetKey(Key::L));
+  EXPECT_TRUE(input.GetKeyUp(Key::L));
+  time.frameCount = 4;
+  EXPECT_FALSE(input.GetKeyUp(Key::L));
+}
+
+TEST(Input, ButtonsReadTheirKeysOrADirectPress) {
+  engine::Time time;
+  Input input(time);
+  EXPECT_FALSE(input.GetButton("Sprint"));
+  input.SetKey(Key::LeftShift, true);
+  time.frameCount = 1;
+  EXPECT_TRUE(input.GetButton("Sprint"));
+  EXPECT_TRUE(input.GetButtonDown("Sprint"));
+  EXPECT_TRUE(input.SetButton("Fire1", true));
+  time.frameCount = 2;
+  EXPECT_TRUE(input.GetButtonDown("Fire1"));
+  EXPECT_FALSE(input.SetButton("Fire9", true));
+  EXPECT_FALSE(input.GetButton("Fire9"));
+}
+
+TEST(Input, AxesAddHeldValuesAndKeysWithinOne) {
+  engine::Time time;
+  Input input(time);
+  EXPECT_TRUE(input.SetAxis("Vertical", 0.5f));
+  EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 0.5f);
+  input.SetKey(Key::W, true);
+  EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 1.0f);
+  input.SetKey(Key::DownArrow, true);
+  EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 0.5f);
+  input.SetKey(Key::A, true);
+  EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), -1.0f);
+  input.ReleaseAll();
+  EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 0.0f);
+  EXPECT_FLOAT_EQ(input.GetAxis("Nowhere"), 0.0f);
+}
+
+TEST(Input, KeyNamesRoundTrip) {
+  for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+    const Key key = static_cast<Key>(k);
+    EXPECT_EQ(engine::input::KeyFromName(engine::input::KeyName(key)), key) << k;
+  }
+  EXPECT_EQ(engine::input::KeyFromName("l"), Key::L);
+  EXPECT_FALSE(engine::input::KeyFromName("Banana"));
+}
+
+}  // namespace
