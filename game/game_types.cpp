@@ -5,6 +5,7 @@
 #include "engine/ui/ui_types.h"
 #include "game/flow/flow_types.h"
 #include "game/state/state_types.h"
+#include "game/ui/ui_types.h"
 
 namespace game {
 namespace {
@@ -26,6 +27,7 @@ void RegisterGameTypes(engine::content::Registry& registry) {
   RegisterEngineTypes(registry);
   RegisterStateTypes(registry);
   RegisterFlowTypes(registry);
+  RegisterGameUiTypes(registry);
 }
 
 }  // namespace game
