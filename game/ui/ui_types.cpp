@@ -2,10 +2,30 @@
 
 #include "engine/content/registry.h"
 #include "game/ui/fps_display.h"
+#include "game/ui/level_button.h"
+#include "game/ui/main_menu_updater.h"
 
 namespace game {
 
 void RegisterGameUiTypes(engine::content::Registry& registry) {
+  registry.AddComponent<MainMenuUpdater>("MainMenuUpdater")
+      .Field("coinTexts", &MainMenuUpdater::coinTexts)
+      .Field("gemTexts", &MainMenuUpdater::gemTexts)
+      .Field("versionText", &MainMenuUpdater::versionText)
+      .Field("policyWindow", &MainMenuUpdater::policyWindow)
+      .Method("UpdateUI", &MainMenuUpdater::UpdateUI)
+      .Method("OpenURL", &MainMenuUpdater::OpenURL);
+
+  registry.AddComponent<LevelButton>("LevelButton")
+      .Field("levelID", &LevelButton::levelID)
+      .Field("loadingScreen", &LevelButton::loadingScreen)
+      .Field("thisButton", &LevelButton::thisButton)
+      .Field("buttonText", &LevelButton::buttonText)
+      .Field("levelsData", &LevelButton::levelsData)
+      .Field("buttonImg", &LevelButton::buttonImg)
+      .Method("OnClick", &LevelButton::OnClick)
+      .Method("UpdateButtonUI", &LevelButton::UpdateButtonUI);
+
   registry.AddComponent<FPSDisplay>("FPSDisplay")
       .Field("showFps", &FPSDisplay::showFps)
       .Field("fpsText", &FPSDisplay::fpsText);
