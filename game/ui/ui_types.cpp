@@ -4,6 +4,8 @@
 #include "game/ui/fps_display.h"
 #include "game/ui/level_button.h"
 #include "game/ui/main_menu_updater.h"
+#include "game/ui/player_equip_button.h"
+#include "game/ui/player_select_screen.h"
 
 namespace game {
 
@@ -25,6 +27,25 @@ void RegisterGameUiTypes(engine::content::Registry& registry) {
       .Field("buttonImg", &LevelButton::buttonImg)
       .Method("OnClick", &LevelButton::OnClick)
       .Method("UpdateButtonUI", &LevelButton::UpdateButtonUI);
+
+  using Carousel = PlayerSelectScreen;
+  registry.AddComponent<Carousel>("PlayerSelectScreen")
+      .Field("playerNumber", &Carousel::playerNumber)
+      .Field("equipButton", &Carousel::equipButton)
+      .Field("equipButtonText", &Carousel::equipButtonText)
+      .Field("priceText", &Carousel::priceText)
+      .Field("equipButtonScript", &Carousel::equipButtonScript)
+      .Field("playersList", &Carousel::playersList)
+      .Field("nextButton", &Carousel::nextButton)
+      .Field("previousButton", &Carousel::previousButton)
+      .Method("NextPlayer", &Carousel::NextPlayer)
+      .Method("PreviousPlayer", &Carousel::PreviousPlayer)
+      .Method("UpdateUI", &Carousel::UpdateUI)
+      .Method("UpdateEquipButton", &Carousel::UpdateEquipButton);
+
+  registry.AddComponent<PlayerEquipButton>("PlayerEquipButton")
+      .Field("buttonIdx", &PlayerEquipButton::buttonIdx)
+      .Method("Click", &PlayerEquipButton::Click);
 
   registry.AddComponent<FPSDisplay>("FPSDisplay")
       .Field("showFps", &FPSDisplay::showFps)
