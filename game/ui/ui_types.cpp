@@ -5,6 +5,7 @@
 #include "game/ui/level_button.h"
 #include "game/ui/main_menu_updater.h"
 #include "game/ui/player_equip_button.h"
+#include "game/ui/player_purchase_ui.h"
 #include "game/ui/player_select_screen.h"
 
 namespace game {
@@ -46,6 +47,20 @@ void RegisterGameUiTypes(engine::content::Registry& registry) {
   registry.AddComponent<PlayerEquipButton>("PlayerEquipButton")
       .Field("buttonIdx", &PlayerEquipButton::buttonIdx)
       .Method("Click", &PlayerEquipButton::Click);
+
+  using Row = PlayerPurchaseUI;
+  registry.AddComponent<Row>("PlayerPurchaseUI")
+      .Field("playerIdx", &Row::playerIdx)
+      .Field("playerData", &Row::playerData)
+      .Field("priceText", &Row::priceText)
+      .Field("purchaseButton", &Row::purchaseButton)
+      .Field("equipButton", &Row::equipButton)
+      .Field("equipedButton", &Row::equipedButton)
+      .Method("PurchaseThisButton", &Row::PurchaseThisButton)
+      .Method("EquipThisButton", &Row::EquipThisButton)
+      // Called by name 0.05 s after the row is enabled.
+      .Method("UpdateEquipUI", &Row::UpdateEquipUI)
+      .Method("UnEquipOthers", &Row::UnEquipOthers);
 
   registry.AddComponent<FPSDisplay>("FPSDisplay")
       .Field("showFps", &FPSDisplay::showFps)
