@@ -1,6 +1,7 @@
 #include "game/ui/ui_types.h"
 
 #include "engine/content/registry.h"
+#include "game/ui/alert_message.h"
 #include "game/ui/fps_display.h"
 #include "game/ui/level_button.h"
 #include "game/ui/main_menu_updater.h"
@@ -61,6 +62,21 @@ void RegisterGameUiTypes(engine::content::Registry& registry) {
       // Called by name 0.05 s after the row is enabled.
       .Method("UpdateEquipUI", &Row::UpdateEquipUI)
       .Method("UnEquipOthers", &Row::UnEquipOthers);
+
+  registry.AddComponent<AlertMessage>("AlertMessage")
+      .Field("alertPanel", &AlertMessage::alertPanel)
+      .Field("titleBoxRect", &AlertMessage::titleBoxRect)
+      .Field("titleText", &AlertMessage::titleText)
+      .Field("dialogueBoxRect", &AlertMessage::dialogueBoxRect)
+      .Field("messageText", &AlertMessage::messageText)
+      .Field("paddingPercentageHorizontal", &AlertMessage::paddingPercentageHorizontal)
+      .Field("yesButton", &AlertMessage::yesButton)
+      .Field("noButton", &AlertMessage::noButton)
+      .Field("okayButton", &AlertMessage::okayButton)
+      .Field("canvasRect", &AlertMessage::canvasRect)
+      .Method("HideAlert", &AlertMessage::HideAlert)
+      .Method("OnClick_YesButton", &AlertMessage::OnClick_YesButton)
+      .Method("OnClick_NoButton", &AlertMessage::OnClick_NoButton);
 
   registry.AddComponent<FPSDisplay>("FPSDisplay")
       .Field("showFps", &FPSDisplay::showFps)
