@@ -6,6 +6,7 @@
 #include "game/flow/flow_types.h"
 #include "game/services/services_types.h"
 #include "game/state/state_types.h"
+#include "game/ui/ui_types.h"
 
 namespace game {
 namespace {
@@ -28,6 +29,7 @@ void RegisterGameTypes(engine::content::Registry& registry) {
   RegisterStateTypes(registry);
   RegisterFlowTypes(registry);
   RegisterServicesTypes(registry);
+  RegisterGameUiTypes(registry);
 }
 
 }  // namespace game

@@ -42,7 +42,8 @@ class Registry {
     ComponentType& type = PutComponent(ComponentType{
         {name, typeid(T), {}, {}},
         [] { return std::unique_ptr<engine::Component>(std::make_unique<T>()); },
-        [](engine::Component& c) { return static_cast<void*>(&static_cast<T&>(c)); }});
+        [](engine::Component& c) { return static_cast<void*>(&static_cast<T&>(c)); },
+        {}});
     // Register gives a fresh entry: nothing of an earlier registration of T remains.
     engine::ComponentTypeInfo& info = engine::TypeTable::Global().Register(typeid(T), std::move(name));
     if constexpr (std::is_copy_constructible_v<T>)
