@@ -5,6 +5,7 @@
 
 #include "engine/content/content_library.h"
 #include "engine/content/content_store.h"
+#include "engine/content/field_writer.h"
 #include "engine/content/read_context.h"
 #include "engine/content/registry.h"
 #include "engine/core/runtime.h"
@@ -14,7 +15,9 @@
 namespace engine::automation {
 namespace {
 
-nlohmann::json Vec3(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+nlohmann::json Vec3(const glm::vec3& v) {
+  return {content::WriteFloat(v.x), content::WriteFloat(v.y), content::WriteFloat(v.z)};
+}
 
 /// The loaded scene's objects, then the persistent scene's, in creation order.
 template <class Fn>

@@ -1,5 +1,8 @@
 #include "engine/content/field_writer.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "engine/content/registry.h"
 #include "engine/core/type_table.h"
 #include "engine/math/euler.h"
@@ -54,7 +57,16 @@ nlohmann::json WriteRecord(std::type_index type, const void* instance, const Reg
 
 nlohmann::json WriteRotation(const glm::quat& rotation) {
   const glm::vec3 degrees = engine::math::EulerDegrees(rotation);
-  return {degrees.x, degrees.y, degrees.z};
+  return {WriteFloat(degrees.x), WriteFloat(degrees.y), WriteFloat(degrees.z)};
+}
+
+nlohmann::json WriteFloat(float value) {
+  if (!std::isfinite(value)) return nullptr;  // JSON has no NaN or infinity
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  double shortest = value;
+  if (ec == std::errc()) std::from_chars(buffer, end, shortest);
+  return shortest;
 }
 
 }  // namespace engine::content

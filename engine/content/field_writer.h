@@ -33,6 +33,9 @@ nlohmann::json WriteEnum(std::type_index type, std::int64_t value, const Registr
 nlohmann::json WriteRecord(std::type_index type, const void* instance, const Registry& registry);
 /// Euler degrees [x, y, z] in [0, 360).
 nlohmann::json WriteRotation(const glm::quat& rotation);
+/// A float as the shortest decimal that reads back as the same float (0.1f writes 0.1, not
+/// 0.10000000149011612).
+nlohmann::json WriteFloat(float value);
 
 template <class T>
 struct FieldWriterCodec {
@@ -41,13 +44,15 @@ struct FieldWriterCodec {
     using Shared = typename detail::SharedTarget<T>::type;
     using Item = typename detail::VectorElement<T>::type;
 
-    if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+    if constexpr (std::is_same_v<T, float>) {
+      return WriteFloat(value);
+    } else if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
       return value;
     } else if constexpr (std::is_enum_v<T>) {
       return WriteEnum(typeid(T), static_cast<std::int64_t>(value), registry);
     } else if constexpr (detail::GlmVector<T>::value) {
       nlohmann::json out = nlohmann::json::array();
-      for (glm::length_t i = 0; i < T::length(); ++i) out.push_back(value[i]);
+      for (glm::length_t i = 0; i < T::length(); ++i) out.push_back(WriteFloat(value[i]));
       return out;
     } else if constexpr (std::is_same_v<T, glm::quat>) {
       return WriteRotation(value);

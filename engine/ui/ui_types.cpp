@@ -1,5 +1,6 @@
 #include "engine/ui/ui_types.h"
 
+#include "engine/content/field_writer.h"
 #include "engine/content/registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -15,7 +16,11 @@ namespace {
 // What the inspector shows beside a widget's authored fields: what a player would see now.
 nlohmann::json Shown(const Component& c) { return c.Attached() && c.IsActiveAndEnabled(); }
 
-nlohmann::json RectJson(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+using engine::content::WriteFloat;
+
+nlohmann::json RectJson(const Rect& r) {
+  return {WriteFloat(r.x), WriteFloat(r.y), WriteFloat(r.width), WriteFloat(r.height)};
+}
 
 }  // namespace
 
@@ -42,8 +47,8 @@ void RegisterUiTypes(engine::content::Registry& registry) {
       .Field("sortingOrder", &Canvas::sortingOrder)
       .Field("renderMode", &Canvas::renderMode)
       .LiveState([](const Canvas& c, nlohmann::json& out) {
-        out["scaleFactor"] = c.ScaleFactor();
-        out["canvasSize"] = {c.CanvasSize().x, c.CanvasSize().y};
+        out["scaleFactor"] = WriteFloat(c.ScaleFactor());
+        out["canvasSize"] = {WriteFloat(c.CanvasSize().x), WriteFloat(c.CanvasSize().y)};
       });
   registry.AddComponent<RectTransform>("RectTransform")
       .Field("anchorMin", &RectTransform::anchorMin)
@@ -63,8 +68,8 @@ void RegisterUiTypes(engine::content::Registry& registry) {
       .Field("raycastTarget", &Text::raycastTarget)
       .LiveState([](const Text& t, nlohmann::json& out) {
         out["shown"] = Shown(t);
-        out["preferredWidth"] = t.PreferredWidth();
-        out["preferredHeight"] = t.PreferredHeight();
+        out["preferredWidth"] = WriteFloat(t.PreferredWidth());
+        out["preferredHeight"] = WriteFloat(t.PreferredHeight());
       });
   registry.AddComponent<Image>("Image")
       .Field("sprite", &Image::sprite)
@@ -78,7 +83,7 @@ void RegisterUiTypes(engine::content::Registry& registry) {
       .Field("wholeNumbers", &Slider::wholeNumbers)
       .Method("SetValue", &Slider::SetValue)
       .LiveState([](const Slider& sl, nlohmann::json& out) {
-        out["value"] = sl.Value();  // in range, as drawn
+        out["value"] = WriteFloat(sl.Value());  // in range, as drawn
         out["shown"] = Shown(sl);
       });
   registry.AddComponent<Button>("Button")

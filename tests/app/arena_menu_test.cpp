@@ -128,6 +128,7 @@ frames 1
 key L tap
 inspect-asset data/levels.json
 key R tap
+frames 1
 inspect "Coin Count" Text
 inspect "Gem Count" Text
 quit
