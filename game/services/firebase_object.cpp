@@ -1,6 +1,7 @@
 #include "game/services/firebase_object.h"
 
 #include "engine/core/runtime.h"
+#include "game/state/single_instance.h"
 #include "game/state/game_manager.h"
 
 namespace game {
@@ -21,14 +22,9 @@ void FirebaseObject::LevelComplete() { RequireGameManager(); }
 void FirebaseObject::GameOver() { RequireGameManager(); }
 
 void FirebaseObject::OnFirstFrame() {
-  engine::Runtime& runtime = GetRuntime();
-  if (!instance) {
-    instance = this;
-  } else {
-    // A later scene brought a second one: it goes at the end of this frame, the registered one stays.
-    runtime.Destroy(Object());
-  }
-  runtime.DontDestroyOnLoad(Object());
+  // A second one from a later scene goes at the end of this frame; the registered one stays.
+  ClaimInstance(instance, *this);
+  GetRuntime().DontDestroyOnLoad(Object());
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
+#include "game/state/single_instance.h"
 
 namespace game {
 
@@ -13,11 +14,7 @@ void InAppReview::AudioManager::PlaySound(const std::string& clip) const {
 }
 
 void InAppReview::OnCreated() {
-  if (!instance_) {
-    instance_ = this;
-  } else {
-    GetRuntime().Destroy(Object());
-  }
+  ClaimInstance(instance_, *this);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "game/state/save_load.h"
+#include "game/state/single_instance.h"
 
 namespace game {
 
@@ -18,12 +19,8 @@ void GameManager::RestartLevel() {
 
 void GameManager::OnFirstFrame() {
   engine::Runtime& runtime = GetRuntime();
-  if (!instance) {
-    instance = this;
-  } else {
-    // A later scene brought a second one: it goes at the end of this frame, the registered one stays.
-    runtime.Destroy(Object());
-  }
+  // A second one from a later scene goes at the end of this frame; the registered one stays.
+  ClaimInstance(instance, *this);
   runtime.DontDestroyOnLoad(Object());
   runtime.GetPlatform().SetTargetFrameRate(60);
   if (runtime.GetPlatform().IsEditor()) controlsType = ControlsType::PC_Controls;

@@ -3,19 +3,15 @@
 #include <fmt/format.h>
 
 #include "engine/core/runtime.h"
+#include "game/state/single_instance.h"
 
 namespace game {
 
 engine::Ref<FPSDisplay> FPSDisplay::instance;
 
 void FPSDisplay::OnCreated() {
-  engine::Runtime& runtime = GetRuntime();
-  if (instance) {
-    runtime.Destroy(Object());
-  } else {
-    instance = this;
-  }
-  runtime.DontDestroyOnLoad(Object());
+  ClaimInstance(instance, *this);
+  GetRuntime().DontDestroyOnLoad(Object());
 }
 
 void FPSDisplay::OnFirstFrame() { fpsText = GetComponent<engine::ui::Text>(); }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "support/command.h"
-#include "support/temp_dir.h"
+#include "support/scripted_arena.h"
 
 namespace {
 
@@ -20,45 +20,7 @@ namespace fs = std::filesystem;
 
 using testing::HasSubstr;
 
-class ArenaMenu : public ::testing::Test {
- protected:
-  arena_test::CommandResult Play(const std::string& script) {
-    const fs::path file = dir / ("script-" + std::to_string(runs++) + ".txt");
-    std::ofstream(file) << script;
-    return arena_test::RunCommand(
-        {ARENA_EXE, "--headless", "--data-dir", (dir / "data").string(), "--script", file.string()}, dir);
-  }
-
-  nlohmann::json SaveShown() {
-    auto shown = arena_test::RunCommand({ARENA_EXE, "save", "show", (dir / "data" / "SaveData.dat").string()}, dir);
-    EXPECT_EQ(shown.exitCode, 0) << shown.err;
-    return nlohmann::json::parse(shown.out, nullptr, false);
-  }
-
-  /// The last `[inspect] <what> {...}` line of `out`, parsed; null when absent.
-  static nlohmann::json Inspected(const std::string& out, const std::string& what) {
-    std::istringstream in(out);
-    const std::string prefix = "[inspect] " + what + " ";
-    nlohmann::json found;
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind(prefix, 0) == 0) found = nlohmann::json::parse(line.substr(prefix.size()), nullptr, false);
-    return found;
-  }
-
-  /// The lines of `out` equal to one of `wanted`, in the order they came.
-  static std::vector<std::string> LinesAmong(const std::string& out, const std::vector<std::string>& wanted) {
-    std::istringstream in(out);
-    std::vector<std::string> found;
-    for (std::string line; std::getline(in, line);)
-      for (const std::string& w : wanted)
-        if (line == w) found.push_back(line);
-    return found;
-  }
-
-  arena_test::TempDir scratch{"arena-menu"};
-  const fs::path dir = scratch.Path();
-  int runs = 0;
-};
+using ArenaMenu = arena_test::ScriptedArena;
 
 TEST_F(ArenaMenu, AcceptBuyEquipAndStartLevelOneAreSaved) {
   auto result = Play(R"(until-scene MainMenu

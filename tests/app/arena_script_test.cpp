@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "support/command.h"
-#include "support/temp_dir.h"
+#include "support/scripted_arena.h"
 
 namespace {
 
@@ -20,39 +20,7 @@ namespace fs = std::filesystem;
 using testing::HasSubstr;
 using testing::Not;
 
-class ArenaScript : public ::testing::Test {
- protected:
-  /// Runs `arena --headless --script` on `script` with a fresh data folder (kept between runs of one test).
-  arena_test::CommandResult Play(const std::string& script, std::vector<std::string> extra = {}) {
-    const fs::path file = dir / ("script-" + std::to_string(runs++) + ".txt");
-    std::ofstream(file) << script;
-    std::vector<std::string> argv = {ARENA_EXE, "--headless", "--data-dir", (dir / "data").string(), "--script",
-                                     file.string()};
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    return arena_test::RunCommand(argv, dir);
-  }
-
-  /// `arena save show` of the run's save file, as JSON.
-  nlohmann::json SaveShown() {
-    auto shown = arena_test::RunCommand({ARENA_EXE, "save", "show", (dir / "data" / "SaveData.dat").string()}, dir);
-    EXPECT_EQ(shown.exitCode, 0) << shown.err;
-    return nlohmann::json::parse(shown.out, nullptr, false);
-  }
-
-  /// The `[inspect]` line for `what` (e.g. "GameManager GameManager"), parsed; null when absent.
-  static nlohmann::json Inspected(const std::string& out, const std::string& what) {
-    std::istringstream in(out);
-    const std::string prefix = "[inspect] " + what + " ";
-    nlohmann::json found;
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind(prefix, 0) == 0) found = nlohmann::json::parse(line.substr(prefix.size()), nullptr, false);
-    return found;
-  }
-
-  arena_test::TempDir scratch{"arena-script"};
-  const fs::path dir = scratch.Path();
-  int runs = 0;
-};
+using ArenaScript = arena_test::ScriptedArena;
 
 TEST_F(ArenaScript, AMalformedScriptExitsTwoBeforeTheGameStarts) {
   auto result = Play("frames 1\n\n# fine so far\nfly away\n");
