@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/scene_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "game/state/game_manager.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <fmt/format.h>
 
-#include "engine/core/scene_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "game/state/game_manager.h"
 
 namespace game {
