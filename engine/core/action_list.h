@@ -19,6 +19,14 @@ class SceneObject;
 /// registered that method (and, when `componentType` is set, whose registered type name it is: for
 /// objects where two components register the same method, a button and the script it drives, say).
 struct AuthoredAction {
+  AuthoredAction() = default;
+  AuthoredAction(Ref<SceneObject> actionTarget, std::string actionMethod, MessageArg actionArgument = {},
+                 std::string actionComponentType = {})
+      : target(std::move(actionTarget)),
+        method(std::move(actionMethod)),
+        argument(std::move(actionArgument)),
+        componentType(std::move(actionComponentType)) {}
+
   Ref<SceneObject> target;
   std::string method;
   MessageArg argument;

@@ -20,18 +20,18 @@ class Inspector : public testing::Test {
  protected:
   Inspector() {
     world.scenes.Add("Main", [](engine::Runtime& runtime, engine::Scene& scene) {
-      auto& dial = runtime.CreateObject("Dial", &scene);
-      dial.localPosition = {1.0f, 2.0f, 3.0f};
-      dial.localRotation = engine::math::FromEulerDegrees({0.0f, 90.0f, 0.0f});
-      dial.tag = "Player";
-      dial.layer = 8;
-      auto& gauge = dial.AddComponent<Gauge>();
-      gauge.mode = automation_test::GaugeMode::Busy;
-      gauge.entries = {{"first", 3}};
+      auto& built = runtime.CreateObject("Dial", &scene);
+      built.localPosition = {1.0f, 2.0f, 3.0f};
+      built.localRotation = engine::math::FromEulerDegrees({0.0f, 90.0f, 0.0f});
+      built.tag = "Player";
+      built.layer = 8;
+      auto& meter = built.AddComponent<Gauge>();
+      meter.mode = automation_test::GaugeMode::Busy;
+      meter.entries = {{"first", 3}};
       auto& spare = runtime.CreateObject("Spare", &scene);
       spare.SetActive(false);
-      gauge.target = &spare;
-      gauge.onDone.actions.push_back({&spare, "Ping", 4});
+      meter.target = &spare;
+      meter.onDone.actions.push_back({&spare, "Ping", 4});
     });
     EXPECT_TRUE(world.runtime.Boot());
     world.runtime.Step();
