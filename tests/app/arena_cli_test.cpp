@@ -218,4 +218,48 @@ TEST_F(ArenaCli, BadArgumentsExitTwoWithUsage) {
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
 }
 
+// Numbers the reader would otherwise clamp, wrap or let through as something else.
+TEST_F(ArenaCli, NumbersOutOfRangeAreRefusedNamingTheOption) {
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--dt", "nan"}, "--dt: nan is not"},
+      {{"--dt", "-nan"}, "--dt: -nan is not"},
+      {{"--dt", "inf"}, "--dt: inf is not"},
+      {{"--frames", "9223372036854775808"}, "--frames: 9223372036854775808 is not a frame count"},
+      {{"--frames", "99999999999999999999999"}, "--frames: 99999999999999999999999 is not a frame count"},
+      {{"--frames", "-9223372036854775809"}, "--frames: -9223372036854775809 is not a frame count"},
+      {{"--frames", "-1"}, "--frames: -1 is not a frame count"},
+      {{"--seed", "-1"}, "--seed: -1 is not a seed"},
+      {{"--seed", "18446744073709551616"}, "--seed: 18446744073709551616 is not a seed"},
+      {{"--seed", "1.5"}, "--seed: 1.5 is not a seed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    // A run that wrongly accepted the value stops after one frame rather than running for ever.
+    std::vector<std::string> args = c.args;
+    if (c.args[0] != "--frames") args.insert(args.end(), {"--frames", "1"});
+    args.insert(args.end(), {"--headless", "--data-dir", (dir / "data").string()});
+    Result r = Run(args);
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("Loaded"), std::string::npos) << "the game must not start: " << r.out;
+  }
+  // The limits themselves are fine.
+  Result largest = Run({"--headless", "--frames", "0", "--seed", "18446744073709551615", "--dt", "1",
+                        "--data-dir", (dir / "data").string()});
+  EXPECT_EQ(largest.exitCode, 0) << largest.err;
+}
+
+TEST_F(ArenaCli, ContentCheckOfAMissingFolderSaysTheFolderIsMissing) {
+  Result missing = Run({"content", "check", (dir / "nowhere").string()});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.err, (dir / "nowhere").string() + ": no such folder\n");
+  arena_test::WriteText(dir / "plain", "not a folder");
+  Result plain = Run({"content", "check", (dir / "plain").string()});
+  EXPECT_EQ(plain.exitCode, 1);
+  EXPECT_EQ(plain.err, (dir / "plain").string() + ": not a folder\n");
+}
+
 }  // namespace
