@@ -10,6 +10,7 @@
 #include "engine/core/quit_signals.h"
 #include "engine/core/runtime.h"
 #include "game/game_types.h"
+#include "game/state/save_load.h"
 
 #ifndef ARENA_VERSION
 #define ARENA_VERSION "0.0.0"
@@ -80,7 +81,9 @@ int RunHeadless(const HeadlessOptions& options) {
   runtime.Quit();
   std::printf("[arena] quit after %lld frames (%.2f s of game time)\n", static_cast<long long>(frame),
               runtime.GetTime().time);
-  return 0;
+  // The save component has logged why; the exit code tells whoever ran the game that the progress
+  // of this run was not kept.
+  return game::SaveLoad::lastWrite == game::SaveResult::Failed ? 1 : 0;
 }
 
 }  // namespace app

@@ -17,7 +17,8 @@ struct HeadlessOptions {
   std::filesystem::path logFile;        ///< also append the log to this file when set
 };
 
-/// Returns the process exit code.
+/// Returns the process exit code: 0, or 1 when the content or the data directory cannot be used or
+/// the final save failed.
 int RunHeadless(const HeadlessOptions& options);
 
 }  // namespace app

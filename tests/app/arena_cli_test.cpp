@@ -127,6 +127,28 @@ TEST_F(ArenaCli, CorruptSaveIsReportedOnceAndReplacedAtQuit) {
   EXPECT_EQ(CountLines(run.out, "Saved"), 1) << run.out;
   EXPECT_NE(run.err.find("Save file not loaded"), std::string::npos) << run.err;
   EXPECT_EQ(Run({"save", "check", (data / "SaveData.dat").string()}).exitCode, 0);
+  EXPECT_EQ(ReadText(data / "SaveData.dat.unreadable"), "this is not a save file") << "kept for recovery";
+}
+
+TEST_F(ArenaCli, QuitBeforeTheFirstFrameWritesNothingAndLogsNoError) {
+  fs::path data = dir / "data";
+  Result run = Run({"--headless", "--frames", "0", "--data-dir", data.string()});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(CountLines(run.out, "Saved"), 0) << run.out;
+  EXPECT_FALSE(fs::exists(data / "SaveData.dat"));
+}
+
+TEST_F(ArenaCli, FailedFinalSaveExitsOneAndLeavesTheOldFile) {
+  // An unreadable save, and in the place it would be kept something a rename cannot replace.
+  fs::path data = dir / "data";
+  fs::create_directories(data / "SaveData.dat.unreadable" / "in the way");
+  arena_test::WriteText(data / "SaveData.dat", "from a newer build");
+  Result run = Run({"--headless", "--frames", "10", "--data-dir", data.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(CountLines(run.out, "Saved"), 0) << run.out;
+  EXPECT_NE(run.err.find("Save failed"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadText(data / "SaveData.dat"), "from a newer build");
 }
 
 TEST_F(ArenaCli, MalformedContentIsNamedByFileAndPathAndTheGameDoesNotStart) {
