@@ -151,6 +151,17 @@ TEST_F(ArenaCli, FailedFinalSaveExitsOneAndLeavesTheOldFile) {
   EXPECT_EQ(ReadText(data / "SaveData.dat"), "from a newer build");
 }
 
+TEST_F(ArenaCli, SaveCheckShowsControlCharactersInTheLibraryNameAsEscapes) {
+  fs::path save = dir / "SaveData.dat";
+  ASSERT_EQ(game::WriteSaveFile(save, game::SaveData{}, "Evil\x1b]0;owned\x07\x1b[2J, Version=1.0.0.0"), "");
+  Result check = Run({"save", "check", save.string()});
+  ASSERT_EQ(check.exitCode, 0) << check.err;
+  EXPECT_NE(check.out.find("library \"Evil\\u001b]0;owned\\u0007\\u001b[2J, Version=1.0.0.0\""), std::string::npos)
+      << check.out;
+  EXPECT_EQ(check.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(check.out.find('\x07'), std::string::npos);
+}
+
 TEST_F(ArenaCli, MalformedContentIsNamedByFileAndPathAndTheGameDoesNotStart) {
   struct Break {
     const char* file;
