@@ -1,6 +1,7 @@
 #pragma once
 // ContentFile: one content file as a ContentStore loaded and checked it. Internal to the content module.
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ struct ContentFile {
   /// Scenes and prefabs: the ids of their objects, and the prefabs their entries instantiate.
   ObjectDeclarations declarations;
   std::vector<FileDependency> instances;
+  /// Scenes and prefabs: how many object entries the file holds, instance entries included.
+  std::size_t objectEntries = 0;
   /// Data assets: the registered type the file names, if it names one.
   const AssetType* assetType = nullptr;
 

@@ -2,6 +2,7 @@
 // ContentLibrary: the game's content folder — build.json, scenes/, prefabs/ and data/ — loaded,
 // checked and ready to build from. It is the runtime's SceneProvider.
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +18,15 @@ namespace engine::content {
 
 class ContentStore;
 class Registry;
+
+/// What content may ask of the loader. Content past these is refused with a message naming the
+/// file (and for templates the chain of prefabs), rather than exhausting memory or being built in part.
+/// The largest content file read, in bytes (16 MiB).
+inline constexpr std::size_t kMaxContentFileBytes = 16u * 1024u * 1024u;
+/// The most objects one scene or prefab may build, counting those of the prefab instances in it.
+inline constexpr std::size_t kMaxBuiltObjects = 100000;
+/// The most prefab instances nested one inside another that a scene or prefab may build.
+inline constexpr int kMaxInstanceDepth = 32;
 
 class ContentLibrary final : public engine::SceneProvider {
  public:

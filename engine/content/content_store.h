@@ -53,8 +53,8 @@ class ContentStore : public std::enable_shared_from_this<ContentStore> {
   void LoadBuildList();
   void LoadFolder(const std::string& folder, ContentKind kind);
   void Declare(ContentFile& file);
-  void CheckPrefabCycles();
-  bool InstanceReaches(const std::string& from, const std::string& target, std::vector<std::string>& seen) const;
+  /// Reports instance cycles, and scenes and prefabs that would build past kMaxInstanceDepth or kMaxBuiltObjects.
+  void CheckInstances();
   void Check(ContentFile& file);
   void CheckScene(ContentFile& file, ReadContext& context);
   void CheckPrefab(ContentFile& file, ReadContext& context);
