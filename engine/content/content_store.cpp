@@ -9,6 +9,7 @@
 
 #include "engine/content/asset.h"
 #include "engine/content/content_library.h"
+#include "engine/content/library_context.h"
 #include "engine/content/object_tree.h"
 #include "engine/content/prefab_template.h"
 #include "engine/content/registry.h"
@@ -51,6 +52,11 @@ const ContentFile* ContentStore::FindFile(std::string_view path) const {
   return it == files_.end() ? nullptr : &it->second;
 }
 
+void ContentStore::ReportError(std::string_view path, const std::string& jsonPath, const std::string& message) {
+  auto it = files_.find(path);
+  if (it != files_.end()) AddError(it->second, jsonPath, message);
+}
+
 std::shared_ptr<Asset> ContentStore::FindAsset(std::string_view path) const {
   const ContentFile* file = FindFile(path);
   if (!file || file->kind != ContentKind::Asset || !file->Valid()) return nullptr;
@@ -81,6 +87,13 @@ std::vector<ContentError> ContentStore::Load() {
   for (auto& [path, file] : files_)
     if (file.parsed) Check(file);
   PassOnErrors();
+  // The game's rules over the whole library see the files that are sound so far; what they find
+  // breaks files as any other error does, so it is passed on too.
+  if (!registry_.LibraryChecks().empty()) {
+    LibraryContext context(*this);
+    for (const LibraryCheck& check : registry_.LibraryChecks()) check(context);
+    PassOnErrors();
+  }
   Materialize();
 
   std::vector<ContentError> errors;
@@ -448,6 +461,8 @@ void ContentStore::CheckAsset(ContentFile& file, ReadContext& context) {
   }
   std::shared_ptr<Asset> scratch = file.assetType->create();
   context.ReadFields(*file.assetType, file.assetType->self(*scratch), file.json, {"type"});
+  scratch->path = file.path;
+  file.checked = std::move(scratch);
 }
 
 void ContentStore::PassOnErrors() {

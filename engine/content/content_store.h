@@ -37,6 +37,10 @@ class ContentStore : public std::enable_shared_from_this<ContentStore> {
 
   const Registry& GetRegistry() const { return registry_; }
   const ContentFile* FindFile(std::string_view path) const;
+  /// Every file read, by path.
+  const std::map<std::string, ContentFile, std::less<>>& Files() const { return files_; }
+  /// Adds a problem to the file at `path`, which must be one of Files().
+  void ReportError(std::string_view path, const std::string& jsonPath, const std::string& message);
   /// Loaded, error-free content only; null otherwise.
   std::shared_ptr<Asset> FindAsset(std::string_view path) const;
   std::shared_ptr<const PrefabTemplate> FindTemplate(std::string_view path) const;
