@@ -1,5 +1,6 @@
 #pragma once
-// Registers the game-state (game manager, save component, catalogues) types with the content registry.
+// Registers the game-state (game manager, save component, catalogues) types with the content registry,
+// and the rules the game relies on across content files (see library_rules.h).
 
 namespace engine::content {
 class Registry;

@@ -175,6 +175,11 @@ TEST_F(ArenaCli, MalformedContentIsNamedByFileAndPathAndTheGameDoesNotStart) {
       {"data/players.json", "\"id\": 2", "\"id\": 7", "/players/2/id"},
       {"scenes/Startup.json", "\"data/players.json\"", "\"data/nobody.json\"", "/objects/0/components/0/playerData"},
       {"scenes/MainMenu.json", "{", "[", "/"},
+      // The game's own rules across files.
+      {"build.json", ", \"TheEnd\"", "", "/scenes"},
+      {"data/levels.json", "\"sceneToLoad\": \"Arena\"", "\"sceneToLoad\": \"Arena2\"", "/levels/0/sceneToLoad"},
+      {"scenes/Startup.json", "\"components\": [{ \"type\": \"SaveLoad\" }]", "\"components\": []", "/objects"},
+      {"scenes/Startup.json", "\"playerData\": \"data/players.json\",", "", "/objects/0/components/0"},
   };
   for (const Break& b : breaks) {
     fs::remove_all(dir / "content");
