@@ -39,7 +39,8 @@ bool IsSceneName(const std::string& name) {
 
 // Every error of the store goes through here, so that no name or key from a file reaches a message raw.
 void AddError(ContentFile& file, const std::string& jsonPath, const std::string& message) {
-  file.errors.push_back({file.display, engine::EscapeControlCharacters(jsonPath), engine::EscapeControlCharacters(message)});
+  file.errors.push_back(
+      {file.display, engine::EscapeControlCharacters(jsonPath), engine::EscapeControlCharacters(message)});
 }
 
 }  // namespace
@@ -373,8 +374,9 @@ void ContentStore::CheckInstances() {
       // Building would recurse for ever; each prefab on the cycle is broken.
       for (const Edge& edge : edges[v]) {
         if (component[edge.to] != component[v]) continue;
-        AddError(file, edge.entry->jsonPath, edge.to == v ? "a prefab cannot contain an instance of itself"
-                                                          : Quoted(edge.entry->path) + " contains an instance of this prefab");
+        AddError(file, edge.entry->jsonPath,
+                 edge.to == v ? "a prefab cannot contain an instance of itself"
+                              : Quoted(edge.entry->path) + " contains an instance of this prefab");
         break;
       }
     } else if (depth[v] > static_cast<std::size_t>(kMaxInstanceDepth)) {

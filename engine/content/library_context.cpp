@@ -96,7 +96,8 @@ void LibraryContext::Error(std::string_view file, const std::string& jsonPath, c
   } else {
     // A check naming a file the library does not have is a bug in the check; the problem still
     // must not go unreported.
-    store_.ReportError(kBuildFile, "/", message + " (reported for '" + std::string(file) + "', which is not a content file)");
+    store_.ReportError(kBuildFile, "/",
+                       message + " (reported for '" + std::string(file) + "', which is not a content file)");
   }
 }
 

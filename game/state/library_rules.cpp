@@ -69,8 +69,8 @@ void CheckStartupScene(engine::content::LibraryContext& library) {
     for (const auto& catalogue : catalogues)
       if (!manager->Sets(catalogue.field))
         library.Error(manager->file, manager->jsonPath,
-                      fmt::format("the start-up GameManager has no {}; the game needs its {} catalogue", catalogue.field,
-                                  catalogue.what));
+                      fmt::format("the start-up GameManager has no {}; the game needs its {} catalogue",
+                                  catalogue.field, catalogue.what));
   }
   if (!FindComponent<SaveLoad>(*objects))
     library.Error(file, "/objects",

@@ -63,9 +63,13 @@ std::string SaveLoad::MoveUnreadableAside() {
   // the newest such file is kept, so a rename over an older one is what is wanted.
   std::error_code ec;
   std::filesystem::rename(FilePath(), UnreadablePath(), ec);
-  if (ec && std::filesystem::exists(FilePath()))
-    return fmt::format("{} could not be read earlier and cannot be moved to {} ({}); it is left as it is",
-                       FilePath().string(), UnreadablePath().string(), ec.message());
+  if (ec) {
+    // A file removed meanwhile needs no keeping; one that may still be there must not be written over.
+    std::error_code statError;
+    if (std::filesystem::exists(FilePath(), statError) || statError)
+      return fmt::format("{} could not be read earlier and cannot be moved to {} ({}); it is left as it is",
+                         FilePath().string(), UnreadablePath().string(), ec.message());
+  }
   unreadable_ = false;
   return {};
 }
