@@ -1,8 +1,12 @@
 #include "app/cli.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
+#include <string>
 
 #include "app/content_command.h"
 #include "app/headless_run.h"
@@ -16,6 +20,37 @@ namespace app {
 namespace {
 
 constexpr int kUsageError = 2;
+
+// The option reader clamps out-of-range integers to the type's limits and reads "-1" as the largest
+// unsigned value, so whole numbers are checked here first: a value out of range is refused rather
+// than quietly turned into another one.
+template <class T>
+CLI::Validator WholeNumber(std::string what) {
+  return CLI::Validator(
+      [what](std::string& text) -> std::string {
+        T value{};
+        const char* end = text.data() + text.size();
+        auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (error == std::errc() && stop == end && value >= 0) return {};
+        return text + " is not " + what + " (a whole number from 0 to " +
+               std::to_string(std::numeric_limits<T>::max()) + ")";
+      },
+      "0 to " + std::to_string(std::numeric_limits<T>::max()));
+}
+
+// A range check alone lets "nan" through, since every comparison with it is false.
+CLI::Validator Seconds(double min, double max) {
+  return CLI::Validator(
+      [min, max](std::string& text) -> std::string {
+        double value = 0.0;
+        const char* end = text.data() + text.size();
+        auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (error == std::errc() && stop == end && std::isfinite(value) && value >= min && value <= max) return {};
+        return text + " is not a number of seconds from " + CLI::detail::to_string(min) + " to " +
+               CLI::detail::to_string(max);
+      },
+      "seconds in [" + CLI::detail::to_string(min) + ", " + CLI::detail::to_string(max) + "]");
+}
 
 }  // namespace
 
@@ -32,11 +67,12 @@ int RunCommandLine(int argc, const char* const* argv) {
   std::string contentDir = ARENA_DEFAULT_CONTENT;
   std::uint64_t seed = 1;
   cli.add_flag("--headless", headless, "Run without a window, at a fixed frame time");
-  cli.add_option("--frames", frames, "Frames to run, then quit (default: until the game quits)");
-  cli.add_option("--dt", dt, "Seconds per frame (default 1/60)")->check(CLI::Range(1e-4, 1.0));
+  cli.add_option("--frames", frames, "Frames to run, then quit (default: until the game quits)")
+      ->check(WholeNumber<std::int64_t>("a frame count"));
+  cli.add_option("--dt", dt, "Seconds per frame (default 1/60)")->check(Seconds(1e-4, 1.0));
   cli.add_option("--data-dir", dataDir, "Folder for the save file and preferences (default: the user's data folder)");
   cli.add_option("--content", contentDir, "Content folder (scenes, prefabs, data)")->check(CLI::ExistingDirectory);
-  cli.add_option("--seed", seed, "Seed of the random source");
+  cli.add_option("--seed", seed, "Seed of the random source")->check(WholeNumber<std::uint64_t>("a seed"));
   std::string logFile;
   cli.add_option("--log-file", logFile, "Also append the log to this file");
   std::string scriptFile;
@@ -64,12 +100,6 @@ int RunCommandLine(int argc, const char* const* argv) {
     return cli.exit(e);
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "arena: %s\n\n%s", e.what(), cli.help().c_str());
-    return kUsageError;
-  }
-
-  if (frames && *frames < 0) {
-    std::fprintf(stderr, "arena: --frames: %lld is not a frame count (0 or more)\n\n%s",
-                 static_cast<long long>(*frames), cli.help().c_str());
     return kUsageError;
   }
 

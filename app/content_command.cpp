@@ -1,6 +1,7 @@
 #include "app/content_command.h"
 
 #include <cstdio>
+#include <system_error>
 
 #include "engine/content/content_library.h"
 #include "engine/content/registry.h"
@@ -9,8 +10,16 @@
 namespace app {
 
 int CheckContentTree(const std::filesystem::path& dir) {
+  // Without this, a mistyped folder would be reported as a folder whose build.json is missing.
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    const bool exists = std::filesystem::exists(dir, ec);
+    std::fprintf(stderr, "%s: %s\n", dir.string().c_str(), exists ? "not a folder" : "no such folder");
+    return 1;
+  }
   engine::content::Registry registry;
   game::RegisterGameTypes(registry);
+  game::RegisterGameRules(registry);
   std::vector<engine::content::ContentError> errors = engine::content::CheckContent(dir, registry);
   for (const auto& error : errors) std::fprintf(stderr, "%s\n", error.ToString().c_str());
   if (!errors.empty()) {

@@ -14,6 +14,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/font.h"
 #include "game/game_types.h"
+#include "game/state/save_load.h"
 
 #ifndef ARENA_VERSION
 #define ARENA_VERSION "0.0.0"
@@ -48,6 +49,7 @@ int RunHeadless(const HeadlessOptions& options) {
 
   engine::content::Registry registry;
   game::RegisterGameTypes(registry);
+  game::RegisterGameRules(registry);
   engine::content::ContentLibrary library(options.contentDir, registry);
   std::vector<engine::content::ContentError> errors = library.LoadAll();
   if (!errors.empty()) {
@@ -108,7 +110,11 @@ int RunHeadless(const HeadlessOptions& options) {
   runtime.Quit();
   std::printf("[arena] quit after %lld frames (%.2f s of game time)\n", static_cast<long long>(frame),
               runtime.GetTime().time);
-  return runner && runner->State() == engine::automation::ScriptState::Failed ? 1 : 0;
+  // The save component has logged why; the exit code tells whoever ran the game that the progress
+  // of this run was not kept. A script that failed (until-scene timed out) fails the run too.
+  const bool saveFailed = game::SaveLoad::lastWrite == game::SaveResult::Failed;
+  const bool scriptFailed = runner && runner->State() == engine::automation::ScriptState::Failed;
+  return saveFailed || scriptFailed ? 1 : 0;
 }
 
 }  // namespace app

@@ -18,7 +18,8 @@ struct HeadlessOptions {
   std::filesystem::path script;         ///< play this automation script when set (frames are not paced)
 };
 
-/// Returns the process exit code.
+/// Returns the process exit code: 0, or 1 when the content or the data directory cannot be used or
+/// the final save failed.
 int RunHeadless(const HeadlessOptions& options);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/text_escape.h"
 #include "game/state/save_data_json.h"
 #include "game/state/save_file_codec.h"
 
@@ -24,8 +25,10 @@ int CheckSaveFile(const std::filesystem::path& file) {
     return 1;
   }
   auto count = [](const auto& array) { return array ? array->size() : std::size_t{0}; };
+  // The library name is whatever the file says; it must not reach the terminal raw.
   std::printf("%s: valid save file (%zu levels, %zu characters, library \"%s\")\n", file.string().c_str(),
-              count(result.data->saveStateBool), count(result.data->purchased), result.libraryName.c_str());
+              count(result.data->saveStateBool), count(result.data->purchased),
+              engine::EscapeControlCharacters(result.libraryName).c_str());
   return 0;
 }
 

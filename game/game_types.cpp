@@ -32,4 +32,6 @@ void RegisterGameTypes(engine::content::Registry& registry) {
   RegisterGameUiTypes(registry);
 }
 
+void RegisterGameRules(engine::content::Registry& registry) { RegisterStateRules(registry); }
+
 }  // namespace game

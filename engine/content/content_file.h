@@ -1,6 +1,8 @@
 #pragma once
 // ContentFile: one content file as a ContentStore loaded and checked it. Internal to the content module.
 
+#include <cstddef>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 
 namespace engine::content {
 
+class Asset;
 struct AssetType;
 
 /// What a file holds, by where it lives.
@@ -31,8 +34,12 @@ struct ContentFile {
   /// Scenes and prefabs: the ids of their objects, and the prefabs their entries instantiate.
   ObjectDeclarations declarations;
   std::vector<FileDependency> instances;
-  /// Data assets: the registered type the file names, if it names one.
+  /// Scenes and prefabs: how many object entries the file holds, instance entries included.
+  std::size_t objectEntries = 0;
+  /// Data assets: the registered type the file names, if it names one, and the value as checking read
+  /// it (references to other files null), for library checks.
   const AssetType* assetType = nullptr;
+  std::shared_ptr<Asset> checked;
 
   bool Valid() const { return parsed && errors.empty(); }
 };

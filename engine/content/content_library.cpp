@@ -2,6 +2,7 @@
 
 #include "engine/content/content_store.h"
 #include "engine/content/prefab_template.h"
+#include "engine/core/text_escape.h"
 
 namespace engine::content {
 
@@ -15,7 +16,7 @@ std::vector<ContentError> ContentLibrary::LoadAll() {
     return store_->Load();
   } catch (const std::exception& e) {
     // Reading content must never take the game down; whatever slipped through is one more problem.
-    return {{"", "/", std::string("content loading failed: ") + e.what()}};
+    return {{"", "/", engine::EscapeControlCharacters(std::string("content loading failed: ") + e.what())}};
   }
 }
 

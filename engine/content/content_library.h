@@ -2,6 +2,7 @@
 // ContentLibrary: the game's content folder — build.json, scenes/, prefabs/ and data/ — loaded,
 // checked and ready to build from. It is the runtime's SceneProvider.
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +19,16 @@ namespace engine::content {
 class ContentStore;
 class Registry;
 
+// What content may ask of the loader. Content past these is refused with a message naming the file
+// (and for templates the chain of prefabs), rather than exhausting memory or being built in part.
+
+/// The largest content file read, in bytes (16 MiB).
+inline constexpr std::size_t kMaxContentFileBytes = 16u * 1024u * 1024u;
+/// The most objects one scene or prefab may build, counting those of the prefab instances in it.
+inline constexpr std::size_t kMaxBuiltObjects = 100000;
+/// The most prefab instances nested one inside another that a scene or prefab may build.
+inline constexpr int kMaxInstanceDepth = 32;
+
 class ContentLibrary final : public engine::SceneProvider {
  public:
   /// Content under `root`, with the types of `registry` (which must outlive the library). Nothing is
@@ -27,10 +38,11 @@ class ContentLibrary final : public engine::SceneProvider {
   ContentLibrary& operator=(const ContentLibrary&) = delete;
   ~ContentLibrary() override;
 
-  /// Reads build.json, the scenes it names, and every *.json under prefabs/ and data/; checks them all and
-  /// returns every problem (empty: all is well). A file with an error is not applied: its asset is not
-  /// available, its prefab has no template, its scene cannot be built, and files referring to it count as
-  /// broken too. Calling it again re-reads everything but keeps the asset objects already loaded.
+  /// Reads build.json, the scenes it names, and every *.json under prefabs/ and data/; checks them all,
+  /// runs the registry's library checks, and returns every problem (empty: all is well). A file with an
+  /// error is not applied: its asset is not available, its prefab has no template, its scene cannot be
+  /// built, and files referring to it count as broken too. Calling it again re-reads everything but
+  /// keeps the asset objects already loaded.
   std::vector<ContentError> LoadAll();
 
   /// The shared asset loaded from `path` ("data/levels.json"), or null when there is none of type T.

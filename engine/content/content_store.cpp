@@ -1,16 +1,21 @@
 #include "engine/content/content_store.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
 #include <fstream>
-#include <iterator>
+#include <limits>
 #include <system_error>
 
 #include "engine/content/asset.h"
+#include "engine/content/content_library.h"
+#include "engine/content/library_context.h"
 #include "engine/content/object_tree.h"
 #include "engine/content/prefab_template.h"
 #include "engine/content/registry.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/text_escape.h"
 
 namespace engine::content {
 
@@ -26,8 +31,16 @@ std::string ParseMessage(const std::string& what) {
   return close == std::string::npos ? what : what.substr(close + 2);
 }
 
+// Scene names end up in file names and on the console, so they hold no separators and no control characters.
 bool IsSceneName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
+         engine::EscapeControlCharacters(name) == name;
+}
+
+// Every error of the store goes through here, so that no name or key from a file reaches a message raw.
+void AddError(ContentFile& file, const std::string& jsonPath, const std::string& message) {
+  file.errors.push_back(
+      {file.display, engine::EscapeControlCharacters(jsonPath), engine::EscapeControlCharacters(message)});
 }
 
 }  // namespace
@@ -38,6 +51,11 @@ ContentStore::ContentStore(std::filesystem::path root, const Registry& registry)
 const ContentFile* ContentStore::FindFile(std::string_view path) const {
   auto it = files_.find(path);
   return it == files_.end() ? nullptr : &it->second;
+}
+
+void ContentStore::ReportError(std::string_view path, const std::string& jsonPath, const std::string& message) {
+  auto it = files_.find(path);
+  if (it != files_.end()) AddError(it->second, jsonPath, message);
 }
 
 std::shared_ptr<Asset> ContentStore::FindAsset(std::string_view path) const {
@@ -66,10 +84,17 @@ std::vector<ContentError> ContentStore::Load() {
   // is gathered first, so the order files are checked in does not matter.
   for (auto& [path, file] : files_)
     if (file.parsed) Declare(file);
-  CheckPrefabCycles();
+  CheckInstances();
   for (auto& [path, file] : files_)
     if (file.parsed) Check(file);
   PassOnErrors();
+  // The game's rules over the whole library see the files that are sound so far; what they find
+  // breaks files as any other error does, so it is passed on too.
+  if (!registry_.LibraryChecks().empty()) {
+    LibraryContext context(*this);
+    for (const LibraryCheck& check : registry_.LibraryChecks()) check(context);
+    PassOnErrors();
+  }
   Materialize();
 
   std::vector<ContentError> errors;
@@ -84,18 +109,34 @@ ContentFile& ContentStore::AddFile(ContentKind kind, std::string path) {
   order_.push_back(path);
   ContentFile& file = files_[path];
   file.kind = kind;
-  file.display = (root_ / path).string();
+  file.display = engine::EscapeControlCharacters((root_ / path).string());
   file.path = std::move(path);
 
-  auto fail = [&](std::string message) { file.errors.push_back({file.display, "/", std::move(message)}); };
+  auto fail = [&](const std::string& message) { AddError(file, "/", message); };
   std::ifstream in(root_ / file.path, std::ios::binary);
   if (!in) {
     fail("cannot open the file");
     return file;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in pieces and stop past the limit, so that a huge file (or a device that never ends)
+  // costs no more than the limit.
+  std::string text;
+  std::vector<char> buffer(64 * 1024);
+  while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
+    text.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxContentFileBytes) {
+      fail("the file is larger than the " + std::to_string(kMaxContentFileBytes) +
+           " bytes (16 MiB) a content file may hold");
+      return file;
+    }
+  }
   if (in.bad()) {
     fail("cannot read the file");
+    return file;
+  }
+  // The JSON reader takes a NUL byte for the end of the text and would skip whatever follows it.
+  if (std::size_t nul = text.find('\0'); nul != std::string::npos) {
+    fail("a NUL byte at byte " + std::to_string(nul) + ": a content file is JSON text");
     return file;
   }
   try {
@@ -183,14 +224,14 @@ void ContentStore::Declare(ContentFile& file) {
         auto scope = context.At("objects");
         for (std::size_t i = 0; i < objects->size(); ++i) {
           auto element = context.At(i);
-          tree.Declare((*objects)[i], *this, file.declarations, file.instances);
+          tree.Declare((*objects)[i], *this, file.declarations, file.instances, file.objectEntries);
         }
       }
       break;
     case ContentKind::Prefab:
       if (auto root = file.json.find("root"); root != file.json.end()) {
         auto scope = context.At("root");
-        tree.Declare(*root, *this, file.declarations, file.instances);
+        tree.Declare(*root, *this, file.declarations, file.instances, file.objectEntries);
       }
       break;
     case ContentKind::Asset:
@@ -207,7 +248,7 @@ void ContentStore::Declare(ContentFile& file) {
 std::vector<const ComponentType*> ContentStore::RootComponentTypes(std::string_view path, int depth) const {
   std::vector<const ComponentType*> types;
   const ContentFile* file = FindFile(path);
-  if (depth > 16 || !file || file->kind != ContentKind::Prefab || !file->parsed) return types;
+  if (depth > kMaxInstanceDepth || !file || file->kind != ContentKind::Prefab || !file->parsed) return types;
   auto root = file->json.find("root");
   if (root == file->json.end() || !root->is_object()) return types;
   if (auto components = root->find("components"); components != root->end() && components->is_array()) {
@@ -225,30 +266,128 @@ std::vector<const ComponentType*> ContentStore::RootComponentTypes(std::string_v
   return types;
 }
 
-bool ContentStore::InstanceReaches(const std::string& from, const std::string& target,
-                                   std::vector<std::string>& seen) const {
-  if (from == target) return true;
-  if (std::find(seen.begin(), seen.end(), from) != seen.end()) return false;
-  seen.push_back(from);
-  const ContentFile* file = FindFile(from);
-  if (!file || file->kind != ContentKind::Prefab) return false;
-  for (const FileDependency& edge : file->instances)
-    if (InstanceReaches(edge.path, target, seen)) return true;
-  return false;
-}
-
-void ContentStore::CheckPrefabCycles() {
-  // An instance cycle would make building recurse for ever; each prefab on the cycle is broken.
+void ContentStore::CheckInstances() {
+  // The instance graph: scenes and prefabs, with an edge for every instance entry whose prefab was
+  // read. Everything here is linear in files and edges, so thousands of prefabs check quickly.
+  struct Edge {
+    std::size_t to;
+    const FileDependency* entry;
+  };
+  std::vector<ContentFile*> nodes;
+  std::map<std::string_view, std::size_t> indexOf;
   for (auto& [path, file] : files_) {
-    if (file.kind != ContentKind::Prefab) continue;
-    for (const FileDependency& edge : file.instances) {
-      std::vector<std::string> seen;
-      if (InstanceReaches(edge.path, path, seen)) {
-        file.errors.push_back({file.display, edge.jsonPath,
-                               edge.path == path ? "a prefab cannot contain an instance of itself"
-                                                 : Quoted(edge.path) + " contains an instance of this prefab"});
+    if (!file.parsed || (file.kind != ContentKind::Scene && file.kind != ContentKind::Prefab)) continue;
+    indexOf.emplace(file.path, nodes.size());
+    nodes.push_back(&file);
+  }
+  const std::size_t count = nodes.size();
+  std::vector<std::vector<Edge>> edges(count);
+  for (std::size_t v = 0; v < count; ++v)
+    for (const FileDependency& entry : nodes[v]->instances)
+      if (auto it = indexOf.find(entry.path); it != indexOf.end() && nodes[it->second]->kind == ContentKind::Prefab)
+        edges[v].push_back({it->second, &entry});
+
+  // Strongly connected components (Tarjan's, with an explicit stack, since chains may be thousands
+  // long). Each component is complete only after every component it reaches, so sizes and depths
+  // can be summed up in the same pass.
+  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  std::vector<std::size_t> visitOrder(count, kNone), low(count, 0), component(count, kNone);
+  std::vector<bool> onStack(count, false), cyclic;
+  std::vector<std::size_t> stack;
+  std::vector<std::pair<std::size_t, std::size_t>> walk;  // node, next edge to follow
+  std::vector<std::uint64_t> objects(count, 0);
+  std::vector<std::size_t> depth(count, 0);
+  std::size_t visited = 0;
+  auto enter = [&](std::size_t v) {
+    visitOrder[v] = low[v] = visited++;
+    stack.push_back(v);
+    onStack[v] = true;
+    walk.emplace_back(v, 0);
+  };
+  auto complete = [&](std::size_t v) {
+    const std::size_t id = cyclic.size();
+    bool onCycle = stack.back() != v;
+    for (std::size_t w = kNone; w != v;) {
+      w = stack.back();
+      stack.pop_back();
+      onStack[w] = false;
+      component[w] = id;
+    }
+    for (const Edge& edge : edges[v]) onCycle = onCycle || edge.to == v;
+    cyclic.push_back(onCycle);
+    if (onCycle) return;
+    // An instance entry builds its prefab's objects in place of one of its own; edges into a cycle
+    // count as one object, since the cycle is reported already.
+    std::uint64_t total = nodes[v]->objectEntries;
+    for (const Edge& edge : edges[v]) {
+      if (cyclic[component[edge.to]]) continue;
+      total = std::min<std::uint64_t>(total + objects[edge.to] - 1, kMaxBuiltObjects + 1);
+      depth[v] = std::max(depth[v], depth[edge.to] + 1);
+    }
+    objects[v] = total;
+  };
+  for (std::size_t start = 0; start < count; ++start) {
+    if (visitOrder[start] != kNone) continue;
+    enter(start);
+    while (!walk.empty()) {
+      const std::size_t v = walk.back().first;
+      if (walk.back().second < edges[v].size()) {
+        const std::size_t w = edges[v][walk.back().second++].to;
+        if (visitOrder[w] == kNone) {
+          enter(w);
+        } else if (onStack[w]) {
+          low[v] = std::min(low[v], visitOrder[w]);
+        }
+        continue;
+      }
+      walk.pop_back();
+      if (!walk.empty()) low[walk.back().first] = std::min(low[walk.back().first], low[v]);
+      if (low[v] == visitOrder[v]) complete(v);
+    }
+  }
+
+  // A chain of files, for messages: from `v`, following `next` while it names an edge.
+  auto chain = [&](std::size_t v, auto next) {
+    std::string text = Quoted(nodes[v]->path);
+    for (int links = 0; const Edge* edge = next(v); ++links) {
+      if (links > kMaxInstanceDepth) return text + " -> ...";
+      v = edge->to;
+      text += " -> " + Quoted(nodes[v]->path);
+    }
+    return text;
+  };
+  auto deepest = [&](std::size_t v) -> const Edge* {
+    for (const Edge& edge : edges[v])
+      if (!cyclic[component[edge.to]] && depth[edge.to] + 1 == depth[v]) return &edge;
+    return nullptr;
+  };
+  auto heaviest = [&](std::size_t v) -> const Edge* {
+    const Edge* best = nullptr;
+    for (const Edge& edge : edges[v])
+      if (!cyclic[component[edge.to]] && (!best || objects[edge.to] > objects[best->to])) best = &edge;
+    return best;
+  };
+
+  for (std::size_t v = 0; v < count; ++v) {
+    ContentFile& file = *nodes[v];
+    if (cyclic[component[v]]) {
+      // Building would recurse for ever; each prefab on the cycle is broken.
+      for (const Edge& edge : edges[v]) {
+        if (component[edge.to] != component[v]) continue;
+        AddError(file, edge.entry->jsonPath,
+                 edge.to == v ? "a prefab cannot contain an instance of itself"
+                              : Quoted(edge.entry->path) + " contains an instance of this prefab");
         break;
       }
+    } else if (depth[v] > static_cast<std::size_t>(kMaxInstanceDepth)) {
+      AddError(file, deepest(v)->entry->jsonPath,
+               "prefab instances nest " + std::to_string(depth[v]) + " deep here, deeper than the " +
+                   std::to_string(kMaxInstanceDepth) + " the loader builds: " + chain(v, deepest));
+    } else if (objects[v] > kMaxBuiltObjects) {
+      const Edge* edge = heaviest(v);
+      AddError(file, edge ? edge->entry->jsonPath : "/",
+               "this builds more than the " + std::to_string(kMaxBuiltObjects) +
+                   " objects allowed, counting those of prefab instances: " + chain(v, heaviest));
     }
   }
 }
@@ -324,23 +463,34 @@ void ContentStore::CheckAsset(ContentFile& file, ReadContext& context) {
   }
   std::shared_ptr<Asset> scratch = file.assetType->create();
   context.ReadFields(*file.assetType, file.assetType->self(*scratch), file.json, {"type"});
+  scratch->path = file.path;
+  file.checked = std::move(scratch);
 }
 
 void ContentStore::PassOnErrors() {
-  // A file that refers to a broken one cannot be applied as written either. Repeat until nothing
-  // changes, so the errors travel along chains of references; one report per file is enough.
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (auto& [path, file] : files_) {
-      if (!file.Valid()) continue;
-      for (const FileDependency& dependency : file.dependencies) {
+  // A file that refers to a broken one cannot be applied as written either. The errors travel back
+  // along chains of references, each file broken once, with one report naming the first broken file
+  // it refers to.
+  std::map<std::string_view, std::vector<ContentFile*>> dependents;
+  for (auto& [path, file] : files_)
+    for (const FileDependency& dependency : file.dependencies) dependents[dependency.path].push_back(&file);
+  std::deque<const ContentFile*> broken;
+  for (const auto& [path, file] : files_)
+    if (!file.Valid()) broken.push_back(&file);
+  while (!broken.empty()) {
+    auto it = dependents.find(broken.front()->path);
+    broken.pop_front();
+    if (it == dependents.end()) continue;
+    for (ContentFile* file : it->second) {
+      if (!file->Valid()) continue;
+      for (const FileDependency& dependency : file->dependencies) {
         const ContentFile* target = FindFile(dependency.path);
         if (target && !target->Valid()) {
-          file.errors.push_back({file.display, dependency.jsonPath, Quoted(dependency.path) + " has errors"});
-          changed = true;
+          AddError(*file, dependency.jsonPath, Quoted(dependency.path) + " has errors");
           break;
         }
       }
+      broken.push_back(file);
     }
   }
 }
@@ -376,7 +526,7 @@ void ContentStore::Materialize() {
 
 std::string ContentStore::BuildScene(std::string_view name, engine::Runtime& runtime, engine::Scene& scene) const {
   if (std::find(buildList_.begin(), buildList_.end(), name) == buildList_.end())
-    return "there is no scene " + Quoted(name) + " in the build list";
+    return "there is no scene " + engine::EscapeControlCharacters(Quoted(name)) + " in the build list";
   const ContentFile* file = FindFile("scenes/" + std::string(name) + ".json");
   if (!file) return "its file was not loaded";
   if (!file->Valid())

@@ -37,6 +37,10 @@ class ContentStore : public std::enable_shared_from_this<ContentStore> {
 
   const Registry& GetRegistry() const { return registry_; }
   const ContentFile* FindFile(std::string_view path) const;
+  /// Every file read, by path.
+  const std::map<std::string, ContentFile, std::less<>>& Files() const { return files_; }
+  /// Adds a problem to the file at `path`, which must be one of Files().
+  void ReportError(std::string_view path, const std::string& jsonPath, const std::string& message);
   /// Loaded, error-free content only; null otherwise.
   std::shared_ptr<Asset> FindAsset(std::string_view path) const;
   std::shared_ptr<const PrefabTemplate> FindTemplate(std::string_view path) const;
@@ -53,8 +57,8 @@ class ContentStore : public std::enable_shared_from_this<ContentStore> {
   void LoadBuildList();
   void LoadFolder(const std::string& folder, ContentKind kind);
   void Declare(ContentFile& file);
-  void CheckPrefabCycles();
-  bool InstanceReaches(const std::string& from, const std::string& target, std::vector<std::string>& seen) const;
+  /// Reports instance cycles, and scenes and prefabs that would build past kMaxInstanceDepth or kMaxBuiltObjects.
+  void CheckInstances();
   void Check(ContentFile& file);
   void CheckScene(ContentFile& file, ReadContext& context);
   void CheckPrefab(ContentFile& file, ReadContext& context);

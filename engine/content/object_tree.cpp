@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/content/content_library.h"
 #include "engine/content/content_store.h"
 #include "engine/content/field_codec.h"
 #include "engine/content/prefab_template.h"
@@ -16,9 +17,6 @@ namespace {
 
 // Physics and cameras filter by layer bit, so a layer is one of 32.
 constexpr std::int64_t kLastLayer = 31;
-// Checked content has no instance cycles; this only stops a template whose store went away from
-// recursing without end.
-constexpr int kMaxInstanceDepth = 32;
 
 /// The members of an object entry other than components, children and the prefab.
 struct Properties {
@@ -75,8 +73,9 @@ ObjectTree::ObjectTree(ReadContext& context) : context_(context) {
 }
 
 void ObjectTree::Declare(const nlohmann::json& entry, const ContentStore& store, ObjectDeclarations& declarations,
-                         std::vector<FileDependency>& instances) {
+                         std::vector<FileDependency>& instances, std::size_t& entryCount) {
   if (!entry.is_object() || context_.TooDeep()) return;  // Check reports these
+  ++entryCount;
 
   std::vector<const ComponentType*> types;
   if (const auto* components = Member(entry, "components"); components && components->is_array()) {
@@ -106,7 +105,7 @@ void ObjectTree::Declare(const nlohmann::json& entry, const ContentStore& store,
     auto scope = context_.At("children");
     for (std::size_t i = 0; i < children->size(); ++i) {
       auto element = context_.At(i);
-      Declare((*children)[i], store, declarations, instances);
+      Declare((*children)[i], store, declarations, instances, entryCount);
     }
   }
 }
@@ -188,6 +187,8 @@ engine::SceneObject& ObjectTree::Build(const nlohmann::json& entry, engine::Runt
   engine::SceneObject* object = nullptr;
   const auto* prefab = Member(entry, "prefab");
   if (prefab && prefab->is_string()) {
+    // Checked content never nests deeper than this; the bound only matters for a template whose
+    // store went away.
     const ContentStore* store = context_.Store();
     std::shared_ptr<const PrefabTemplate> instanced =
         store && depth < kMaxInstanceDepth ? store->FindTemplate(prefab->get_ref<const std::string&>()) : nullptr;

@@ -2,6 +2,7 @@
 // ObjectTree: the object entries of a scene or prefab file — declaring their ids, checking them, and
 // building scene objects from them. Internal to the content module.
 
+#include <cstddef>
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
@@ -28,9 +29,9 @@ class ObjectTree {
 
   // --- Checking (at the entry's path in the context) ---
   /// Collects the ids of `entry` and its children with the component types each declares, and the
-  /// prefabs they instantiate; reports malformed and repeated ids.
+  /// prefabs they instantiate; counts the entries in `entryCount`; reports malformed and repeated ids.
   void Declare(const nlohmann::json& entry, const ContentStore& store, ObjectDeclarations& declarations,
-               std::vector<FileDependency>& instances);
+               std::vector<FileDependency>& instances, std::size_t& entryCount);
   /// Reports every problem of `entry` and its children except those Declare reports.
   void Check(const nlohmann::json& entry);
 

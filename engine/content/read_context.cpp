@@ -10,6 +10,7 @@
 #include "engine/content/registry.h"
 #include "engine/core/component.h"
 #include "engine/core/object_template.h"
+#include "engine/core/text_escape.h"
 
 namespace engine::content {
 
@@ -59,7 +60,11 @@ std::string ReadContext::Pointer() const {
 
 bool ReadContext::TooDeep() const { return path_.size() > kMaxDepth; }
 
-void ReadContext::Error(std::string message) { errors_.push_back({file_, Pointer(), std::move(message)}); }
+// Keys and values quoted in messages come from the file; none of them reaches a message raw.
+void ReadContext::Error(std::string message) {
+  errors_.push_back({engine::EscapeControlCharacters(file_), engine::EscapeControlCharacters(Pointer()),
+                     engine::EscapeControlCharacters(message)});
+}
 
 std::vector<ContentError> ReadContext::TakeErrors() { return std::exchange(errors_, {}); }
 

@@ -17,6 +17,7 @@
 #include "engine/content/asset.h"
 #include "engine/content/component_builder.h"
 #include "engine/content/data_type_builder.h"
+#include "engine/content/library_context.h"
 #include "engine/content/reflected_type.h"
 #include "engine/core/component.h"
 #include "engine/core/type_table.h"
@@ -82,6 +83,14 @@ class Registry {
     return *this;
   }
 
+  /// A rule over the whole library (see LibraryContext), run by every load and check after the
+  /// files' own checks, in the order added.
+  Registry& AddLibraryCheck(LibraryCheck check) {
+    libraryChecks_.push_back(std::move(check));
+    return *this;
+  }
+  const std::vector<LibraryCheck>& LibraryChecks() const { return libraryChecks_; }
+
   const ComponentType* FindComponent(std::string_view name) const;
   const ComponentType* FindComponent(std::type_index type) const;
   const AssetType* FindAsset(std::string_view name) const;
@@ -101,6 +110,7 @@ class Registry {
   std::vector<std::unique_ptr<ReflectedType>> records_;
   std::vector<std::unique_ptr<AssetType>> assets_;
   std::vector<std::unique_ptr<EnumType>> enums_;
+  std::vector<LibraryCheck> libraryChecks_;
 };
 
 }  // namespace engine::content

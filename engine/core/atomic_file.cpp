@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,8 +15,33 @@
 namespace engine {
 namespace {
 
+// A temporary file is "<name>.tmp-" and the six letters or digits mkstemp puts for the X's.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::string_view kUniqueSuffix = "XXXXXX";
+
 std::string Describe(const std::filesystem::path& path, const char* what, int err) {
   return fmt::format("{}: {}: {}", path.string(), what, std::strerror(err));
+}
+
+bool IsTemporaryFileOf(const std::string& candidate, const std::string& name) {
+  const std::size_t prefix = name.size() + kTemporaryMark.size();
+  if (candidate.size() != prefix + kUniqueSuffix.size() || candidate.compare(0, name.size(), name) != 0 ||
+      candidate.compare(name.size(), kTemporaryMark.size(), kTemporaryMark) != 0)
+    return false;
+  return std::all_of(candidate.begin() + static_cast<std::ptrdiff_t>(prefix), candidate.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A writer killed between creating its temporary file and renaming it leaves that file behind;
+// nothing else ever removes it, so each write clears what earlier writes of the same file left.
+void RemoveLeftoverTemporaryFiles(const std::filesystem::path& dir, const std::string& name) {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(dir, ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    if (!IsTemporaryFileOf(it->path().filename().string(), name)) continue;
+    std::error_code typeError;
+    if (it->symlink_status(typeError).type() == std::filesystem::file_type::regular) ::unlink(it->path().c_str());
+  }
 }
 
 }  // namespace
@@ -22,7 +49,9 @@ std::string Describe(const std::filesystem::path& path, const char* what, int er
 std::string WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   std::filesystem::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
-  std::string tmpl = (dir / (path.filename().string() + ".tmp-XXXXXX")).string();
+  const std::string name = path.filename().string();
+  RemoveLeftoverTemporaryFiles(dir, name);
+  std::string tmpl = (dir / (name + std::string(kTemporaryMark) + std::string(kUniqueSuffix))).string();
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) return Describe(path, "cannot create a temporary file beside it", errno);
 

@@ -11,8 +11,9 @@ namespace engine {
 
 /// Writes `bytes` to `path` so that a reader sees either the old file or the new one, never a mix:
 /// the bytes go to a temporary file in the same directory, are flushed to disk, and the temporary
-/// file is renamed over `path`. Returns an empty string on success, otherwise what went wrong
-/// (naming the file); on failure the previous file at `path` is left as it was.
+/// file is renamed over `path`. Temporary files that earlier writes of `path` left behind (a run
+/// killed mid-write) are removed first. Returns an empty string on success, otherwise what went
+/// wrong (naming the file); on failure the previous file at `path` is left as it was.
 std::string WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 std::string WriteFileAtomically(const std::filesystem::path& path, std::string_view text);
 

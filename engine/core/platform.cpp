@@ -66,7 +66,10 @@ DesktopPlatform::DesktopPlatform(std::filesystem::path dataDir, std::string vers
       prefs_(dataDir_ / "prefs.json", log),
       random_(seed) {}
 
+DesktopPlatform::~DesktopPlatform() { ReapOpeners(); }
+
 bool DesktopPlatform::OpenUrl(std::string_view url) {
+  ReapOpeners();
   if (!IsOpenableUrl(url)) return false;
   // The address is one argument to the opener, never a shell command line.
   std::string address(url);
@@ -74,12 +77,19 @@ bool DesktopPlatform::OpenUrl(std::string_view url) {
   char* argv[] = {program, address.data(), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
-  // A signal (the quit handlers) can cut the wait short; an interrupted wait says nothing about the
-  // opener, and leaving it unreaped would leave a zombie.
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  // The opener may take seconds (a browser starting); the frame loop does not wait for it.
+  openers_.push_back(pid);
+  return true;
+}
+
+void DesktopPlatform::ReapOpeners() {
+  // Openers still running when the platform goes are left to the system, which reaps them once
+  // the game exits.
+  std::erase_if(openers_, [](pid_t pid) {
+    int status = 0;
+    pid_t result = waitpid(pid, &status, WNOHANG);
+    return result == pid || (result < 0 && errno == ECHILD);
+  });
 }
 
 int DesktopPlatform::SystemMemoryMegabytes() const {

@@ -1,6 +1,8 @@
 #pragma once
 // Application and device services, behind one interface with a desktop and a test implementation.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -27,7 +29,8 @@ class Platform {
   virtual const std::filesystem::path& PersistentDataPath() const = 0;
   virtual PreferenceStore& Prefs() = 0;
   virtual std::string VersionText() const = 0;
-  /// Opens `url` with the device's handler for it. Refuses (returns false) anything IsOpenableUrl refuses.
+  /// Opens `url` with the device's handler for it, without waiting for the handler. Returns false for
+  /// anything IsOpenableUrl refuses, and when the handler cannot be started.
   virtual bool OpenUrl(std::string_view url) = 0;
   /// True when the game runs inside the authoring tool rather than as an installed build.
   virtual bool IsEditor() const = 0;
@@ -53,6 +56,9 @@ class DesktopPlatform : public Platform {
   /// `dataDir` empty means the user's data directory for the game ($XDG_DATA_HOME/arena or
   /// ~/.local/share/arena). Throws std::runtime_error naming the folder if it cannot be created.
   DesktopPlatform(std::filesystem::path dataDir, std::string version, std::uint64_t seed, Log* log);
+  DesktopPlatform(const DesktopPlatform&) = delete;
+  DesktopPlatform& operator=(const DesktopPlatform&) = delete;
+  ~DesktopPlatform() override;
 
   const std::filesystem::path& PersistentDataPath() const override { return dataDir_; }
   PreferenceStore& Prefs() override { return prefs_; }
@@ -66,10 +72,14 @@ class DesktopPlatform : public Platform {
   static std::filesystem::path DefaultDataDirectory();
 
  private:
+  /// Collects the openers that have finished, without waiting for the others.
+  void ReapOpeners();
+
   std::filesystem::path dataDir_;
   std::string version_;
   PreferenceStore prefs_;
   Random random_;
+  std::vector<pid_t> openers_;  ///< openers not yet reaped
 };
 
 /// For tests: a given data folder, an in-memory or file store, recorded URL opens, settable device facts.

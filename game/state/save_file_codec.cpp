@@ -228,8 +228,7 @@ class Decoder {
 
   SaveDecodeResult Run() {
     SaveDecodeResult result;
-    if (ReadHeader() && ReadUpToClass() && ReadClass() && ReadMemberValues() && ReadArraysToEnd() &&
-        ResolveReferences()) {
+    if (ReadHeader() && ReadRecords() && ResolveReferences()) {
       result.data = std::move(data_);
       result.libraryName = std::move(libraryName_);
     } else {
@@ -266,21 +265,46 @@ class Decoder {
     return true;
   }
 
-  // Libraries come before the first record that names them, so only here.
-  bool ReadUpToClass() {
+  // The records up to MessageEnd, in whatever order the writer chose: libraries before the class that
+  // names them, the root object once, its arrays before or after it. As the formatter does, an array
+  // no member refers to is read past and ignored, and whatever follows MessageEnd is not read at all.
+  bool ReadRecords() {
+    bool rootRead = false;
     for (;;) {
       std::size_t at = in_.Offset();
       std::uint8_t type = 0;
-      if (!in_.Byte(type, "the root object record")) return false;
-      if (type == static_cast<std::uint8_t>(Record::ClassWithMembersAndTypes)) return true;
-      if (type != static_cast<std::uint8_t>(Record::BinaryLibrary))
-        return NotAllowed(at, type, "BinaryLibrary or ClassWithMembersAndTypes");
-      std::int32_t id = 0;
-      std::string_view name;
-      if (!in_.Int32(id, "a library id") || !in_.String(name, "a library name")) return false;
-      if (!Define(id, at, "library")) return false;
-      libraries_[id] = std::string(name);
+      if (!in_.Byte(type, rootRead ? "the next record (MessageEnd is missing)" : "the root object record"))
+        return false;
+      switch (static_cast<Record>(type)) {
+        case Record::BinaryLibrary:
+          if (!ReadLibrary(at)) return false;
+          break;
+        case Record::ArraySinglePrimitive:
+          if (!ReadArray(at)) return false;
+          break;
+        case Record::ClassWithMembersAndTypes:
+          if (rootRead) return NotAllowed(at, type, "BinaryLibrary, ArraySinglePrimitive or MessageEnd");
+          if (!ReadClass() || !ReadMemberValues()) return false;
+          rootRead = true;
+          break;
+        case Record::MessageEnd:
+          if (rootRead) return true;
+          [[fallthrough]];
+        default:
+          return NotAllowed(at, type,
+                            rootRead ? "BinaryLibrary, ArraySinglePrimitive or MessageEnd"
+                                     : "BinaryLibrary, ArraySinglePrimitive or ClassWithMembersAndTypes");
+      }
     }
+  }
+
+  bool ReadLibrary(std::size_t at) {
+    std::int32_t id = 0;
+    std::string_view name;
+    if (!in_.Int32(id, "a library id") || !in_.String(name, "a library name")) return false;
+    if (!Define(id, at, "library")) return false;
+    libraries_[id] = std::string(name);
+    return true;
   }
 
   bool ReadClass() {
@@ -374,22 +398,8 @@ class Decoder {
     return true;
   }
 
-  // The arrays the members refer to follow the root, in whatever order the writer chose.
-  bool ReadArraysToEnd() {
-    for (;;) {
-      std::size_t at = in_.Offset();
-      std::uint8_t type = 0;
-      if (!in_.Byte(type, "the next record (MessageEnd is missing)")) return false;
-      if (type == static_cast<std::uint8_t>(Record::MessageEnd)) break;
-      if (type != static_cast<std::uint8_t>(Record::ArraySinglePrimitive))
-        return NotAllowed(at, type, "ArraySinglePrimitive or MessageEnd");
-      if (!ReadArray(at)) return false;
-    }
-    if (in_.Remaining() != 0)
-      return in_.Fail(fmt::format("{} trailing bytes after MessageEnd at byte {}", in_.Remaining(), in_.Offset() - 1));
-    return true;
-  }
-
+  // Arrays of any fixed-size primitive type are read past, so that one no member refers to can be
+  // ignored; only Boolean arrays can be a member's value.
   bool ReadArray(std::size_t at) {
     std::int32_t id = 0, count = 0;
     std::uint8_t type = 0;
@@ -398,44 +408,57 @@ class Decoder {
     if (!Define(id, at, "array") || !in_.Int32(count, what)) return false;
     if (count < 0) return in_.Fail(fmt::format("array {} at byte {} has negative element count {}", id, at, count));
     if (!in_.Byte(type, what)) return false;
-    if (type != static_cast<std::uint8_t>(PrimitiveType::Boolean))
-      return in_.Fail(fmt::format("array {} at byte {} holds primitive type {} ({}), not Boolean", id, at, type,
-                                  PrimitiveTypeName(type)));
-    // One byte per element: checking against what is left bounds the allocation by the input.
-    auto elements = static_cast<std::size_t>(count);
-    if (!in_.Need(elements, fmt::format("{} ({} elements)", what, count))) return false;
+    std::size_t size = ElementSize(type);
+    if (size == 0) return NotBooleanArray(id, at, type);
+    // Checking against what is left bounds every later allocation by the input.
+    auto bytes = static_cast<std::size_t>(count) * size;
+    if (!in_.Need(bytes, fmt::format("{} ({} elements)", what, count))) return false;
     std::size_t first = in_.Offset();
-    std::span<const std::uint8_t> raw = in_.Take(elements);
-    std::vector<bool> values(elements);
-    for (std::size_t i = 0; i < elements; ++i) {
-      if (raw[i] > 1)
-        return in_.Fail(fmt::format("element {} of array {} at byte {} holds {}, not a bool (0 or 1)", i, id,
-                                    first + i, raw[i]));
-      values[i] = raw[i] == 1;
-    }
-    arrays_.emplace(id, ArrayRecord{std::move(values), at, false});
+    arrays_.emplace(id, ArrayRecord{type, in_.Take(bytes), first, at});
     return true;
+  }
+
+  bool NotBooleanArray(std::int32_t id, std::size_t at, std::uint8_t type) {
+    return in_.Fail(fmt::format("array {} at byte {} holds primitive type {} ({}), not Boolean", id, at, type,
+                                PrimitiveTypeName(type)));
+  }
+
+  // The bytes one element of an array of primitive `type` takes, or 0 for types whose elements differ
+  // in size (Char, Decimal, String) and for codes that are not a type.
+  static std::size_t ElementSize(std::uint8_t type) {
+    switch (type) {
+      case 1: case 2: case 10: return 1;              // Boolean, Byte, SByte
+      case 7: case 14: return 2;                      // Int16, UInt16
+      case 8: case 11: case 15: return 4;             // Int32, Single, UInt32
+      case 6: case 9: case 12: case 13: case 16: return 8;  // Double, Int64, TimeSpan, DateTime, UInt64
+      default: return 0;
+    }
   }
 
   bool ResolveReferences() {
     for (std::size_t i = 0; i < kMembers.size(); ++i) {
       if (!references_[i]) continue;
       const Reference& ref = *references_[i];
-      auto array = arrays_.find(ref.id);
-      if (array == arrays_.end()) {
+      auto found = arrays_.find(ref.id);
+      if (found == arrays_.end()) {
         if (definedIds_.contains(ref.id))
           return in_.Fail(fmt::format("member '{}' at byte {} refers to id {}, which is not a Boolean array",
                                       kMembers[i].name, ref.at, ref.id));
         return in_.Fail(fmt::format("member '{}' at byte {} refers to id {}, which the file never defines",
                                     kMembers[i].name, ref.at, ref.id));
       }
+      const ArrayRecord& array = found->second;
+      if (array.type != static_cast<std::uint8_t>(PrimitiveType::Boolean))
+        return NotBooleanArray(ref.id, array.at, array.type);
       // Two members may share one array object; each gets its own copy.
-      data_.*kMembers[i].arrayField = array->second.values;
-      array->second.referenced = true;
-    }
-    for (const auto& [id, array] : arrays_) {
-      if (!array.referenced)
-        return in_.Fail(fmt::format("array {} at byte {} is not referred to by any member", id, array.at));
+      std::vector<bool> values(array.elements.size());
+      for (std::size_t e = 0; e < values.size(); ++e) {
+        if (array.elements[e] > 1)
+          return in_.Fail(fmt::format("element {} of array {} at byte {} holds {}, not a bool (0 or 1)", e, ref.id,
+                                      array.first + e, array.elements[e]));
+        values[e] = array.elements[e] == 1;
+      }
+      data_.*kMembers[i].arrayField = std::move(values);
     }
     return true;
   }
@@ -445,9 +468,10 @@ class Decoder {
     std::size_t at;
   };
   struct ArrayRecord {
-    std::vector<bool> values;
-    std::size_t at;
-    bool referenced;
+    std::uint8_t type;
+    std::span<const std::uint8_t> elements;  ///< into the input
+    std::size_t first;                       ///< offset of the first element
+    std::size_t at;                          ///< offset of the record
   };
 
   Reader in_;

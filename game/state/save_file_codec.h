@@ -34,8 +34,10 @@ struct SaveDecodeResult {
 /// Present arrays get object ids 3, 4, ... in member order; each holds at most 2^31-1 flags.
 std::vector<std::uint8_t> EncodeSaveData(const SaveData& data, std::string_view libraryName = kSaveLibraryName);
 
-/// Reads a save file as the .NET or Mono BinaryFormatter writes it, from any library name and with
-/// any object ids. Refuses anything else, including bool bytes other than 0 and 1.
+/// Reads a save file as the .NET or Mono BinaryFormatter reads it: from any library name, with any
+/// object ids, the records in any order the formatter accepts; arrays no member refers to and bytes
+/// after the end record are ignored, as the formatter ignores them. Refuses anything else, including
+/// bool bytes other than 0 and 1 in the arrays and members it reads.
 SaveDecodeResult DecodeSaveData(std::span<const std::uint8_t> bytes);
 
 /// Reads and decodes the save file at `path` (at most kMaxSaveFileBytes); errors name the file.

@@ -9,10 +9,13 @@
 namespace game {
 
 engine::Ref<SaveLoad> SaveLoad::instance;
+SaveResult SaveLoad::lastWrite = SaveResult::None;
 
 std::filesystem::path SaveLoad::FilePath() const {
   return std::filesystem::path(GetRuntime().GetPlatform().PersistentDataPath().string() + "/SaveData.dat");
 }
+
+std::filesystem::path SaveLoad::UnreadablePath() const { return FilePath().string() + ".unreadable"; }
 
 void SaveLoad::OnCreated() {
   if (!instance) {
@@ -54,26 +57,55 @@ SaveData SaveLoad::Snapshot() const {
   return data;
 }
 
+std::string SaveLoad::MoveUnreadableAside() {
+  if (!unreadable_) return {};
+  // A file from a newer build or a damaged disk may still hold progress someone can recover; only
+  // the newest such file is kept, so a rename over an older one is what is wanted.
+  std::error_code ec;
+  std::filesystem::rename(FilePath(), UnreadablePath(), ec);
+  if (ec) {
+    // A file removed meanwhile needs no keeping; one that may still be there must not be written over.
+    std::error_code statError;
+    if (std::filesystem::exists(FilePath(), statError) || statError)
+      return fmt::format("{} could not be read earlier and cannot be moved to {} ({}); it is left as it is",
+                         FilePath().string(), UnreadablePath().string(), ec.message());
+  }
+  unreadable_ = false;
+  return {};
+}
+
 bool SaveLoad::Write() {
   SaveData data = Snapshot();
-  std::string error = WriteSaveFile(FilePath(), data);
+  std::string error = MoveUnreadableAside();
+  if (error.empty()) error = WriteSaveFile(FilePath(), data);
   if (!error.empty()) {
+    lastWrite = SaveResult::Failed;
     GetLog().Error(fmt::format("Save failed: {}", error));
     return false;
   }
+  lastWrite = SaveResult::Saved;
   GetLog().Info("Saved");
   return true;
 }
 
-void SaveLoad::Save() { Write(); }
+void SaveLoad::Save() {
+  // Before the first frame (a quit straight after start-up) nothing has been read yet, and the
+  // defaults must not replace the stored progress.
+  if (!loaded_) return;
+  Write();
+}
 
 void SaveLoad::Load() {
+  loaded_ = true;
+  unreadable_ = false;
   std::filesystem::path path = FilePath();
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) {
     SaveDecodeResult result = ReadSaveFile(path);
     if (!result.data) {
-      GetLog().Error(fmt::format("Save file not loaded: {}", result.error));
+      unreadable_ = true;
+      GetLog().Error(fmt::format("Save file not loaded: {} (the next save keeps it as {})", result.error,
+                                 UnreadablePath().string()));
       return;
     }
     RequireCatalogues();
@@ -105,8 +137,9 @@ void SaveLoad::Load() {
 void SaveLoad::Delete() {
   RequireCatalogues();
   GameManager& manager = *GameManager::instance;
+  // An unreadable file is not the player's to wipe by accident: Write() moves it aside instead.
   std::error_code ec;
-  std::filesystem::remove(FilePath(), ec);
+  if (!unreadable_) std::filesystem::remove(FilePath(), ec);
 
   std::vector<Level>& levels = levelsData->levels;
   for (std::size_t i = 0; i < levels.size(); ++i) {

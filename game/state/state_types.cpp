@@ -5,6 +5,7 @@
 #include "game/state/controls_type.h"
 #include "game/state/game_manager.h"
 #include "game/state/level_data.h"
+#include "game/state/library_rules.h"
 #include "game/state/player_data.h"
 #include "game/state/save_load.h"
 
@@ -81,6 +82,11 @@ void RegisterStateTypes(engine::content::Registry& registry) {
       .Method("Save", &SaveLoad::Save)
       .Method("Load", &SaveLoad::Load)
       .Method("Delete", &SaveLoad::Delete);
+
+}
+
+void RegisterStateRules(engine::content::Registry& registry) {
+  registry.AddLibraryCheck(CheckSceneList).AddLibraryCheck(CheckStartupScene);
 }
 
 }  // namespace game

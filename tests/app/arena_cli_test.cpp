@@ -127,6 +127,39 @@ TEST_F(ArenaCli, CorruptSaveIsReportedOnceAndReplacedAtQuit) {
   EXPECT_EQ(CountLines(run.out, "Saved"), 1) << run.out;
   EXPECT_NE(run.err.find("Save file not loaded"), std::string::npos) << run.err;
   EXPECT_EQ(Run({"save", "check", (data / "SaveData.dat").string()}).exitCode, 0);
+  EXPECT_EQ(ReadText(data / "SaveData.dat.unreadable"), "this is not a save file") << "kept for recovery";
+}
+
+TEST_F(ArenaCli, QuitBeforeTheFirstFrameWritesNothingAndLogsNoError) {
+  fs::path data = dir / "data";
+  Result run = Run({"--headless", "--frames", "0", "--data-dir", data.string()});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(CountLines(run.out, "Saved"), 0) << run.out;
+  EXPECT_FALSE(fs::exists(data / "SaveData.dat"));
+}
+
+TEST_F(ArenaCli, FailedFinalSaveExitsOneAndLeavesTheOldFile) {
+  // An unreadable save, and in the place it would be kept something a rename cannot replace.
+  fs::path data = dir / "data";
+  fs::create_directories(data / "SaveData.dat.unreadable" / "in the way");
+  arena_test::WriteText(data / "SaveData.dat", "from a newer build");
+  Result run = Run({"--headless", "--frames", "10", "--data-dir", data.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(CountLines(run.out, "Saved"), 0) << run.out;
+  EXPECT_NE(run.err.find("Save failed"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadText(data / "SaveData.dat"), "from a newer build");
+}
+
+TEST_F(ArenaCli, SaveCheckShowsControlCharactersInTheLibraryNameAsEscapes) {
+  fs::path save = dir / "SaveData.dat";
+  ASSERT_EQ(game::WriteSaveFile(save, game::SaveData{}, "Evil\x1b]0;owned\x07\x1b[2J, Version=1.0.0.0"), "");
+  Result check = Run({"save", "check", save.string()});
+  ASSERT_EQ(check.exitCode, 0) << check.err;
+  EXPECT_NE(check.out.find("library \"Evil\\u001b]0;owned\\u0007\\u001b[2J, Version=1.0.0.0\""), std::string::npos)
+      << check.out;
+  EXPECT_EQ(check.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(check.out.find('\x07'), std::string::npos);
 }
 
 TEST_F(ArenaCli, MalformedContentIsNamedByFileAndPathAndTheGameDoesNotStart) {
@@ -142,6 +175,11 @@ TEST_F(ArenaCli, MalformedContentIsNamedByFileAndPathAndTheGameDoesNotStart) {
       {"data/players.json", "\"id\": 2", "\"id\": 7", "/players/2/id"},
       {"scenes/Startup.json", "\"data/players.json\"", "\"data/nobody.json\"", "/objects/0/components/0/playerData"},
       {"scenes/MainMenu.json", "{", "[", "/"},
+      // The game's own rules across files.
+      {"build.json", ", \"TheEnd\"", "", "/scenes"},
+      {"data/levels.json", "\"sceneToLoad\": \"Arena\"", "\"sceneToLoad\": \"Arena2\"", "/levels/0/sceneToLoad"},
+      {"scenes/Startup.json", "\"components\": [{ \"type\": \"SaveLoad\" }]", "\"components\": []", "/objects"},
+      {"scenes/Startup.json", "\"playerData\": \"data/players.json\",", "", "/objects/0/components/0"},
   };
   for (const Break& b : breaks) {
     fs::remove_all(dir / "content");
@@ -216,6 +254,50 @@ TEST_F(ArenaCli, BadArgumentsExitTwoWithUsage) {
   Result help = Run({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
+}
+
+// Numbers the reader would otherwise clamp, wrap or let through as something else.
+TEST_F(ArenaCli, NumbersOutOfRangeAreRefusedNamingTheOption) {
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--dt", "nan"}, "--dt: nan is not"},
+      {{"--dt", "-nan"}, "--dt: -nan is not"},
+      {{"--dt", "inf"}, "--dt: inf is not"},
+      {{"--frames", "9223372036854775808"}, "--frames: 9223372036854775808 is not a frame count"},
+      {{"--frames", "99999999999999999999999"}, "--frames: 99999999999999999999999 is not a frame count"},
+      {{"--frames", "-9223372036854775809"}, "--frames: -9223372036854775809 is not a frame count"},
+      {{"--frames", "-1"}, "--frames: -1 is not a frame count"},
+      {{"--seed", "-1"}, "--seed: -1 is not a seed"},
+      {{"--seed", "18446744073709551616"}, "--seed: 18446744073709551616 is not a seed"},
+      {{"--seed", "1.5"}, "--seed: 1.5 is not a seed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    // A run that wrongly accepted the value stops after one frame rather than running for ever.
+    std::vector<std::string> args = c.args;
+    if (c.args[0] != "--frames") args.insert(args.end(), {"--frames", "1"});
+    args.insert(args.end(), {"--headless", "--data-dir", (dir / "data").string()});
+    Result r = Run(args);
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("Loaded"), std::string::npos) << "the game must not start: " << r.out;
+  }
+  // The limits themselves are fine.
+  Result largest = Run({"--headless", "--frames", "0", "--seed", "18446744073709551615", "--dt", "1",
+                        "--data-dir", (dir / "data").string()});
+  EXPECT_EQ(largest.exitCode, 0) << largest.err;
+}
+
+TEST_F(ArenaCli, ContentCheckOfAMissingFolderSaysTheFolderIsMissing) {
+  Result missing = Run({"content", "check", (dir / "nowhere").string()});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.err, (dir / "nowhere").string() + ": no such folder\n");
+  arena_test::WriteText(dir / "plain", "not a folder");
+  Result plain = Run({"content", "check", (dir / "plain").string()});
+  EXPECT_EQ(plain.exitCode, 1);
+  EXPECT_EQ(plain.err, (dir / "plain").string() + ": not a folder\n");
 }
 
 }  // namespace

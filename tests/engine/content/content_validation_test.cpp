@@ -156,6 +156,55 @@ TEST_F(ContentValidation, EachProblemIsOneErrorWithFileAndPath) {
   }
 }
 
+// Keys, names and paths come from the file; written to a terminal raw, a control character could
+// rewrite what the author reads. JSON escapes such as \u001b reach the loader as the raw character.
+TEST_F(ContentValidation, ControlCharactersFromTheFileAreEscapedInEveryMessage) {
+  const std::string c = "/objects/0/components/0";
+  const BrokenFile cases[] = {
+      {"scenes/Main.json", R"({ "objects": [ { "name": "a", "bad\u0001key": 1 } ] })", "/objects/0/bad\\u0001key",
+       "unknown member 'bad\\u0001key' of an object"},
+      {"scenes/Main.json", R"({ "objects": [ { "name": "GM", "components": [ { "type": "Evil\u001b[2J" } ] } ] })",
+       c + "/type", "unknown component type 'Evil\\u001b[2J'"},
+      {"scenes/Main.json", SceneWith(R"("fie\u0007ld": 1)"), c + "/fie\\u0007ld", "ProbeMover has no field 'fie\\u0007ld'"},
+      {"scenes/Main.json", SceneWith(R"("target": "#gh\u0000ost")"), c + "/target", "no object with id 'gh\\u0000ost'"},
+      {"scenes/Main.json", SceneWith(R"("levels": "data/\u009b31m.json")"), c + "/levels",
+       "no data asset 'data/\\u009b31m.json'"},
+      {"scenes/Main.json", SceneWith(R"("mode": "R\u007fun")"), c + "/mode", "ProbeMode has no value 'R\\u007fun'"},
+      {"scenes/Main.json", R"({ "objects": [ { "name": "a", "id": "x\r" }, { "name": "b", "id": "x\r" } ] })",
+       "/objects/1/id", "the id 'x\\u000d' is used by another object"},
+      {"scenes/Main.json", R"({ "objects": [ { "prefab": "prefabs/\u001b.json" } ] })", "/objects/0/prefab",
+       "no prefab 'prefabs/\\u001b.json'"},
+      {"build.json", R"({ "scenes": ["Main", "Ma\u001bin"] })", "/scenes/1", "'Ma\\u001bin' is not a scene name"},
+      {"data/other.json", R"({ "type": "Probe\nOther" })", "/type", "unknown data asset type 'Probe\\u000aOther'"},
+      {"data/bad\x1b[1m.json", "[]", "/", "expected a JSON object"},  // the file's own name
+  };
+  for (const BrokenFile& broken : cases) {
+    SCOPED_TRACE(broken.file + ": " + broken.jsonPath);
+    TempContent fresh;
+    fresh.Write("build.json", kBuild);
+    fresh.Write("scenes/Main.json", SceneWith(""));
+    fresh.Write("data/levels.json", kLevels);
+    fresh.Write("data/other.json", kOther);
+    fresh.Write("prefabs/enemy.json", kEnemy);
+    fresh.Write(broken.file, *broken.text);
+    std::vector<ContentError> errors = engine::content::CheckContent(fresh.Root(), registry);
+    ASSERT_EQ(errors.size(), 1u) << content_test::Describe(errors);
+    EXPECT_EQ(errors[0].jsonPath, broken.jsonPath);
+    EXPECT_THAT(errors[0].message, HasSubstr(broken.message));
+    const std::string line = errors[0].ToString();
+    for (unsigned char ch : line) ASSERT_TRUE(ch >= 0x20 && ch != 0x7f) << "a raw control character in: " << line;
+    EXPECT_EQ(line.find("\xc2\x9b"), std::string::npos) << line;
+  }
+  EXPECT_THAT(engine::content::CheckContent(dir.Root(), registry), IsEmpty());
+
+  // Scene names the game asks for are shown the same way.
+  engine::content::ContentLibrary library(dir.Root(), registry);
+  ASSERT_THAT(library.LoadAll(), IsEmpty());
+  RuntimeHarness h(&library);
+  engine::Scene scene("x", -1);
+  EXPECT_EQ(library.BuildScene("Lost\x1b", h.runtime, scene), "there is no scene 'Lost\\u001b' in the build list");
+}
+
 TEST_F(ContentValidation, ValidContentHasNoErrors) {
   dir.Write("data/bonus.json", R"({ "type": "ProbeBonusLevels", "bonus": 2 })");
   dir.Write("scenes/Main.json",

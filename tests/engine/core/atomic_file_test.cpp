@@ -77,6 +77,26 @@ TEST_F(AtomicFile, WriteReplacesTheWholeFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(std::filesystem::file_size(save), 0u);
 }
 
+TEST_F(AtomicFile, WriteRemovesTemporaryFilesAKilledWriterLeftBehind) {
+  std::filesystem::path save = dir / "save.dat";
+  WriteText(save, "the old save");
+  // What a writer killed between creating its temporary file and renaming it leaves: the name the
+  // writer makes, with six random letters or digits.
+  const char* leftovers[] = {"save.dat.tmp-abc123", "save.dat.tmp-ZZZZZZ", "save.dat.tmp-0a1B2c"};
+  for (const char* name : leftovers) WriteText(dir / name, "half a save");
+  // Names a writer never makes, and temporary files of other files, are not ours to remove.
+  const char* others[] = {"other.dat.tmp-abc123", "save.dat.tmp-abc12", "save.dat.tmp-abc1234", "save.dat.tmp-abc-12",
+                          "save.dat.tmp-", "xsave.dat.tmp-abc123", "save.dat.bak"};
+  for (const char* name : others) WriteText(dir / name, "keep me");
+  std::filesystem::create_directory(dir / "save.dat.tmp-folder");
+
+  EXPECT_EQ(engine::WriteFileAtomically(save, std::string_view("the new save")), "");
+  EXPECT_EQ(ReadText(save), "the new save");
+  for (const char* name : leftovers) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+  for (const char* name : others) EXPECT_EQ(ReadText(dir / name), "keep me") << name;
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "save.dat.tmp-folder")) << "only regular files are removed";
+}
+
 TEST_F(AtomicFile, WriteThatCannotHappenNamesTheFileAndLeavesNoTrace) {
   // The tests may run as root, for whom permissions do not stop a write; these paths stop anyone.
   WriteText(dir / "plain-file", "not a directory");

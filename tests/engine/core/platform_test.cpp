@@ -3,11 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
-#include "engine/core/quit_signals.h"
 #include "support/temp_dir.h"
 
 namespace engine_test {
@@ -128,55 +133,112 @@ TEST(Platform, DesktopPlatformMakesItsDataFolder) {
   EXPECT_EQ(platform.GetRandom().Range(0, 1000), engine::Random(7).Range(0, 1000));
 }
 
-/// Puts a stand-in for the system's opener first on PATH: it writes its arguments to `log`, can
-/// interrupt its parent with SIGINT while the parent waits for it, and exits with a chosen status.
+/// Puts a stand-in for the system's opener first on PATH. Each run writes its process id and its
+/// arguments (the count, then each argument, a line each) to "opener-<pid>.args", waits until the
+/// test releases it (giving up after about ten seconds), then writes "opener-<pid>.done" and exits.
 class FakeOpener {
  public:
-  FakeOpener(const arena_test::TempDir& dir, int exitStatus, bool interruptParent)
-      : log_(dir / "opener.log"),
+  explicit FakeOpener(const arena_test::TempDir& dir)
+      : dir_(dir.Path()),
         path_("PATH", (dir.Path().string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "")).c_str()) {
-    std::string script = "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + log_.string() + "'\n";
-    if (interruptParent) script += "sleep 0.2\nkill -INT $PPID\nsleep 0.1\n";
-    script += "exit " + std::to_string(exitStatus) + "\n";
-    arena_test::WriteText(dir / "xdg-open", script);
-    std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string at = "'" + dir_.string() + "'";
+    std::string script = "#!/bin/sh\n";
+    script += "printf '%s\\n' \"$#\" \"$@\" > " + at + "/opener-$$.args\n";
+    script += "i=0\nwhile [ ! -e " + at + "/release ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done\n";
+    script += ": > " + at + "/opener-$$.done\n";
+    arena_test::WriteText(dir_ / "xdg-open", script);
+    std::filesystem::permissions(dir_ / "xdg-open", std::filesystem::perms::owner_all);
   }
-  /// What the opener was given: the argument count, then each argument, a line each.
-  std::string Arguments() const { return arena_test::ReadText(log_); }
+
+  void Release() const { arena_test::WriteText(dir_ / "release", ""); }
+
+  /// The process ids of the runs started so far, waiting (up to about ten seconds) until there are
+  /// `count` of them.
+  std::vector<pid_t> Started(std::size_t count) const {
+    std::vector<pid_t> pids;
+    for (int i = 0; i < 1000; ++i) {
+      pids.clear();
+      for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("opener-", 0) == 0 && entry.path().extension() == ".args" &&
+            !arena_test::ReadText(entry.path()).empty())
+          pids.push_back(std::stoi(name.substr(7)));
+      }
+      if (pids.size() >= count) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::sort(pids.begin(), pids.end());
+    return pids;
+  }
+  std::string Arguments(pid_t pid) const {
+    return arena_test::ReadText(dir_ / ("opener-" + std::to_string(pid) + ".args"));
+  }
+  bool Finished(pid_t pid) const { return std::filesystem::exists(dir_ / ("opener-" + std::to_string(pid) + ".done")); }
 
  private:
-  std::filesystem::path log_;
+  std::filesystem::path dir_;
   ScopedEnv path_;
 };
+
+/// The state letter of process `pid` ('Z' for a child that ended and was not reaped), or 0 when
+/// there is no such process.
+char ProcessState(pid_t pid) {
+  std::string stat = arena_test::ReadText("/proc/" + std::to_string(pid) + "/stat");
+  std::size_t close = stat.rfind(") ");
+  return close == std::string::npos || close + 2 >= stat.size() ? '\0' : stat[close + 2];
+}
+
+/// Waits (up to about ten seconds) until the child `pid` has ended, and says whether it has.
+bool EndedUnreaped(pid_t pid) {
+  for (int i = 0; i < 1000 && ProcessState(pid) != 'Z'; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return ProcessState(pid) == 'Z';
+}
 
 TEST(Platform, DesktopOpenUrlHandsTheAddressToTheOpenerAsOneArgument) {
   arena_test::TempDir dir;
   engine::DesktopPlatform platform(dir / "data", "1", 1, nullptr);
   const std::string url = "https://example.com/?q=a;rm&x=$(id)|`id`";  // no shell ever sees it
-  {
-    FakeOpener opener(dir, 0, false);
-    EXPECT_TRUE(platform.OpenUrl(url));
-    EXPECT_EQ(opener.Arguments(), "1\n" + url + "\n");
-  }
-  FakeOpener failing(dir, 3, false);
-  EXPECT_FALSE(platform.OpenUrl(url));
+  FakeOpener opener(dir);
+  opener.Release();
+  EXPECT_TRUE(platform.OpenUrl(url));
+  std::vector<pid_t> started = opener.Started(1);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(opener.Arguments(started[0]), "1\n" + url + "\n");
+  EXPECT_TRUE(EndedUnreaped(started[0]));  // before the folder it writes to goes
 }
 
-TEST(Platform, DesktopOpenUrlWaitsOutASignal) {
-  // With the quit handlers installed, Ctrl-C while the opener runs interrupts the wait for it; the
-  // answer must still be the opener's.
+TEST(Platform, DesktopOpenUrlWithoutAnOpenerSaysSo) {
   arena_test::TempDir dir;
-  FakeOpener opener(dir, 1, true);
-  EXPECT_EXIT(
-      {
-        engine::InstallQuitSignalHandlers();
-        engine::DesktopPlatform platform(dir / "data", "1", 1, nullptr);
-        bool opened = platform.OpenUrl("https://example.com");
-        bool interrupted = engine::QuitSignalReceived();
-        std::filesystem::remove_all(dir.Path());  // _Exit skips the destructors
-        std::_Exit(!opened && interrupted ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
+  engine::DesktopPlatform platform(dir / "data", "1", 1, nullptr);
+  ScopedEnv path("PATH", dir.Path().c_str());  // a folder without xdg-open
+  EXPECT_FALSE(platform.OpenUrl("https://example.com"));
+}
+
+TEST(Platform, DesktopOpenUrlReturnsAtOnceAndReapsTheOpenerLater) {
+  // The game calls OpenUrl from a button in the frame loop; a browser that takes its time to start
+  // must not stall the game.
+  arena_test::TempDir dir;
+  FakeOpener opener(dir);
+  pid_t second = 0;
+  {
+    engine::DesktopPlatform platform(dir / "data", "1", 1, nullptr);
+    ASSERT_TRUE(platform.OpenUrl("https://example.com/first"));
+    std::vector<pid_t> started = opener.Started(1);
+    ASSERT_EQ(started.size(), 1u);
+    const pid_t first = started[0];
+    EXPECT_FALSE(opener.Finished(first)) << "OpenUrl waited for the opener to finish";
+    opener.Release();
+
+    // A finished opener is reaped by the next call, without waiting for the new one.
+    ASSERT_TRUE(EndedUnreaped(first));
+    ASSERT_TRUE(platform.OpenUrl("https://example.com/second"));
+    EXPECT_EQ(ProcessState(first), '\0') << "the first opener was left a zombie";
+    started = opener.Started(2);
+    ASSERT_EQ(started.size(), 2u);
+    second = started[0] == first ? started[1] : started[0];
+    ASSERT_TRUE(EndedUnreaped(second));
+  }
+  EXPECT_EQ(ProcessState(second), '\0') << "the platform went away leaving a zombie";
 }
 
 TEST(Platform, DesktopPlatformNamesTheFolderItCannotMake) {

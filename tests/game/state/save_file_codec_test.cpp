@@ -206,6 +206,11 @@ TEST(SaveFileCodec, FileSizeFollowsLevelAndCharacterCounts) {
 TEST(SaveFileCodec, AcceptsOtherIdsOrderAndSharing) {
   SaveData shared = ReferenceSave();
   shared.completeBool = shared.saveStateBool;
+  auto moveArray3BeforeTheRoot = [](Bytes& file) {
+    Bytes array(file.begin() + kArray3At, file.begin() + kArray4At);
+    file.erase(file.begin() + kArray3At, file.begin() + kArray4At);
+    file.insert(file.begin() + kClassAt, array.begin(), array.end());
+  };
   auto reverseArrays = [](Bytes& file) {
     Bytes reordered(file.begin() + kArray5At, file.begin() + kMessageEndAt);
     reordered.insert(reordered.end(), file.begin() + kArray4At, file.begin() + kArray5At);
@@ -233,6 +238,27 @@ TEST(SaveFileCodec, AcceptsOtherIdsOrderAndSharing) {
        {Insert(kClassAt, {0x0c, 0x08, 0, 0, 0, 0x02, 'B', 'C'}), SetInt32(kClassLibraryIdAt + 8, 8)},
        ReferenceSave(),
        "BC"},
+      {"an array before the root", {moveArray3BeforeTheRoot}, ReferenceSave(), "A"},
+      // The formatter ignores records no member refers to, and stops reading at MessageEnd.
+      {"a library after the root", {Insert(kMessageEndAt, {0x0c, 0x06, 0, 0, 0, 0x01, 'B'})}, ReferenceSave(), "A"},
+      {"an unreferenced Boolean array, flags unchecked",
+       {Insert(kMessageEndAt, {0x0f, 0x06, 0, 0, 0, 0x02, 0, 0, 0, 0x01, 0x01, 0x07})}, ReferenceSave(), "A"},
+      {"an unreferenced empty array", {Insert(kArray3At, {0x0f, 0x06, 0, 0, 0, 0, 0, 0, 0, 0x01})}, ReferenceSave(),
+       "A"},
+      {"unreferenced Int32, Double and UInt16 arrays",
+       {Insert(kMessageEndAt, {0x0f, 0x06, 0, 0, 0, 0x01, 0, 0, 0, 0x08, 1, 2, 3, 4,   // Int32
+                               0x0f, 0x07, 0, 0, 0, 0x01, 0, 0, 0, 0x06, 0, 0, 0, 0, 0, 0, 0xf0, 0x3f,  // Double
+                               0x0f, 0x08, 0, 0, 0, 0x02, 0, 0, 0, 0x0e, 1, 0, 2, 0})},  // UInt16
+       ReferenceSave(),
+       "A"},
+      {"an unreferenced array before the root", {Insert(kClassAt, {0x0f, 0x06, 0, 0, 0, 0x01, 0, 0, 0, 0x09, 1, 0, 0, 0,
+                                                                   0, 0, 0, 0})},
+       ReferenceSave(),
+       "A"},
+      {"bytes after MessageEnd", {Insert(kMessageEndAt + 1, {0x00, 0x0b, 0xff, 'x'})}, ReferenceSave(), "A"},
+      {"a second stream after MessageEnd", {[](Bytes& file) { file.insert(file.end(), file.begin(), file.end()); }},
+       ReferenceSave(),
+       "A"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -299,21 +325,31 @@ TEST(SaveFileCodec, RefusesDamagedFilesSayingWhereAndWhy) {
       // Arrays.
       {"array id twice", {SetInt32(kArray4At + 1, 3)}, "array at byte 251 has id 3, which is already defined"},
       {"array takes the root id", {SetInt32(kArray4At + 1, 1)}, "array at byte 251 has id 1, which is already defined"},
-      {"int array", {Set(kArray5At + 9, {0x08})}, "array 5 at byte 264 holds primitive type 8 (Int32), not Boolean"},
+      // The formatter would hand the four-byte integers to the bool[] member as they are; never read it so.
+      {"a member referring to an int array", {Set(kArray5At + 9, {0x08}), Insert(kArray5At + 12, {0, 0, 0, 0, 0, 0})},
+       "array 5 at byte 264 holds primitive type 8 (Int32), not Boolean"},
       {"element not 0 or 1", {Set(kArray3At + 11, {0x02})}, "element 1 of array 3 at byte 249 holds 2, not a bool"},
       {"negative element count", {SetInt32(kArray3At + 5, -1)}, "array 3 at byte 238 has negative element count -1"},
       // The count is weighed against the bytes left before anything is allocated for it.
       {"huge element count", {SetInt32(kArray3At + 5, 0x7fffffff)},
        "truncated at byte 248 while reading array 3 (2147483647 elements) (needs 2147483647 bytes, 29 remain)"},
-      {"array nobody refers to", {Insert(kMessageEndAt, {0x0f, 0x06, 0, 0, 0, 0x00, 0, 0, 0, 0x01})},
-       "array 6 at byte 276 is not referred to by any member"},
       {"binary array after the class", {Insert(kMessageEndAt, {0x07})}, "record type 7 at byte 276 is not allowed here"},
-      {"library after the class", {Insert(kMessageEndAt, {0x0c, 0x06, 0, 0, 0, 0x01, 'B'})},
-       "record type 12 at byte 276 is not allowed here"},
+      {"a second root object", {Insert(kMessageEndAt, {0x05, 0x06, 0, 0, 0})},
+       "record type 5 at byte 276 is not allowed here"},
+      // Arrays no member refers to are still read, so they must be whole and of a type that can be read past.
+      {"unreferenced array with a used id", {Insert(kMessageEndAt, {0x0f, 0x04, 0, 0, 0, 0x00, 0, 0, 0, 0x01})},
+       "array at byte 276 has id 4, which is already defined"},
+      {"unreferenced char array", {Insert(kMessageEndAt, {0x0f, 0x06, 0, 0, 0, 0x01, 0, 0, 0, 0x03, 'a'})},
+       "array 6 at byte 276 holds primitive type 3 (Char), not Boolean"},
+      {"unreferenced string array", {Insert(kMessageEndAt, {0x0f, 0x06, 0, 0, 0, 0x01, 0, 0, 0, 0x12, 0x01, 'a'})},
+       "array 6 at byte 276 holds primitive type 18 (String), not Boolean"},
+      {"unreferenced array cut short", {Insert(kMessageEndAt, {0x0f, 0x06, 0, 0, 0, 0x03, 0, 0, 0, 0x08, 1, 0, 0, 0})},
+       "truncated at byte 286 while reading array 6 (3 elements) (needs 12 bytes"},
+      {"unreferenced array with negative count", {Insert(kMessageEndAt, {0x0f, 0x06, 0, 0, 0, 0xff, 0xff, 0xff, 0xff})},
+       "array 6 at byte 276 has negative element count -1"},
       // The end.
       {"no message end", {Truncate(kMessageEndAt)},
        "truncated at byte 276 while reading the next record (MessageEnd is missing)"},
-      {"trailing bytes", {Insert(kMessageEndAt + 1, {0x00, 0x0b})}, "2 trailing bytes after MessageEnd at byte 276"},
       // Strings.
       {"string past the end", {Erase(kLibraryAt + 5, 1), Insert(kLibraryAt + 5, {0xff, 0x7f})},
        "truncated at byte 24 while reading a library name (needs 16383 bytes, 254 remain)"},

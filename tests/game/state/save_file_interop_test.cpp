@@ -198,5 +198,81 @@ TEST_F(SaveFileInterop, WeDecodeAnArraySharedByTwoMembers) {
   EXPECT_EQ(bytes.size() + 10 + data.saveStateBool->size(), EncodeSaveData(data, kToolLibraryName).size());
 }
 
+// Files the formatter never writes but reads: records around the save that nothing refers to, and
+// bytes after the end. Each is put to Mono's formatter and to ours, and the verdicts are compared.
+TEST_F(SaveFileInterop, WeReadWhatMonoReadsAroundTheSave) {
+  const SaveData data = Cases().front().data;
+  const std::vector<std::uint8_t> file = EncodeSaveData(data, kToolLibraryName);
+  // Where the class record starts: the header, then the library record with its one-byte name length.
+  const std::size_t classAt = 17 + 5 + 1 + kToolLibraryName.size();
+  const std::size_t endAt = file.size() - 1;
+  using Bytes = std::vector<std::uint8_t>;
+  auto insert = [&](std::size_t at, const Bytes& bytes) {
+    Bytes edited = file;
+    edited.insert(edited.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin(), bytes.end());
+    return edited;
+  };
+  // The purchased array is the last record before the end: id 5, three flags.
+  const std::size_t purchasedAt = endAt - 13;
+  ASSERT_EQ(file[purchasedAt], 0x0f);
+  ASSERT_EQ(file[purchasedAt + 1], 5);
+
+  enum class Verdict { BothRead, BothRefuse, OnlyMonoReads };
+  const struct {
+    const char* name;
+    Bytes bytes;
+    Verdict verdict;
+  } cases[] = {
+      {"bytes after the end", insert(endAt + 1, {'j', 'u', 'n', 'k', 0x00, 0x0b}), Verdict::BothRead},
+      {"a second stream after the end", insert(endAt + 1, file), Verdict::BothRead},
+      {"an unreferenced Boolean array with a 2 in it", insert(endAt, {0x0f, 9, 0, 0, 0, 3, 0, 0, 0, 0x01, 1, 2, 0}),
+       Verdict::BothRead},
+      {"an unreferenced Int32 array", insert(endAt, {0x0f, 9, 0, 0, 0, 2, 0, 0, 0, 0x08, 7, 0, 0, 0, 8, 0, 0, 0}),
+       Verdict::BothRead},
+      {"an unreferenced Double array", insert(endAt, {0x0f, 9, 0, 0, 0, 1, 0, 0, 0, 0x06, 0, 0, 0, 0, 0, 0, 0xf8, 0x3f}),
+       Verdict::BothRead},
+      {"an unreferenced array before the root", insert(classAt, {0x0f, 9, 0, 0, 0, 1, 0, 0, 0, 0x01, 1}),
+       Verdict::BothRead},
+      {"a library after the root", insert(endAt, {0x0c, 9, 0, 0, 0, 5, 'O', 't', 'h', 'e', 'r'}), Verdict::BothRead},
+      {"an unreferenced array with a used id", insert(endAt, {0x0f, 3, 0, 0, 0, 1, 0, 0, 0, 0x01, 1}),
+       Verdict::BothRefuse},
+      {"an unreferenced array cut short", insert(endAt, {0x0f, 9, 0, 0, 0, 5, 0, 0, 0, 0x01, 1, 1}), Verdict::BothRefuse},
+      {"an unreferenced array with a negative count", insert(endAt, {0x0f, 9, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0x01}),
+       Verdict::BothRefuse},
+      {"no end record", Bytes(file.begin(), file.end() - 1), Verdict::BothRefuse},
+      // Where the formatter reads what is not a save: the flag bytes of an int array as bools, a byte
+      // that is neither 0 nor 1 as true; and a Char array, whose elements we do not read past.
+      {"a member referring to an Int32 array",
+       [&] {
+         Bytes edited = insert(endAt, {0, 0, 0, 0, 0, 0, 0, 0, 0});
+         edited[purchasedAt + 9] = 0x08;
+         return edited;
+       }(),
+       Verdict::OnlyMonoReads},
+      {"a member's flag that is 2", [&] {
+         Bytes edited = file;
+         edited[purchasedAt + 10] = 2;
+         return edited;
+       }(),
+       Verdict::OnlyMonoReads},
+      {"an unreferenced Char array", insert(endAt, {0x0f, 9, 0, 0, 0, 2, 0, 0, 0, 0x03, 'o', 'k'}),
+       Verdict::OnlyMonoReads},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path path = dir_ / ("around-" + std::to_string(index++) + ".dat");
+    ASSERT_EQ(engine::WriteFileAtomically(path, c.bytes), "");
+    CommandResult mono = Tool({"read", path.string()});
+    SaveDecodeResult ours = DecodeSaveData(c.bytes);
+    EXPECT_EQ(mono.exitCode == 0, c.verdict != Verdict::BothRefuse) << mono.err;
+    EXPECT_EQ(ours.data.has_value(), c.verdict == Verdict::BothRead) << ours.error;
+    if (c.verdict == Verdict::BothRead && ours.data) {
+      EXPECT_EQ(*ours.data, data);
+      EXPECT_EQ(mono.out, SaveDataToJson(*ours.data) + "\n");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace game

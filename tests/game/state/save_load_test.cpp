@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "support/temp_dir.h"
+
 #include "game/state/save_file_codec.h"
 #include "game/support/game_world.h"
 
@@ -11,6 +13,8 @@ namespace game {
 namespace {
 
 using testing::GameWorld;
+
+std::filesystem::path UnreadablePath(const GameWorld& world) { return world.data.Path() / "SaveData.dat.unreadable"; }
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -148,6 +152,103 @@ TEST(SaveLoad, BadFileIsReportedOnceAppliesNothingAndIsReplacedByTheNextSave) {
     world.runtime.SetFocus(false);
     auto replaced = ReadSaveFile(world.SavePath());
     EXPECT_TRUE(replaced.data) << name << ": " << replaced.error;
+    std::string kept = arena_test::ReadText(UnreadablePath(world));
+    EXPECT_EQ(std::vector<std::uint8_t>(kept.begin(), kept.end()), bytes) << name << ": the unreadable file is kept";
+  }
+}
+
+TEST(SaveLoad, UnreadableFileStaysUntilTheNextSaveWhichKeepsTheNewestOneBesideIt) {
+  GameWorld world;
+  // A file from a newer build of the game (more members) or a damaged disk: it may still hold progress.
+  arena_test::WriteText(world.SavePath(), "first unreadable file");
+  world.Boot();
+  world.Frames(1);
+  ASSERT_EQ(world.capture.CountLevel(engine::LogLevel::Error), 1);
+  EXPECT_TRUE(world.capture.Contains(UnreadablePath(world).string())) << "the error line says where the file goes";
+  EXPECT_EQ(arena_test::ReadText(world.SavePath()), "first unreadable file") << "loading alone moves nothing";
+  EXPECT_FALSE(std::filesystem::exists(UnreadablePath(world)));
+
+  world.runtime.SetFocus(false);
+  EXPECT_EQ(arena_test::ReadText(UnreadablePath(world)), "first unreadable file");
+  ASSERT_TRUE(ReadSaveFile(world.SavePath()).data);
+
+  // A later unreadable file replaces the older one; a readable file is simply replaced.
+  arena_test::WriteText(world.SavePath(), "second unreadable file");
+  SaveLoad::instance->Load();
+  SaveLoad::instance->Save();
+  EXPECT_EQ(arena_test::ReadText(UnreadablePath(world)), "second unreadable file");
+  SaveLoad::instance->Save();
+  EXPECT_EQ(arena_test::ReadText(UnreadablePath(world)), "second unreadable file");
+  EXPECT_TRUE(ReadSaveFile(world.SavePath()).data);
+  EXPECT_EQ(world.data.Names(), (std::vector<std::string>{"SaveData.dat", "SaveData.dat.unreadable"}));
+}
+
+TEST(SaveLoad, ReadableFileLeavesNothingBesideIt) {
+  GameWorld world;
+  ASSERT_EQ(WriteSaveFile(world.SavePath(), StoredProgress()), "");
+  world.Boot();
+  world.Frames(1);
+  SaveLoad::instance->Save();
+  SaveLoad::instance->Delete();
+  EXPECT_FALSE(std::filesystem::exists(UnreadablePath(world)));
+  EXPECT_TRUE(ReadSaveFile(world.SavePath()).data);
+}
+
+TEST(SaveLoad, WipingProgressKeepsAnUnreadableFile) {
+  GameWorld world;
+  arena_test::WriteText(world.SavePath(), "unreadable");
+  world.Boot();
+  world.Frames(1);
+  SaveLoad::instance->Delete();
+  EXPECT_EQ(arena_test::ReadText(UnreadablePath(world)), "unreadable");
+  EXPECT_TRUE(ReadSaveFile(world.SavePath()).data);
+  EXPECT_EQ(world.capture.Count("Binary File Deleted and saved"), 1);
+}
+
+TEST(SaveLoad, UnreadableFileThatCannotBeMovedAsideIsNotOverwritten) {
+  GameWorld world;
+  arena_test::WriteText(world.SavePath(), "unreadable");
+  // Something in the way that a rename cannot replace: a folder with a file in it.
+  std::filesystem::create_directories(UnreadablePath(world) / "in the way");
+  world.Boot();
+  world.Frames(1);
+  world.Manager().coinCount = 7;
+  SaveLoad::instance->Save();
+  EXPECT_EQ(world.capture.Count("Saved"), 0);
+  EXPECT_TRUE(world.capture.Contains("Save failed"));
+  EXPECT_EQ(SaveLoad::lastWrite, SaveResult::Failed);
+  EXPECT_EQ(arena_test::ReadText(world.SavePath()), "unreadable");
+
+  // Once the way is clear, the next save moves it and writes.
+  std::filesystem::remove_all(UnreadablePath(world));
+  SaveLoad::instance->Save();
+  EXPECT_EQ(SaveLoad::lastWrite, SaveResult::Saved);
+  EXPECT_EQ(arena_test::ReadText(UnreadablePath(world)), "unreadable");
+  auto saved = ReadSaveFile(world.SavePath());
+  ASSERT_TRUE(saved.data) << saved.error;
+  EXPECT_EQ(saved.data->coinCount, 7);
+}
+
+TEST(SaveLoad, QuitBeforeTheFirstFrameWritesNothingAndLogsNoError) {
+  // Nothing has been read into the game yet, so a save now would replace the stored progress with
+  // the authored defaults.
+  for (bool stored : {false, true}) {
+    SCOPED_TRACE(stored ? "with a save file" : "without a save file");
+    GameWorld world;
+    if (stored) {
+      ASSERT_EQ(WriteSaveFile(world.SavePath(), StoredProgress()), "");
+    }
+    world.Boot();
+    world.runtime.Quit();
+    EXPECT_EQ(world.capture.CountLevel(engine::LogLevel::Error), 0);
+    EXPECT_EQ(world.capture.Count("Saved"), 0);
+    if (stored) {
+      auto kept = ReadSaveFile(world.SavePath());
+      ASSERT_TRUE(kept.data) << kept.error;
+      EXPECT_EQ(*kept.data, StoredProgress());
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(world.SavePath()));
+    }
   }
 }
 
@@ -203,11 +304,36 @@ TEST(SaveLoad, FailedWriteLogsAnErrorKeepsTheOldFileAndDoesNotSaySaved) {
   SaveLoad::instance->Save();
   EXPECT_EQ(world.capture.Count("Saved"), 0);
   EXPECT_TRUE(world.capture.Contains("Save failed"));
+  EXPECT_EQ(SaveLoad::lastWrite, SaveResult::Failed);
   std::filesystem::remove(world.data.Path());
   std::filesystem::rename(moved, world.data.Path());
   auto kept = ReadSaveFile(world.SavePath());
   ASSERT_TRUE(kept.data) << kept.error;
   EXPECT_EQ(kept.data->coinCount, 1250);
+  SaveLoad::instance->Save();
+  EXPECT_EQ(SaveLoad::lastWrite, SaveResult::Saved);
+}
+
+TEST(SaveLoad, TheFinalSaveResultOutlivesTheComponent) {
+  // The application asks after quitting, when the save component is gone, to choose its exit code.
+  for (bool writable : {true, false}) {
+    SCOPED_TRACE(writable ? "writable data folder" : "data folder gone");
+    GameWorld world;
+    world.Boot();
+    world.Frames(1);
+    std::filesystem::path moved = world.data.Path().string() + "-moved";
+    if (!writable) {
+      std::filesystem::rename(world.data.Path(), moved);
+      std::ofstream(world.data.Path()) << "not a folder";
+    }
+    world.runtime.Quit();
+    EXPECT_FALSE(SaveLoad::instance);
+    EXPECT_EQ(SaveLoad::lastWrite, writable ? SaveResult::Saved : SaveResult::Failed);
+    if (!writable) {
+      std::filesystem::remove(world.data.Path());
+      std::filesystem::rename(moved, world.data.Path());
+    }
+  }
 }
 
 TEST(SaveLoad, FileSizeFollowsTheCatalogueSizes) {

@@ -1,0 +1,19 @@
+#pragma once
+// The rules the game relies on across its content files, checked by `arena content check` and before
+// the game starts: the scenes it loads by name are in the build list, and the start-up scene holds
+// the game manager, with both catalogues, and the save component.
+
+namespace engine::content {
+class LibraryContext;
+}
+
+namespace game {
+
+/// "SplashScreen", "MainMenu", "TheEnd" and every level's `sceneToLoad` are in the build list.
+void CheckSceneList(engine::content::LibraryContext& library);
+
+/// The start-up scene (build index 0) holds a GameManager whose levelsData and playerData are
+/// assigned, and a SaveLoad.
+void CheckStartupScene(engine::content::LibraryContext& library);
+
+}  // namespace game
