@@ -18,6 +18,21 @@ float WrapDegrees360(float degrees) {
   return wrapped >= 360.0f ? 0.0f : wrapped;
 }
 
+namespace {
+
+// Angles a hair below 0 (down to -0.0001 rad, about -0.0057°) are left as they are rather than turned
+// into a hair below 360; a hair below 360 reads as that small negative angle.
+constexpr float kNegativeFlip = -0.0001f * 57.29578f;
+constexpr float kPositiveFlip = 360.0f + kNegativeFlip;
+
+float MakePositive(float degrees) {
+  if (degrees < kNegativeFlip) return degrees + 360.0f;
+  if (degrees > kPositiveFlip) return degrees - 360.0f;
+  return degrees;
+}
+
+}  // namespace
+
 glm::vec3 EulerDegrees(const glm::quat& rotation) {
   // R = Ry(yaw) * Rx(pitch) * Rz(roll); glm matrices are column-major, so R(row, col) = m[col][row].
   const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
@@ -32,7 +47,7 @@ glm::vec3 EulerDegrees(const glm::quat& rotation) {
   } else {
     yaw = std::atan2(-r(2, 0), r(0, 0));
   }
-  return {WrapDegrees360(glm::degrees(pitch)), WrapDegrees360(glm::degrees(yaw)), WrapDegrees360(glm::degrees(roll))};
+  return {MakePositive(glm::degrees(pitch)), MakePositive(glm::degrees(yaw)), MakePositive(glm::degrees(roll))};
 }
 
 }  // namespace engine::math
