@@ -133,6 +133,19 @@ Command ParseLine(std::string_view line) {
     if (!input::Input::IsAxisName(command.words[0]))
       throw LineError(fmt::format("no axis named '{}'", command.words[0]));
     command.value = static_cast<float>(ParseNumber(command.words[1], "VALUE", -1.0, 1.0));
+  } else if (verb == "stick" || verb == "touchpad") {
+    const bool stick = verb == "stick";
+    command.kind = stick ? CommandKind::Stick : CommandKind::Touchpad;
+    readWords(0);
+    Expect(command.words, 3, 3, stick ? "stick NAME X Y" : "touchpad NAME X Y");
+    const double limit = stick ? 1.0 : 1e6;
+    command.value = static_cast<float>(ParseNumber(command.words[1], "X", -limit, limit));
+    command.value2 = static_cast<float>(ParseNumber(command.words[2], "Y", -limit, limit));
+  } else if (verb == "touch-button") {
+    command.kind = CommandKind::TouchButton;
+    readWords(0);
+    Expect(command.words, 2, 2, "touch-button NAME down|up|tap");
+    command.press = ParsePress(command.words[1]);
   } else if (verb == "focus") {
     command.kind = CommandKind::Focus;
     readWords(0);

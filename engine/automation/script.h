@@ -20,6 +20,9 @@ enum class CommandKind {
   Key,           // key KEY down|up|tap
   Button,        // button NAME down|up|tap
   Axis,          // axis NAME VALUE
+  Stick,         // stick NAME X Y (an on-screen stick, held until changed)
+  Touchpad,      // touchpad NAME X Y (an on-screen touchpad's axes, held until changed)
+  TouchButton,   // touch-button NAME down|up|tap (an on-screen button)
   Focus,         // focus lost|gained
   Quit,          // quit
   Inspect,       // inspect NAME [TYPE]
@@ -40,6 +43,8 @@ struct Command {
   std::int64_t count = 0;
   double seconds = 0.0;
   float value = 0.0f;
+  /// The second value of `stick` and `touchpad`.
+  float value2 = 0.0f;
   int key = 0;
   PressAction press = PressAction::Tap;
   bool flag = false;

@@ -5,6 +5,7 @@
 #include "engine/automation/click.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
+#include "engine/input/on_screen_control.h"
 
 namespace engine::automation {
 namespace {
@@ -43,8 +44,10 @@ ScriptState ScriptRunner::BeforeFrame() {
   if (release_) {
     if (release_->kind == Release::Kind::Key) {
       input_.SetKey(static_cast<input::Key>(release_->key), false);
-    } else {
+    } else if (release_->kind == Release::Kind::Button) {
       input_.SetButton(release_->button, false);
+    } else if (auto* button = dynamic_cast<input::OnScreenButton*>(input_.FindControl(release_->button))) {
+      button->SetPressed(false);
     }
     release_.reset();
   }
@@ -116,6 +119,23 @@ void ScriptRunner::Execute(const Command& command) {
     case CommandKind::Axis:
       input_.SetAxis(command.words[0], command.value);
       break;
+    case CommandKind::Stick:
+      if (auto* stick = dynamic_cast<input::OnScreenStick*>(Control(command))) {
+        stick->SetValue({command.value, command.value2});
+      } else if (input_.FindControl(command.words[0])) {
+        Info(fmt::format("[script] stick {}: it is not a stick", command.words[0]));
+      }
+      break;
+    case CommandKind::Touchpad:
+      if (auto* pad = dynamic_cast<input::OnScreenTouchpad*>(Control(command))) {
+        pad->SetValue({command.value, command.value2});
+      } else if (input_.FindControl(command.words[0])) {
+        Info(fmt::format("[script] touchpad {}: it is not a touchpad", command.words[0]));
+      }
+      break;
+    case CommandKind::TouchButton:
+      Press(command);
+      break;
     case CommandKind::Focus:
       runtime_.SetFocus(command.flag);
       break;
@@ -166,10 +186,33 @@ void ScriptRunner::Execute(const Command& command) {
   }
 }
 
+input::OnScreenControl* ScriptRunner::Control(const Command& command) const {
+  input::OnScreenControl* control = input_.FindControl(command.words[0]);
+  if (!control)
+    Info(fmt::format("[script] {} {}: no on-screen control with this name is shown",
+                     command.kind == CommandKind::Stick      ? "stick"
+                     : command.kind == CommandKind::Touchpad ? "touchpad"
+                                                             : "touch-button",
+                     command.words[0]));
+  return control;
+}
+
 void ScriptRunner::Press(const Command& command) {
   const bool key = command.kind == CommandKind::Key;
+  input::OnScreenButton* touch = nullptr;
+  if (command.kind == CommandKind::TouchButton) {
+    input::OnScreenControl* control = Control(command);
+    if (!control) return;
+    touch = dynamic_cast<input::OnScreenButton*>(control);
+    if (!touch) {
+      Info(fmt::format("[script] touch-button {}: it is not a button", command.words[0]));
+      return;
+    }
+  }
   auto apply = [&](bool down) {
-    if (key) {
+    if (touch) {
+      touch->SetPressed(down);
+    } else if (key) {
       input_.SetKey(static_cast<input::Key>(command.key), down);
     } else {
       input_.SetButton(command.words[0], down);
@@ -185,7 +228,9 @@ void ScriptRunner::Press(const Command& command) {
     case PressAction::Tap:
       // Held for exactly the next frame, released before the one after.
       apply(true);
-      release_ = key ? Release{Release::Kind::Key, command.key, {}} : Release{Release::Kind::Button, 0, command.words[0]};
+      release_ = touch ? Release{Release::Kind::TouchButton, 0, command.words[0]}
+                 : key ? Release{Release::Kind::Key, command.key, {}}
+                       : Release{Release::Kind::Button, 0, command.words[0]};
       waiting_ = Waiting{Waiting::Kind::Frames, 1, 0.0, {}};
       break;
   }

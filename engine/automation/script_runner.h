@@ -15,6 +15,7 @@ class Runtime;
 }
 namespace engine::input {
 class Input;
+class OnScreenControl;
 }
 
 namespace engine::automation {
@@ -44,7 +45,7 @@ class ScriptRunner {
     std::string scene;
   };
   struct Release {
-    enum class Kind { Key, Button } kind = Kind::Key;
+    enum class Kind { Key, Button, TouchButton } kind = Kind::Key;
     int key = 0;
     std::string button;
   };
@@ -53,6 +54,8 @@ class ScriptRunner {
   bool WaitOver();
   void Execute(const Command& command);
   void Press(const Command& command);
+  /// The shown on-screen control named by the command, or null after saying why not.
+  input::OnScreenControl* Control(const Command& command) const;
   void Info(const std::string& line) const;
   void Error(const Command& command, const std::string& what) const;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/input/on_screen_control.h"
+
 namespace engine::input {
 namespace {
 
@@ -107,6 +109,38 @@ void Input::ReleaseAll() {
   for (Press& p : keys_) Change(p, false);
   for (Button& b : buttons_) Change(b.direct, false);
   for (Axis& a : axes_) a.held = 0.0f;
+}
+
+void Input::AddControl(OnScreenControl& control) {
+  if (std::find(controls_.begin(), controls_.end(), &control) == controls_.end()) controls_.push_back(&control);
+}
+
+void Input::RemoveControl(OnScreenControl& control) { std::erase(controls_, &control); }
+
+OnScreenControl* Input::FindControl(std::string_view control) const {
+  for (OnScreenControl* c : controls_)
+    if (c->controlName == control) return c;
+  return nullptr;
+}
+
+float Input::GetControlAxis(std::string_view control, std::string_view axis) const {
+  const OnScreenControl* c = FindControl(control);
+  return c ? c->Axis(axis) : 0.0f;
+}
+
+bool Input::GetControlButton(std::string_view control) const {
+  const OnScreenControl* c = FindControl(control);
+  return c && c->Held();
+}
+
+bool Input::GetControlButtonDown(std::string_view control) const {
+  const OnScreenControl* c = FindControl(control);
+  return c && c->WentDown();
+}
+
+bool Input::GetControlButtonUp(std::string_view control) const {
+  const OnScreenControl* c = FindControl(control);
+  return c && c->WentUp();
 }
 
 }  // namespace engine::input

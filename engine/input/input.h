@@ -15,6 +15,8 @@
 
 namespace engine::input {
 
+class OnScreenControl;
+
 class Input {
  public:
   /// `time` is the runtime's frame timing (for down/up edges); it must outlive the input.
@@ -34,6 +36,15 @@ class Input {
   /// A/Left -1; "Vertical": W/Up +1, S/Down -1), clamped. Unknown names read 0.
   float GetAxis(std::string_view name) const;
 
+  /// The on-screen control named `control` ("Joystick0", "Touchpad0", "Attack"): its axis, or whether
+  /// it is held / went down / went up this frame. A control that is not shown reads 0 and false.
+  float GetControlAxis(std::string_view control, std::string_view axis) const;
+  bool GetControlButton(std::string_view control) const;
+  bool GetControlButtonDown(std::string_view control) const;
+  bool GetControlButtonUp(std::string_view control) const;
+  /// The shown on-screen control named `control` (the first shown, when several share a name), or null.
+  OnScreenControl* FindControl(std::string_view control) const;
+
   // --- What sources write ---
   void SetKey(Key key, bool down);
   /// Presses or releases a named button directly. Returns false for an unknown name.
@@ -42,6 +53,10 @@ class Input {
   bool SetAxis(std::string_view name, float value);
   /// Releases every key and button and zeroes every axis (focus loss, say).
   void ReleaseAll();
+
+  /// Called by on-screen controls as they are shown and hidden.
+  void AddControl(OnScreenControl& control);
+  void RemoveControl(OnScreenControl& control);
 
   static bool IsButtonName(std::string_view name);
   static bool IsAxisName(std::string_view name);
@@ -72,6 +87,7 @@ class Input {
   std::array<Press, static_cast<std::size_t>(Key::Count)> keys_{};
   std::vector<Button> buttons_;
   std::vector<Axis> axes_;
+  std::vector<OnScreenControl*> controls_;
 };
 
 }  // namespace engine::input

@@ -11,6 +11,10 @@ void Gauge::OnTick() {
   if (input->GetKey(engine::input::Key::L)) ++lHeldFrames;
   if (input->GetKeyDown(engine::input::Key::L)) ++lDowns;
   lastHorizontal = input->GetAxis("Horizontal");
+  lastStickVertical = input->GetControlAxis("Joystick0", "Vertical");
+  lastPadHorizontal = input->GetControlAxis("Touchpad0", "Horizontal");
+  if (input->GetControlButtonDown("Attack")) ++attackDowns;
+  if (input->GetControlButton("Attack")) ++attackHeldFrames;
 }
 
 void RegisterGauge(engine::content::Registry& registry) {

@@ -45,6 +45,10 @@ class Gauge : public engine::Component {
   int lHeldFrames = 0;
   int lDowns = 0;
   float lastHorizontal = 0.0f;
+  float lastStickVertical = 0.0f;
+  float lastPadHorizontal = 0.0f;
+  int attackDowns = 0;
+  int attackHeldFrames = 0;
 
   void Ping() { ++pings; }
   void Add(int n) { count += n; }

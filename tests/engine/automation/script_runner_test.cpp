@@ -7,6 +7,7 @@
 #include "automation_test_support.h"
 #include "engine/automation/script_runner.h"
 #include "engine/core/scene.h"
+#include "engine/input/on_screen_control.h"
 #include "engine/ui/button.h"
 
 namespace {
@@ -32,6 +33,15 @@ class ScriptRunner : public testing::Test {
       auto& hidden = runtime.CreateObject("Hidden", &scene);
       hidden.AddComponent<engine::ui::Button>().onClick.actions.push_back({&dial, "Add", 1000});
       hidden.SetActive(false);
+      auto& controls = runtime.CreateObject("Controls", &scene);
+      auto addControl = [&](auto& control, const char* name) { control.controlName = name; };
+      addControl(runtime.CreateObject("Stick", &scene).AddComponent<engine::input::OnScreenStick>(), "Joystick0");
+      addControl(runtime.CreateObject("Pad", &scene).AddComponent<engine::input::OnScreenTouchpad>(), "Touchpad0");
+      addControl(runtime.CreateObject("Attack", &scene).AddComponent<engine::input::OnScreenButton>(), "Attack");
+      auto& sprint = runtime.CreateObject("Sprint", &scene);
+      addControl(sprint.AddComponent<engine::input::OnScreenButton>(), "Sprint");
+      sprint.SetParent(&controls);
+      controls.SetActive(false);
     });
     world.scenes.Add("Level", [](engine::Runtime& runtime, engine::Scene& scene) { runtime.CreateObject("Floor", &scene); });
   }
@@ -74,6 +84,20 @@ TEST_F(ScriptRunner, ATapHoldsTheKeyForExactlyOneFrame) {
 TEST_F(ScriptRunner, AxesHoldUntilChanged) {
   Run("axis Horizontal -0.5\nframes 3\n");
   EXPECT_FLOAT_EQ(Dial().lastHorizontal, -0.5f);
+}
+
+TEST_F(ScriptRunner, OnScreenControlsHoldTheirValuesAndTapForOneFrame) {
+  auto [state, frames] = Run(
+      "frames 1\nstick Joystick0 1 1\ntouchpad Touchpad0 -0.25 0\ntouch-button Attack tap\nframes 2\n"
+      "touch-button Attack down\nframes 2\ntouch-button Sprint tap\nstick Attack 1 0\n");
+  EXPECT_EQ(state, ScriptState::Finished);
+  EXPECT_EQ(frames, 6);
+  EXPECT_NEAR(Dial().lastStickVertical, std::sqrt(0.5f), 1e-5f);  // scaled onto the unit circle
+  EXPECT_FLOAT_EQ(Dial().lastPadHorizontal, -0.25f);
+  EXPECT_EQ(Dial().attackDowns, 2);
+  EXPECT_EQ(Dial().attackHeldFrames, 3);
+  EXPECT_EQ(world.sink.Count("[script] touch-button Sprint: no on-screen control with this name is shown"), 1);
+  EXPECT_EQ(world.sink.Count("[script] stick Attack: it is not a stick"), 1);
 }
 
 TEST_F(ScriptRunner, ClicksReachShownInteractableButtonsOnlyAndSayWhyNot) {

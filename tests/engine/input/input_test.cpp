@@ -68,3 +68,36 @@ TEST(Input, KeyNamesRoundTrip) {
 }
 
 }  // namespace
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/platform.h"
+#include "engine/core/runtime.h"
+#include "engine/input/on_screen_control.h"
+
+namespace {
+
+TEST(OnScreenControls, AHiddenControlReadsNothingAndIsReleased) {
+  engine::FixedStepClock clock(1.0 / 60.0);
+  engine::TestPlatform platform;
+  engine::Log log;
+  engine::Runtime runtime({clock, platform, log, nullptr});
+  engine::input::Input input(runtime.GetTime());
+  runtime.Provide(&input);
+  auto& object = runtime.CreateObject("Stick");
+  auto& stick = object.AddComponent<engine::input::OnScreenStick>();
+  stick.controlName = "Joystick0";
+  stick.movementRange = 50.0f;
+  stick.SetFingerOffset({0.0f, 25.0f});
+  EXPECT_FLOAT_EQ(input.GetControlAxis("Joystick0", "Vertical"), 0.5f);
+  EXPECT_EQ(input.FindControl("Joystick0"), &stick);
+
+  object.SetActive(false);
+  EXPECT_FLOAT_EQ(input.GetControlAxis("Joystick0", "Vertical"), 0.0f);
+  EXPECT_EQ(input.FindControl("Joystick0"), nullptr);
+  object.SetActive(true);
+  EXPECT_FLOAT_EQ(input.GetControlAxis("Joystick0", "Vertical"), 0.0f);  // let go when hidden
+  EXPECT_EQ(input.FindControl("Joystick0"), &stick);
+}
+
+}  // namespace
