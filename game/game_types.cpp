@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/content/registry.h"
+#include "engine/core/camera.h"
 #include "engine/input/input_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/flow/flow_types.h"
@@ -20,6 +21,10 @@ void RegisterEngineTypes(engine::content::Registry& registry) {
       .Field("playOnAwake", &engine::AudioSource::playOnAwake)
       .Method("Play", &engine::AudioSource::Play)
       .Method("Stop", &engine::AudioSource::Stop);
+  registry.AddComponent<engine::Camera>("Camera")
+      .Field("fieldOfView", &engine::Camera::fieldOfView)
+      .Field("nearClipPlane", &engine::Camera::nearClipPlane)
+      .Field("farClipPlane", &engine::Camera::farClipPlane);
   engine::ui::RegisterUiTypes(registry);
   engine::input::RegisterInputTypes(registry);
 }
