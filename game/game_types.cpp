@@ -1,6 +1,7 @@
 #include "game/game_types.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/particle_system.h"
 #include "engine/content/registry.h"
 #include "engine/core/camera.h"
 #include "engine/input/input_types.h"
@@ -20,7 +21,24 @@ void RegisterEngineTypes(engine::content::Registry& registry) {
       .Field("loop", &engine::AudioSource::loop)
       .Field("playOnAwake", &engine::AudioSource::playOnAwake)
       .Method("Play", &engine::AudioSource::Play)
-      .Method("Stop", &engine::AudioSource::Stop);
+      .Method("Stop", &engine::AudioSource::Stop)
+      .LiveState([](const engine::AudioSource& a, nlohmann::json& out) {
+        out["playCount"] = a.PlayCount();
+        out["playing"] = a.IsPlaying();
+        out["oneShotCount"] = a.OneShotCount();
+      });
+  registry.AddComponent<engine::ParticleSystem>("ParticleSystem")
+      .Field("effect", &engine::ParticleSystem::effect)
+      .Field("color", &engine::ParticleSystem::color)
+      .Field("burstCount", &engine::ParticleSystem::burstCount)
+      .Field("lifetime", &engine::ParticleSystem::lifetime)
+      .Field("playOnAwake", &engine::ParticleSystem::playOnAwake)
+      .Method("Play", &engine::ParticleSystem::Play)
+      .Method("Stop", &engine::ParticleSystem::Stop)
+      .LiveState([](const engine::ParticleSystem& p, nlohmann::json& out) {
+        out["playCount"] = p.PlayCount();
+        out["playing"] = p.IsPlaying();
+      });
   registry.AddComponent<engine::Camera>("Camera")
       .Field("fieldOfView", &engine::Camera::fieldOfView)
       .Field("nearClipPlane", &engine::Camera::nearClipPlane)
