@@ -120,18 +120,10 @@ void ScriptRunner::Execute(const Command& command) {
       input_.SetAxis(command.words[0], command.value);
       break;
     case CommandKind::Stick:
-      if (auto* stick = dynamic_cast<input::OnScreenStick*>(Control(command))) {
-        stick->SetValue({command.value, command.value2});
-      } else if (input_.FindControl(command.words[0])) {
-        Info(fmt::format("[script] stick {}: it is not a stick", command.words[0]));
-      }
+      HoldControl<input::OnScreenStick>(command, "stick");
       break;
     case CommandKind::Touchpad:
-      if (auto* pad = dynamic_cast<input::OnScreenTouchpad*>(Control(command))) {
-        pad->SetValue({command.value, command.value2});
-      } else if (input_.FindControl(command.words[0])) {
-        Info(fmt::format("[script] touchpad {}: it is not a touchpad", command.words[0]));
-      }
+      HoldControl<input::OnScreenTouchpad>(command, "touchpad");
       break;
     case CommandKind::TouchButton:
       Press(command);
@@ -183,6 +175,15 @@ void ScriptRunner::Execute(const Command& command) {
         Error(command, fmt::format("set {} {} {}: {}", command.words[0], command.words[1], command.words[2], error));
       break;
     }
+  }
+}
+
+template <class Control>
+void ScriptRunner::HoldControl(const Command& command, const char* kind) {
+  if (auto* control = dynamic_cast<Control*>(this->Control(command))) {
+    control->SetValue({command.value, command.value2});
+  } else if (input_.FindControl(command.words[0])) {
+    Info(fmt::format("[script] {} {}: it is not a {}", kind, command.words[0], kind));
   }
 }
 

@@ -56,6 +56,9 @@ class ScriptRunner {
   void Press(const Command& command);
   /// The shown on-screen control named by the command, or null after saying why not.
   input::OnScreenControl* Control(const Command& command) const;
+  /// `stick` and `touchpad`: holds the named control of type C at the command's X and Y.
+  template <class C>
+  void HoldControl(const Command& command, const char* kind);
   void Info(const std::string& line) const;
   void Error(const Command& command, const std::string& what) const;
 

@@ -6,6 +6,15 @@
 #include "engine/input/input.h"
 
 namespace engine::input {
+namespace {
+
+float AxisOf(const glm::vec2& value, std::string_view axis) {
+  if (axis == "Horizontal") return value.x;
+  if (axis == "Vertical") return value.y;
+  return 0.0f;
+}
+
+}  // namespace
 
 float OnScreenControl::Axis(std::string_view) const { return 0.0f; }
 
@@ -27,17 +36,9 @@ void OnScreenStick::SetFingerOffset(glm::vec2 offset) {
   SetValue(movementRange > 0.0f ? offset / movementRange : glm::vec2(0.0f));
 }
 
-float OnScreenStick::Axis(std::string_view axis) const {
-  if (axis == "Horizontal") return value_.x;
-  if (axis == "Vertical") return value_.y;
-  return 0.0f;
-}
+float OnScreenStick::Axis(std::string_view axis) const { return AxisOf(value_, axis); }
 
-float OnScreenTouchpad::Axis(std::string_view axis) const {
-  if (axis == "Horizontal") return value_.x;
-  if (axis == "Vertical") return value_.y;
-  return 0.0f;
-}
+float OnScreenTouchpad::Axis(std::string_view axis) const { return AxisOf(value_, axis); }
 
 void OnScreenButton::SetPressed(bool pressed) {
   if (held_ == pressed) return;
