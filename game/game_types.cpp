@@ -1,5 +1,6 @@
 #include "game/game_types.h"
 
+#include "engine/animation/animation_types.h"
 #include "engine/audio/audio_source.h"
 #include "engine/content/registry.h"
 #include "engine/ui/ui_types.h"
@@ -20,6 +21,7 @@ void RegisterEngineTypes(engine::content::Registry& registry) {
       .Method("Play", &engine::AudioSource::Play)
       .Method("Stop", &engine::AudioSource::Stop);
   engine::ui::RegisterUiTypes(registry);
+  engine::animation::RegisterAnimationTypes(registry);
 }
 
 }  // namespace
