@@ -174,4 +174,50 @@ TEST_F(AnimationTypes, AnAnimatorNamingAMissingControllerIsAContentError) {
   EXPECT_THAT(errors[0].message, testing::HasSubstr("data/animations/rogue.json"));
 }
 
+// The game's own fighters: the controllers and clips in assets/data/animations, driven by the
+// parameter and trigger names the player and the enemies use.
+TEST_F(AnimationTypes, TheGamesFightersRunAttackAndDie) {
+  std::filesystem::copy(std::filesystem::path(ARENA_SOURCE_DIR) / "assets" / "data" / "animations",
+                        dir / "data" / "animations", std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  arena_test::WriteText(dir / "scenes" / "Knight.json", R"({
+    "objects": [
+      { "name": "Player",
+        "components": [ { "type": "AttackProbe" }, { "type": "Animator", "controller": "data/animations/player.json" } ],
+        "children": [ { "name": "Body", "children": [ { "name": "RightArm" }, { "name": "LeftArm" } ] } ] },
+      { "name": "Enemy",
+        "components": [ { "type": "AttackProbe" }, { "type": "Animator", "controller": "data/animations/enemy.json" } ],
+        "children": [ { "name": "Body", "children": [ { "name": "RightArm" }, { "name": "LeftArm" } ] } ] }
+    ]
+  })");
+  ASSERT_TRUE(Boot());
+  struct Fighter {
+    const char* name;
+    const char* attack;  // the attack trigger
+    const char* moving;  // the state played at speed 1
+  };
+  for (const Fighter& f : {Fighter{"Player", "AttackL", "Run"}, Fighter{"Enemy", "Attack", "Walk"}}) {
+    SCOPED_TRACE(f.name);
+    engine::SceneObject* object = runtime.Find(f.name);
+    ASSERT_NE(object, nullptr);
+    auto* animator = object->GetComponent<Animator>();
+    auto* fighter = object->GetComponent<AttackProbe>();
+    animator->SetFloat("Speed", 1.0f);
+    runtime.Run(2);
+    EXPECT_TRUE(animator->IsInState(f.moving));
+    animator->SetTrigger(f.attack);
+    runtime.Run(1);
+    EXPECT_TRUE(animator->IsInState("Attack"));
+    runtime.Run(60);
+    EXPECT_THAT(fighter->calls, ElementsAre("EnableAttackBox", "DisableAttackBox"));
+    EXPECT_FALSE(animator->IsInState("Attack"));
+    animator->SetTrigger("Dead");
+    runtime.Run(1);
+    EXPECT_TRUE(animator->IsInState("Death"));
+    runtime.Run(120);
+    EXPECT_TRUE(animator->IsInState("Death")) << "the dead stay down";
+    EXPECT_THAT(fighter->calls, ElementsAre("EnableAttackBox", "DisableAttackBox"));
+  }
+  EXPECT_EQ(capture.CountLevel(engine::LogLevel::Error) + capture.CountLevel(engine::LogLevel::Warning), 0);
+}
+
 }  // namespace
