@@ -47,7 +47,8 @@ void CheckKeys(const std::vector<VectorKey>& keys, const char* member, float len
     } else if (time > length) {
       Report(context, fmt::format("a key at {} s is past the clip's end ({} s)", time, length));
     } else if (i > 0 && !(time > keys[i - 1].time)) {
-      Report(context, fmt::format("keys are in time order: this one at {} s follows one at {} s", time, keys[i - 1].time));
+      Report(context,
+             fmt::format("keys are in time order: this one at {} s follows one at {} s", time, keys[i - 1].time));
     }
   }
 }
@@ -103,8 +104,7 @@ const char* ModesFor(AnimatorParameterType type) {
   return "?";
 }
 
-void CheckConditions(const AnimatorController& controller, const AnimatorTransition& transition,
-                     ReadContext& context) {
+void CheckConditions(const AnimatorController& controller, const AnimatorTransition& transition, ReadContext& context) {
   auto inList = context.At("conditions");
   if (transition.conditions.empty() && !transition.hasExitTime && transition.canInterrupt)
     Report(context, "a transition without an exit time needs a condition, or it is taken every frame");
@@ -121,7 +121,7 @@ void CheckConditions(const AnimatorController& controller, const AnimatorTransit
     if (!ModeFits(condition.mode, type)) {
       auto atMode = context.At("mode");
       Report(context, fmt::format("the {} parameter '{}' is tested with {}", TypeName(type), condition.parameter,
-                                ModesFor(type)));
+                                  ModesFor(type)));
     }
   }
 }
@@ -213,12 +213,12 @@ void CheckAnimatorController(const AnimatorController& controller, ReadContext& 
     if (transition.from != kAnyState && controller.FindState(transition.from) < 0) {
       auto atFrom = context.At("from");
       Report(context, transition.from.empty() ? fmt::format("a transition names the state it leaves, or {}", kAnyState)
-                                            : fmt::format("no state '{}'", transition.from));
+                                              : fmt::format("no state '{}'", transition.from));
     }
     if (controller.FindState(transition.to) < 0) {
       auto atTo = context.At("to");
       Report(context, transition.to.empty() ? std::string("a transition names the state it leads to")
-                                          : fmt::format("no state '{}'", transition.to));
+                                            : fmt::format("no state '{}'", transition.to));
     }
     if (transition.exitTime < 0.0f) {
       auto atExit = context.At("exitTime");

@@ -27,8 +27,8 @@ TEST(AnimationClip, SamplesInterpolateBetweenKeysAndHoldOutside) {
     glm::vec3 value;
   };
   const Case cases[] = {
-      {-1.0f, {0, 0, 0}}, {0.0f, {0, 0, 0}},   {0.2f, {0, 0, 0}},   {0.3f, {1, -0.5f, 2}}, {0.6f, {4, -2, 8}},
-      {0.7f, {4, -1, 6}}, {1.0f, {4, 2, 0}},   {1.5f, {4, 2, 0}},
+      {-1.0f, {0, 0, 0}}, {0.0f, {0, 0, 0}},  {0.2f, {0, 0, 0}}, {0.3f, {1, -0.5f, 2}},
+      {0.6f, {4, -2, 8}}, {0.7f, {4, -1, 6}}, {1.0f, {4, 2, 0}}, {1.5f, {4, 2, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "at " << c.time << " s");

@@ -118,7 +118,8 @@ TEST_F(AnimationTypes, HelloAnAuthoredAttackCallsItsEventsInOrder) {
   auto* fighter = knight->GetComponent<AttackProbe>();
   engine::SceneObject* arm = runtime.Find("Arm");
   ASSERT_TRUE(animator && fighter && arm);
-  EXPECT_EQ(animator->controller, library.GetAsset<engine::animation::AnimatorController>("data/animations/knight.json"));
+  EXPECT_EQ(animator->controller,
+            library.GetAsset<engine::animation::AnimatorController>("data/animations/knight.json"));
   runtime.Run(10);
   EXPECT_TRUE(animator->IsInState("Idle"));
 
@@ -164,6 +165,17 @@ TEST_F(AnimationTypes, AuthoredArgumentsReachTheirMethods) {
   EXPECT_EQ(capture.CountLevel(engine::LogLevel::Error), 0);
 }
 
+TEST_F(AnimationTypes, TriggersAreSetAndResetByName) {
+  // As a button action or another clip's event would: the Animator registers both as methods.
+  ASSERT_TRUE(Boot());
+  engine::SceneObject* knight = runtime.Find("Knight");
+  auto* animator = knight->GetComponent<Animator>();
+  EXPECT_TRUE(knight->SendMessage("SetTrigger", std::string("AttackL")));
+  EXPECT_TRUE(animator->GetTrigger("AttackL"));
+  EXPECT_TRUE(knight->SendMessage("ResetTrigger", std::string("AttackL")));
+  EXPECT_FALSE(animator->GetTrigger("AttackL"));
+}
+
 TEST_F(AnimationTypes, AnAnimatorNamingAMissingControllerIsAContentError) {
   std::string scene = kKnight;
   scene.replace(scene.find("knight.json"), 11, "rogue.json");
@@ -178,14 +190,17 @@ TEST_F(AnimationTypes, AnAnimatorNamingAMissingControllerIsAContentError) {
 // parameter and trigger names the player and the enemies use.
 TEST_F(AnimationTypes, TheGamesFightersRunAttackAndDie) {
   std::filesystem::copy(std::filesystem::path(ARENA_SOURCE_DIR) / "assets" / "data" / "animations",
-                        dir / "data" / "animations", std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+                        dir / "data" / "animations",
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   arena_test::WriteText(dir / "scenes" / "Knight.json", R"({
     "objects": [
       { "name": "Player",
-        "components": [ { "type": "AttackProbe" }, { "type": "Animator", "controller": "data/animations/player.json" } ],
+        "components": [ { "type": "AttackProbe" },
+                        { "type": "Animator", "controller": "data/animations/player.json" } ],
         "children": [ { "name": "Body", "children": [ { "name": "RightArm" }, { "name": "LeftArm" } ] } ] },
       { "name": "Enemy",
-        "components": [ { "type": "AttackProbe" }, { "type": "Animator", "controller": "data/animations/enemy.json" } ],
+        "components": [ { "type": "AttackProbe" },
+                        { "type": "Animator", "controller": "data/animations/enemy.json" } ],
         "children": [ { "name": "Body", "children": [ { "name": "RightArm" }, { "name": "LeftArm" } ] } ] }
     ]
   })");

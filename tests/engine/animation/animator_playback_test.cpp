@@ -61,9 +61,8 @@ TEST_F(AnimatorPlayback, AnEventAtTheStartFiresWhenTheStateStarts) {
 TEST_F(AnimatorPlayback, ALoopingClipFiresEachEventOncePerPass) {
   Play(Clip(0.25f, true, {Event(0.2f, "Say", std::string("b")), Event(0.0f, "Say", std::string("a"))}));
   Steps(55);  // 0.917 s: passes start at 0, 0.25, 0.5 and 0.75
-  EXPECT_THAT(Only(Take(), "Hero.Say"),
-              ElementsAre("Hero.Say a", "Hero.Say b", "Hero.Say a", "Hero.Say b", "Hero.Say a", "Hero.Say b",
-                          "Hero.Say a"));
+  EXPECT_THAT(Only(Take(), "Hero.Say"), ElementsAre("Hero.Say a", "Hero.Say b", "Hero.Say a", "Hero.Say b",
+                                                    "Hero.Say a", "Hero.Say b", "Hero.Say a"));
 }
 
 TEST_F(AnimatorPlayback, ALongFrameFiresEveryEventOfEveryPassItCovers) {
@@ -204,8 +203,8 @@ TEST_F(AnimatorTracks, KeysAreInterpolatedOnTheChild) {
   // The arm's position rises over the first half second and moves forward over the second; its
   // rotation holds until 0.25 s, then swings to 80 degrees by 0.75 s and holds.
   const Sample samples[] = {
-      {6, {0, 0.4f, 0}, {0, 0, 0}},      {15, {0, 1, 0}, {0, 0, 0}},         {30, {0, 2, 0}, {40, 0, 0}},
-      {39, {0, 2, 1.2f}, {64, 0, 0}},  {45, {0, 2, 2}, {80, 0, 0}},        {60, {0, 2, 4}, {80, 0, 0}},
+      {6, {0, 0.4f, 0}, {0, 0, 0}},   {15, {0, 1, 0}, {0, 0, 0}},  {30, {0, 2, 0}, {40, 0, 0}},
+      {39, {0, 2, 1.2f}, {64, 0, 0}}, {45, {0, 2, 2}, {80, 0, 0}}, {60, {0, 2, 4}, {80, 0, 0}},
       {120, {0, 2, 4}, {80, 0, 0}},
   };
   int ran = 0;
