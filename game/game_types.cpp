@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/content/registry.h"
+#include "engine/navigation/navigation_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/flow/flow_types.h"
 #include "game/services/services_types.h"
@@ -20,6 +21,7 @@ void RegisterEngineTypes(engine::content::Registry& registry) {
       .Method("Play", &engine::AudioSource::Play)
       .Method("Stop", &engine::AudioSource::Stop);
   engine::ui::RegisterUiTypes(registry);
+  engine::navigation::RegisterNavigationTypes(registry);
 }
 
 }  // namespace
