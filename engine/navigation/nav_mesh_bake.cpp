@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <fmt/format.h>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -199,8 +200,17 @@ NavMeshBakeResult BakeNavMesh(const NavGeometry& geometry, const NavMeshSettings
   mesh->tile.assign(tile, tile + tileSize);
   dtFree(tile);
   mesh->settings = settings;
-  mesh->boundsMin = {polys->bmin[0], polys->bmin[1], polys->bmin[2]};
-  mesh->boundsMax = {polys->bmax[0], polys->bmax[1], polys->bmax[2]};
+  // The polygon mesh's own bounds are the voxel grid's; the surface's come from its vertices (in cells).
+  const glm::vec3 origin{polys->bmin[0], polys->bmin[1], polys->bmin[2]};
+  const glm::vec3 cell{polys->cs, polys->ch, polys->cs};
+  mesh->boundsMin = glm::vec3(std::numeric_limits<float>::max());
+  mesh->boundsMax = glm::vec3(std::numeric_limits<float>::lowest());
+  for (int i = 0; i < polys->nverts; ++i) {
+    const unsigned short* v = &polys->verts[i * 3];
+    const glm::vec3 p = origin + glm::vec3(v[0], v[1], v[2]) * cell;
+    mesh->boundsMin = glm::min(mesh->boundsMin, p);
+    mesh->boundsMax = glm::max(mesh->boundsMax, p);
+  }
   mesh->polygonCount = polys->npolys;
   mesh->key = NavBakeKey(geometry, settings);
   result.mesh = std::move(mesh);

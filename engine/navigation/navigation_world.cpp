@@ -109,7 +109,10 @@ struct NavigationWorld::Detour {
     float nearest[3] = {point.x, point.y, point.z};
     const float extentsArray[3] = {extents.x, extents.y, extents.z};
     if (dtStatusFailed(query->findNearestPoly(&point.x, extentsArray, &filter, &ref, nearest)) || ref == 0) return 0;
-    onMesh = ToVec(nearest);
+    // The search box picks polygons by their bounds; the nearest point of one may still lie outside it.
+    const glm::vec3 found = ToVec(nearest);
+    if (glm::any(glm::greaterThan(glm::abs(found - point), extents + glm::vec3(1e-4f)))) return 0;
+    onMesh = found;
     return ref;
   }
 };

@@ -254,9 +254,9 @@ TEST_F(NavMeshAgentTest, DestinationOffTheMeshIsMovedOntoItOrRefused) {
     Steps(1);
     EXPECT_EQ(agent.SetDestination(c.target), c.accepted);
     if (c.accepted) {
-      EXPECT_LT(Flat(agent.Destination(), c.expected), 0.15f);
+      EXPECT_LT(Flat(agent.Destination(), c.expected), nav_test::kEdgeTolerance);
       EXPECT_TRUE(StepUntil([&] { return Arrived(agent); }, 8 * 60));
-      EXPECT_LT(Flat(agent.Object().Position(), c.expected), 0.15f);
+      EXPECT_LT(Flat(agent.Object().Position(), c.expected), nav_test::kEdgeTolerance);
     } else {
       // Refused: it keeps walking where it was going.
       EXPECT_LT(Flat(agent.Destination(), first), 0.01f);
@@ -274,7 +274,7 @@ TEST_F(NavMeshAgentTest, JoinsWhenEnabledAndLeavesWhenDisabledOrDestroyed) {
   // Placed on the mesh at once.
   EXPECT_EQ(navigation.AgentCount(), 1);
   EXPECT_TRUE(agent.IsOnNavMesh());
-  EXPECT_LT(std::fabs(agent.Object().Position().y), 0.15f);
+  EXPECT_LT(std::fabs(agent.Object().Position().y), nav_test::kHeightTolerance);
   ASSERT_TRUE(agent.SetDestination({6.0f, 0.0f, 0.0f}));
   Steps(20);
 
@@ -447,7 +447,29 @@ TEST_F(NavMeshAgentTest, UnreachableDestinationLeadsAsCloseAsTheMeshGoes) {
   EXPECT_TRUE(StepUntil([&] { return Arrived(agent); }, 6 * 60));
   EXPECT_EQ(agent.PathStatus(), NavPathStatus::Partial);
   // The near floor ends at x = -1, and its mesh the agent's radius before that.
-  EXPECT_NEAR(agent.Object().Position().x, -1.5f, 0.15f);
+  EXPECT_NEAR(agent.Object().Position().x, -1.5f, nav_test::kEdgeTolerance);
+}
+
+TEST_F(NavMeshAgentTest, ClimbsStepsUpToItsMaximumClimb) {
+  const float maxClimb = engine::navigation::NavMeshSettings{}.maxClimb;
+  for (float height : {maxClimb * 0.5f, maxClimb * 2.0f}) {
+    SCOPED_TRACE(testing::Message() << "step " << height << " m");
+    // A 4 m block on the floor whose top is the destination.
+    Floor();
+    Box("block", {4.0f, height / 2, 0.0f}, {4.0f, height, 4.0f}, true);
+    engine::navigation::NavMeshSurface& surface = Bake();
+    NavMeshAgent& agent = Agent("climber", {-5.0f, 0.0f, 0.0f});
+    const glm::vec3 onTop{4.0f, height, 0.0f};
+    ASSERT_TRUE(agent.SetDestination(onTop));
+    EXPECT_TRUE(StepUntil([&] { return Arrived(agent); }, 6 * 60));
+    const bool climbs = height <= maxClimb;
+    EXPECT_EQ(agent.PathStatus(), climbs ? NavPathStatus::Complete : NavPathStatus::Partial);
+    EXPECT_EQ(Flat(agent.Object().Position(), onTop) < 0.01f, climbs);
+    EXPECT_NEAR(agent.Object().Position().y, climbs ? height : 0.0f, nav_test::kHeightTolerance);
+    for (const char* name : {"floor", "block", "climber"}) runtime.Destroy(*runtime.Find(name));
+    runtime.Destroy(surface.Object());
+    Steps(1);
+  }
 }
 
 TEST_F(NavMeshAgentTest, WaitsForAMeshAndJoinsWhenOneIsBaked) {
