@@ -36,13 +36,14 @@ enum class NavPathStatus { Complete, Partial, Invalid };
 class NavigationWorld final : public FrameService {
  public:
   static constexpr int kDefaultMaxAgents = 1024;
+  static constexpr float kDefaultMaxAgentRadius = 1.0f;
   /// Points are moved onto the mesh from at most this far away (metres, half extents of a box: sideways,
   /// up and down): agents when they join or warp, destinations when they are set.
   static constexpr glm::vec3 kSearchExtents{2.0f, 4.0f, 2.0f};
 
   /// `maxAgents`: how many agents the crowd holds (1 to 65535); more are refused with an error.
   /// `maxAgentRadius`: the largest agent radius the crowd plans its neighbour search for, metres.
-  explicit NavigationWorld(int maxAgents = kDefaultMaxAgents, float maxAgentRadius = 1.0f);
+  explicit NavigationWorld(int maxAgents = kDefaultMaxAgents, float maxAgentRadius = kDefaultMaxAgentRadius);
   NavigationWorld(const NavigationWorld&) = delete;
   NavigationWorld& operator=(const NavigationWorld&) = delete;
   /// Unlinks every agent (they read as off the mesh) and withdraws from the runtime's modules. The
