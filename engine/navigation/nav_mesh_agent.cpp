@@ -12,9 +12,10 @@ void NavMeshAgent::OnEnabled() {
   NavigationWorld* world = GetRuntime().Module<NavigationWorld>();
   if (!world) {
     if (!link_.warnedNoWorld)
-      GetLog().Error(fmt::format("NavMeshAgent on '{}' has no navigation world to walk in; install one with "
-                                 "NavigationWorld::Install(runtime)",
-                                 Object().name));
+      GetLog().Error(
+          fmt::format("NavMeshAgent on '{}' has no navigation world to walk in; install one with "
+                      "NavigationWorld::Install(runtime)",
+                      Object().name));
     link_.warnedNoWorld = true;
     return;
   }

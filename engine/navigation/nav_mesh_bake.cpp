@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-
 namespace engine::navigation {
 namespace {
 
@@ -125,8 +124,9 @@ NavMeshBakeResult BakeNavMesh(const NavGeometry& geometry, const NavMeshSettings
   rcCalcBounds(verts.data(), static_cast<int>(verts.size() / 3), cfg.bmin, cfg.bmax);
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
   if (cfg.width > kMaxCellsAcross || cfg.height > kMaxCellsAcross)
-    return fail(fmt::format("the geometry spans {:.0f} x {:.0f} m, more than {} cells of {} m across; raise the cell size",
-                            cfg.bmax[0] - cfg.bmin[0], cfg.bmax[2] - cfg.bmin[2], kMaxCellsAcross, cfg.cs));
+    return fail(
+        fmt::format("the geometry spans {:.0f} x {:.0f} m, more than {} cells of {} m across; raise the cell size",
+                    cfg.bmax[0] - cfg.bmin[0], cfg.bmax[2] - cfg.bmin[2], kMaxCellsAcross, cfg.cs));
 
   BakeContext ctx;
   auto recastFailed = [&](const char* step) {
@@ -157,18 +157,19 @@ NavMeshBakeResult BakeNavMesh(const NavGeometry& geometry, const NavMeshSettings
   if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
     return recastFailed("tracing outlines");
   Owned<rcPolyMesh> polys(rcAllocPolyMesh());
-  if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys)) return recastFailed("building polygons");
+  if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys))
+    return recastFailed("building polygons");
   Owned<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
   if (!detail || !rcBuildPolyMeshDetail(&ctx, *polys, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
     return recastFailed("building height detail");
   if (polys->npolys == 0)
-    return fail("nothing is walkable: no ground wide enough for the agent radius, low enough for the climb, "
-                "with enough headroom");
+    return fail(
+        "nothing is walkable: no ground wide enough for the agent radius, low enough for the climb, "
+        "with enough headroom");
   if (polys->nverts >= 0xffff) return fail("the mesh has too many vertices for one tile; raise the cell size");
 
   // The query filter only passes polygons with a flag set.
-  for (int i = 0; i < polys->npolys; ++i)
-    polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+  for (int i = 0; i < polys->npolys; ++i) polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
 
   dtNavMeshCreateParams params;
   std::memset(&params, 0, sizeof(params));

@@ -29,8 +29,7 @@ void NavMeshSurface::Bake() {
   for (const auto& object : Object().GetScene().Objects()) {
     if (!object->ActiveInHierarchy()) continue;
     for (const auto& component : object->Components())
-      if (const auto* box = dynamic_cast<const NavMeshBox*>(component.get()); box && box->Enabled())
-        geometry.Add(*box);
+      if (const auto* box = dynamic_cast<const NavMeshBox*>(component.get()); box && box->Enabled()) geometry.Add(*box);
   }
   state_.lastBake = world->Bake(geometry, Settings());
   state_.loaded = state_.lastBake.error.empty();

@@ -119,12 +119,12 @@ struct NavigationWorld::Detour {
 
 struct NavigationWorld::Entry {
   NavMeshAgent* agent = nullptr;
-  int crowd = -1;         // index in the crowd; -1 while off the mesh
+  int crowd = -1;  // index in the crowd; -1 while off the mesh
   bool hasTarget = false;
-  bool halted = false;    // within its stopping distance: held at speed 0
-  bool reported = false;  // told the log it could not join; quiet until it does
-  glm::vec3 asked{0.0f};   // the destination as given
-  glm::vec3 target{0.0f};  // the destination on the mesh
+  bool halted = false;      // within its stopping distance: held at speed 0
+  bool reported = false;    // told the log it could not join; quiet until it does
+  glm::vec3 asked{0.0f};    // the destination as given
+  glm::vec3 target{0.0f};   // the destination on the mesh
   glm::vec3 written{0.0f};  // the object's position as the world last wrote or found it
   mutable std::uint64_t remainingStep = std::numeric_limits<std::uint64_t>::max();
   mutable float remaining = 0.0f;
@@ -139,7 +139,10 @@ NavigationWorld::NavigationWorld(int maxAgents, float maxAgentRadius)
 }
 
 NavigationWorld::~NavigationWorld() {
-  for (Entry& e : entries_) e.agent->link_ = {};
+  for (Entry& e : entries_) {
+    e.agent->link_.world = nullptr;
+    e.agent->link_.slot = -1;
+  }
   if (runtime_ && runtime_->Module<NavigationWorld>() == this) runtime_->Provide<NavigationWorld>(nullptr);
 }
 
@@ -275,8 +278,8 @@ void NavigationWorld::AddToCrowd(Entry& e, bool report) {
   const int index = crowd->addAgent(&onMesh.x, &params);
   if (index < 0) {
     if (report && !e.reported && runtime_)
-      runtime_->GetLog().Error(fmt::format("NavMeshAgent on '{}': the navigation crowd is full ({} agents)",
-                                           object.name, maxAgents_));
+      runtime_->GetLog().Error(
+          fmt::format("NavMeshAgent on '{}': the navigation crowd is full ({} agents)", object.name, maxAgents_));
     e.reported = true;
     return;
   }
@@ -374,10 +377,9 @@ float NavigationWorld::FullRemainingDistance(const Entry& e) const {
   const dtPathCorridor& corridor = ca->corridor;
   int count = 0;
   Detour& d = *detour_;
-  const dtStatus status =
-      d.query->findStraightPath(ca->npos, corridor.getTarget(), corridor.getPath(), corridor.getPathCount(),
-                                d.straight.data(), d.straightFlags.data(), d.straightRefs.data(), &count,
-                                kMaxStraightPath);
+  const dtStatus status = d.query->findStraightPath(ca->npos, corridor.getTarget(), corridor.getPath(),
+                                                    corridor.getPathCount(), d.straight.data(), d.straightFlags.data(),
+                                                    d.straightRefs.data(), &count, kMaxStraightPath);
   if (dtStatusFailed(status) || count == 0) return glm::distance(ToVec(ca->npos), ToVec(corridor.getTarget()));
   float length = glm::distance(ToVec(ca->npos), ToVec(&d.straight[0]));
   for (int i = 1; i < count; ++i)
@@ -464,20 +466,28 @@ void NavigationWorld::PrepareStep(Entry& e) {
 
   float allowed = speed;
   bool finalApproach = false;
-  if (e.hasTarget && ca.targetState == DT_CROWDAGENT_TARGET_VALID) {
+  const bool valid = ca.targetState == DT_CROWDAGENT_TARGET_VALID;
+  if (e.hasTarget && (valid || Pending(ca.targetState))) {
     const float stopAt = std::max(agent.stoppingDistance, 0.0f);
-    bool known = false;
-    float distance = CornerDistance(ca, known);
-    const float brakingDistance = accel > 0.0f ? speed * speed / (2.0f * accel) : std::numeric_limits<float>::max();
-    if (!known && distance <= stopAt + brakingDistance) {
-      distance = FullRemainingDistance(e);
-      known = true;
+    bool known = true;
+    float distance = 0.0f;
+    if (valid) {
+      distance = CornerDistance(ca, known);
+      const float brakingDistance = accel > 0.0f ? speed * speed / (2.0f * accel) : std::numeric_limits<float>::max();
+      if (!known && distance <= stopAt + brakingDistance) {
+        distance = FullRemainingDistance(e);
+        known = true;
+      }
+    } else {
+      // A new destination, whose path the coming step works out (a chased target moves every frame):
+      // the straight line to it, the least the path can be, stands in for the path.
+      distance = glm::distance(ToVec(ca.npos), e.target);
     }
     if (known) {
       finalApproach = distance - stopAt < 2.0f * ca.params.radius;
       if (distance <= stopAt) {
         e.halted = true;
-      } else if (stopAt < kArriveDistance && distance <= kArriveDistance) {
+      } else if (valid && stopAt < kArriveDistance && distance <= kArriveDistance) {
         // Put it on the end of its path, at rest; the crowd's step moves it along the mesh to there.
         std::memcpy(ca.npos, ca.corridor.getTarget(), sizeof(ca.npos));
         std::fill(std::begin(ca.vel), std::end(ca.vel), 0.0f);
@@ -490,10 +500,11 @@ void NavigationWorld::PrepareStep(Entry& e) {
         // Within two radii of the end the crowd scales the agent's speed down by the distance left; braking
         // already does that, so the scale is undone (up to twice the top speed, which bounds the
         // avoidance's search) rather than letting the last steps crawl.
-        if (ca.ncorners > 0 && (ca.cornerFlags[ca.ncorners - 1] & DT_STRAIGHTPATH_END)) {
+        if (valid && ca.ncorners > 0 && (ca.cornerFlags[ca.ncorners - 1] & DT_STRAIGHTPATH_END)) {
           const float easing = 2.0f * ca.params.radius;
           const float left = dtVdist2D(ca.npos, &ca.cornerVerts[(ca.ncorners - 1) * 3]);
-          if (easing > 0.0f && left < easing) allowed = std::min(2.0f * speed, allowed * easing / std::max(left, 1e-3f));
+          if (easing > 0.0f && left < easing)
+            allowed = std::min(2.0f * speed, allowed * easing / std::max(left, 1e-3f));
         }
       }
     }
@@ -526,9 +537,8 @@ void NavigationWorld::FinishStep(Entry& e, float seconds) {
   if (vx * vx + vz * vz < kTurnMinSpeed * kTurnMinSpeed) return;
   const float heading = glm::degrees(std::atan2(vx, vz));
   const glm::vec3 forward = object.Forward();
-  const float current = forward.x * forward.x + forward.z * forward.z > 1e-8f
-                            ? glm::degrees(std::atan2(forward.x, forward.z))
-                            : heading;
+  const float current =
+      forward.x * forward.x + forward.z * forward.z > 1e-8f ? glm::degrees(std::atan2(forward.x, forward.z)) : heading;
   const float turn = WrapDegrees180(heading - current);
   const float step = std::max(agent.angularSpeed, 0.0f) * seconds;
   const float yaw = std::fabs(turn) <= step ? heading : current + std::copysign(step, turn);

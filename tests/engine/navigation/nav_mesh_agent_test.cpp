@@ -37,13 +37,14 @@ TEST_F(NavMeshAgentTest, StopsAtItsStoppingDistanceFromTheDestination) {
   // worst) and then brakes: it comes to rest up to speed² / (2 × acceleration) closer.
   const float runOn = 3.5f * 3.5f / (2.0f * 8.0f) + 3.5f * kFrame;
   const Case cases[] = {
-      {0.0f, true, 0.0f}, {0.3f, true, 0.05f}, {1.5f, true, 0.1f}, {3.0f, true, 0.1f},
-      {1.5f, false, runOn}, {3.0f, false, runOn},
+      {0.0f, true, 0.0f}, {0.3f, true, 0.05f},  {1.5f, true, 0.1f},
+      {3.0f, true, 0.1f}, {1.5f, false, runOn}, {3.0f, false, runOn},
   };
   Floor();
   Bake();
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "stopping distance " << c.stoppingDistance << ", auto braking " << c.autoBraking);
+    SCOPED_TRACE(testing::Message() << "stopping distance " << c.stoppingDistance << ", auto braking "
+                                    << c.autoBraking);
     NavMeshAgent& agent = Agent("walker", {-6.0f, 0.0f, 1.0f});
     agent.stoppingDistance = c.stoppingDistance;
     agent.autoBraking = c.autoBraking;
@@ -336,6 +337,50 @@ TEST_F(NavMeshAgentTest, PatrolSettingItsWaypointEveryFrameAdvancesOnlyOnArrival
   EXPECT_EQ(pendingFrames, 4);
 }
 
+TEST_F(NavMeshAgentTest, ChasingAMovingTargetItHoldsAtItsStoppingDistance) {
+  // The enemies' chase: every frame the target's position is the destination; the agent closes in to
+  // its stopping distance (its attack range) and keeps there, neither pushing into the target nor
+  // falling back while the target comes toward it.
+  Floor(30.0f);
+  Bake();
+  NavMeshAgent& chaser = Agent("chaser", {-10.0f, 0.0f, 0.0f});
+  chaser.stoppingDistance = 2.0f;
+  glm::vec3 target{0.0f, 0.0f, 0.0f};
+  struct Leg {
+    const char* what;
+    glm::vec3 velocity;  // of the target, metres per second
+    int frames;
+    int settle;  // frames before it is judged: catching up
+  };
+  const Leg legs[] = {
+      {"target stands", {0.0f, 0.0f, 0.0f}, 4 * 60, 3 * 60},
+      {"target walks away", {1.5f, 0.0f, 0.0f}, 4 * 60, 60},
+      {"target walks sideways", {0.0f, 0.0f, 1.0f}, 3 * 60, 60},
+      {"target comes closer", {-0.5f, 0.0f, 0.0f}, 2 * 60, 0},
+      {"target shuffles on the spot", {0.0f, 0.0f, 0.0f}, 2 * 60, 0},
+  };
+  int frame = 0;
+  for (const Leg& leg : legs) {
+    SCOPED_TRACE(leg.what);
+    float nearest = 1e9f, farthest = 0.0f;
+    for (int i = 0; i < leg.frames; ++i, ++frame) {
+      // A shuffle of a centimetre either way: a new destination every frame.
+      const glm::vec3 shuffle{0.0f, 0.0f, (frame % 2 ? 0.01f : -0.01f)};
+      target += leg.velocity * kFrame;
+      ASSERT_TRUE(chaser.SetDestination(target + shuffle));
+      Steps(1);
+      if (i < leg.settle) continue;
+      const float d = Flat(chaser.Object().Position(), target);
+      nearest = std::min(nearest, d);
+      farthest = std::max(farthest, d);
+    }
+    EXPECT_GE(nearest, chaser.stoppingDistance - 0.3f);
+    EXPECT_LE(farthest, chaser.stoppingDistance + 0.3f);
+  }
+  // At the end, with the target only shuffling, it stands still.
+  EXPECT_LT(glm::length(chaser.Velocity()), 0.01f);
+}
+
 TEST_F(NavMeshAgentTest, TurnsTowardItsVelocityAtItsAngularSpeed) {
   Floor();
   Bake();
@@ -344,7 +389,7 @@ TEST_F(NavMeshAgentTest, TurnsTowardItsVelocityAtItsAngularSpeed) {
     NavMeshAgent& agent = Agent("walker", {-5.0f, 0.0f, 0.0f});
     agent.updateRotation = updateRotation;
     agent.angularSpeed = 90.0f;
-    const glm::quat facing = agent.Object().Rotation();  // +z
+    const glm::quat facing = agent.Object().Rotation();     // +z
     ASSERT_TRUE(agent.SetDestination({5.0f, 0.0f, 0.0f}));  // along +x
     auto heading = [&] {
       const glm::vec3 f = agent.Object().Forward();

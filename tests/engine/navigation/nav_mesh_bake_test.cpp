@@ -19,7 +19,8 @@ using engine::navigation::NavGeometry;
 using engine::navigation::NavigationWorld;
 using engine::navigation::NavMeshSettings;
 
-void AddBox(std::vector<glm::vec3>& out, glm::vec3 center, glm::vec3 size, const glm::mat4& transform = glm::mat4(1.0f)) {
+void AddBox(std::vector<glm::vec3>& out, glm::vec3 center, glm::vec3 size,
+            const glm::mat4& transform = glm::mat4(1.0f)) {
   AppendBoxTriangles(transform, center, size, out);
 }
 
@@ -155,9 +156,9 @@ TEST(NavMeshBake, KeyChangesWithEveryInput) {
   const std::uint64_t key = NavBakeKey(floor, settings);
   EXPECT_EQ(NavBakeKey(Floor(10.0f), NavMeshSettings{}), key);
   std::vector<std::uint64_t> others;
-  for (float NavMeshSettings::*field : {&NavMeshSettings::agentRadius, &NavMeshSettings::agentHeight,
-                                        &NavMeshSettings::maxClimb, &NavMeshSettings::maxSlope,
-                                        &NavMeshSettings::cellSize, &NavMeshSettings::cellHeight}) {
+  for (float NavMeshSettings::*field :
+       {&NavMeshSettings::agentRadius, &NavMeshSettings::agentHeight, &NavMeshSettings::maxClimb,
+        &NavMeshSettings::maxSlope, &NavMeshSettings::cellSize, &NavMeshSettings::cellHeight}) {
     NavMeshSettings changed = settings;
     changed.*field += 0.01f;
     others.push_back(NavBakeKey(floor, changed));

@@ -89,10 +89,10 @@ TEST_F(NavMeshSurfaceTest, GathersActiveEnabledBoxesAndTheWorldsSources) {
   Surface();
   Steps(1);
   EXPECT_TRUE(WalkableAt({5.0f, 0.0f, 5.0f}));
-  EXPECT_FALSE(WalkableAt({0.0f, 0.0f, 0.0f}));   // the pillar
-  EXPECT_FALSE(WalkableAt({20.0f, 0.0f, 0.0f}));  // inactive
+  EXPECT_FALSE(WalkableAt({0.0f, 0.0f, 0.0f}));    // the pillar
+  EXPECT_FALSE(WalkableAt({20.0f, 0.0f, 0.0f}));   // inactive
   EXPECT_FALSE(WalkableAt({-20.0f, 0.0f, 0.0f}));  // disabled
-  EXPECT_TRUE(WalkableAt({0.0f, 0.0f, 20.0f}));   // from the world's source
+  EXPECT_TRUE(WalkableAt({0.0f, 0.0f, 20.0f}));    // from the world's source
   navigation.RemoveGeometrySource(slab);
 }
 

@@ -80,7 +80,9 @@ class NavWorld : public ::testing::Test {
     Box("floor", {0.0f, -0.5f, 0.0f}, {side, 1.0f, side}, true, scene);
   }
   /// A wall 2 m high standing on the floor.
-  void Wall(glm::vec3 center, glm::vec3 size) { Box("wall", {center.x, 1.0f, center.z}, {size.x, 2.0f, size.z}, false); }
+  void Wall(glm::vec3 center, glm::vec3 size) {
+    Box("wall", {center.x, 1.0f, center.z}, {size.x, 2.0f, size.z}, false);
+  }
 
   /// Bakes the boxes made so far through a surface and loads the mesh.
   engine::navigation::NavMeshSurface& Bake() {
