@@ -16,7 +16,8 @@ namespace engine::navigation {
 
 class NavMeshSurface : public Component {
  public:
-  /// Execution order: first frames with a lower order come first.
+  /// Its execution order (lower runs first), given by RegisterNavigationTypes: late, so that its first
+  /// frame comes after the others'.
   static constexpr int kExecutionOrder = 1000;
 
   // Authored bake settings; see NavMeshSettings.

@@ -62,11 +62,13 @@ class NavigationWorld final : public FrameService {
   std::string Load(std::shared_ptr<const NavMeshData> mesh);
   /// Drops the mesh; agents stay registered, off the mesh, until the next one is loaded.
   void ClearMesh();
+  /// A mesh is loaded and agents can walk.
   bool HasMesh() const;
   /// The loaded mesh, or null.
   const std::shared_ptr<const NavMeshData>& Mesh() const { return mesh_; }
   /// Changes whenever a mesh is loaded or cleared: tells a surface whether the mesh is still its own.
   std::uint32_t MeshVersion() const { return meshVersion_; }
+  /// The bakes Bake keeps for reuse.
   NavMeshCache& Cache() { return cache_; }
 
   // --- Geometry sources (colliders and the like), gathered by NavMeshSurface when it bakes ---
@@ -83,6 +85,7 @@ class NavigationWorld final : public FrameService {
   int AgentCount() const;
   /// Agents enabled with this world, on the mesh or waiting.
   int RegisteredAgentCount() const;
+  /// The crowd's capacity, as constructed.
   int MaxAgents() const { return maxAgents_; }
 
   /// Steps the crowd by `seconds` and moves the agents' objects; nothing happens at 0 seconds.

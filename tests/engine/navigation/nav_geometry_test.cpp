@@ -37,7 +37,9 @@ TEST(NavGeometry, BoxTrianglesFaceOutwardUnderAnyTransform) {
       EXPECT_GT(glm::dot(n, centroid - middle), 0.0f) << "triangle " << i / 3 << " faces inward";
       if (c.transform == glm::mat4(1.0f) && n.y > 0.0f) topArea += glm::length(n) / 2.0f;
     }
-    if (c.transform == glm::mat4(1.0f)) EXPECT_FLOAT_EQ(topArea, size.x * size.z);
+    if (c.transform == glm::mat4(1.0f)) {
+      EXPECT_FLOAT_EQ(topArea, size.x * size.z);
+    }
   }
 }
 

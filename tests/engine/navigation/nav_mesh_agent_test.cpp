@@ -207,7 +207,6 @@ TEST_F(NavMeshAgentTest, TimeScaleZeroHoldsItAndTheWalkGoesOnAfter) {
   Steps(30);
   const glm::vec3 pausedAt = agent.Object().Position();
   const glm::vec3 velocity = agent.Velocity();
-  const float remaining = agent.RemainingDistance();
 
   runtime.SetTimeScale(0.0f);
   // A destination set while paused waits too.
@@ -222,7 +221,7 @@ TEST_F(NavMeshAgentTest, TimeScaleZeroHoldsItAndTheWalkGoesOnAfter) {
   Steps(1);
   EXPECT_FALSE(agent.PathPending());
   EXPECT_GT(Flat(agent.Object().Position(), pausedAt), 0.0f);
-  EXPECT_LT(agent.RemainingDistance(), remaining + 4.0f);
+  EXPECT_NEAR(agent.RemainingDistance(), Flat(agent.Object().Position(), newDestination), 0.05f);
   EXPECT_TRUE(StepUntil([&] { return Arrived(agent); }, 6 * 60));
   EXPECT_LT(Flat(agent.Object().Position(), newDestination), 0.01f);
 }
