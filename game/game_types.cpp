@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/content/registry.h"
+#include "engine/physics/physics_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/flow/flow_types.h"
 #include "game/services/services_types.h"
@@ -19,6 +20,7 @@ void RegisterEngineTypes(engine::content::Registry& registry) {
       .Field("playOnAwake", &engine::AudioSource::playOnAwake)
       .Method("Play", &engine::AudioSource::Play)
       .Method("Stop", &engine::AudioSource::Stop);
+  engine::physics::RegisterPhysicsTypes(registry);
   engine::ui::RegisterUiTypes(registry);
 }
 
