@@ -5,14 +5,13 @@
 #include <fmt/format.h>
 #include <thread>
 
+#include "app/runtime_modules.h"
 #include "engine/automation/inspector.h"
 #include "engine/automation/script_runner.h"
 #include "engine/content/content_library.h"
 #include "engine/content/registry.h"
 #include "engine/core/quit_signals.h"
 #include "engine/core/runtime.h"
-#include "engine/input/input.h"
-#include "engine/navigation/navigation_world.h"
 #include "engine/ui/font.h"
 #include "game/game_types.h"
 #include "game/state/save_load.h"
@@ -77,15 +76,12 @@ int RunHeadless(const HeadlessOptions& options) {
 
   engine::FixedStepClock clock(options.frameSeconds);
   // The modules outlive the runtime: its last objects may still reach them as they go.
-  engine::input::Input input;
-  engine::navigation::NavigationWorld navigation;
+  RuntimeModules modules(library.Layers());
   engine::Runtime runtime({clock, *platform, log, &library});
-  input.UseTime(runtime.GetTime());
-  runtime.Provide(&input);
-  navigation.Install(runtime);
+  modules.Install(runtime);
   engine::automation::Inspector inspector(runtime, registry, &library);
   std::optional<engine::automation::ScriptRunner> runner;
-  if (script) runner.emplace(std::move(*script), runtime, input, inspector);
+  if (script) runner.emplace(std::move(*script), runtime, modules.input, inspector);
   engine::InstallQuitSignalHandlers();
   if (!runtime.Boot()) return 1;
 

@@ -7,6 +7,7 @@
 #include "engine/core/camera.h"
 #include "engine/input/input_types.h"
 #include "engine/navigation/navigation_types.h"
+#include "engine/physics/physics_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/flow/flow_types.h"
 #include "game/services/services_types.h"
@@ -45,6 +46,7 @@ void RegisterEngineTypes(engine::content::Registry& registry) {
       .Field("fieldOfView", &engine::Camera::fieldOfView)
       .Field("nearClipPlane", &engine::Camera::nearClipPlane)
       .Field("farClipPlane", &engine::Camera::farClipPlane);
+  engine::physics::RegisterPhysicsTypes(registry);
   engine::ui::RegisterUiTypes(registry);
   engine::input::RegisterInputTypes(registry);
   engine::animation::RegisterAnimationTypes(registry);

@@ -27,6 +27,16 @@ class ComponentBuilder {
     return *this;
   }
 
+  /// A rule over the whole component, checked after its fields are read:
+  /// `check(const T&, ReadContext&)` reports with `context.At(...)` and `context.Error(...)`.
+  template <class F>
+  ComponentBuilder& Check(F check) {
+    type_.check = [check = std::move(check)](const void* instance, ReadContext& context) {
+      check(*static_cast<const T*>(instance), context);
+    };
+    return *this;
+  }
+
   /// Live state shown beside the fields when the component is inspected:
   /// `write(const T&, nlohmann::json& out)` adds members to `out`.
   template <class F>

@@ -28,6 +28,8 @@ std::shared_ptr<const engine::ObjectTemplate> ContentLibrary::GetTemplate(std::s
 
 const std::vector<std::string>& ContentLibrary::BuildList() const { return store_->BuildList(); }
 
+const engine::LayerTable& ContentLibrary::Layers() const { return store_->Layers(); }
+
 std::string ContentLibrary::BuildScene(std::string_view name, engine::Runtime& runtime, engine::Scene& scene) {
   try {
     return store_->BuildScene(name, runtime, scene);

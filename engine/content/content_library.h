@@ -11,6 +11,7 @@
 
 #include "engine/content/asset.h"
 #include "engine/content/content_error.h"
+#include "engine/core/layer_table.h"
 #include "engine/core/object_template.h"
 #include "engine/core/scene_provider.h"
 
@@ -56,6 +57,9 @@ class ContentLibrary final : public engine::SceneProvider {
 
   /// Empty until LoadAll, and when build.json has errors.
   const std::vector<std::string>& BuildList() const override;
+  /// The collision layers build.json declares (layer 0 "Default" alone until LoadAll, or when it
+  /// declares none), for the physics world.
+  const engine::LayerTable& Layers() const;
   /// The loaded files, for reading values at run time as content would (the script runner's "set").
   const ContentStore& Store() const { return *store_; }
 

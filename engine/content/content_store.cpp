@@ -43,6 +43,51 @@ void AddError(ContentFile& file, const std::string& jsonPath, const std::string&
       {file.display, engine::EscapeControlCharacters(jsonPath), engine::EscapeControlCharacters(message)});
 }
 
+// "layers": up to 32 names, the index being the layer's number; "" leaves a layer unnamed.
+void ReadLayerNames(const nlohmann::json& value, engine::LayerTable& layers, ReadContext& context) {
+  std::size_t count = 0;
+  if (!context.ReadArraySize(value, count)) return;
+  if (count > static_cast<std::size_t>(engine::LayerTable::kLayerCount)) {
+    context.Error(std::to_string(count) + " layers are declared; there are " +
+                  std::to_string(engine::LayerTable::kLayerCount));
+    count = engine::LayerTable::kLayerCount;
+  }
+  engine::LayerTable read;
+  read.ClearNames();
+  for (std::size_t i = 0; i < count; ++i) {
+    auto element = context.At(i);
+    std::string name;
+    if (!context.ReadString(value[i], name) || name.empty()) continue;
+    if (int earlier = read.IndexOf(name); earlier >= 0) {
+      context.Error("the layer name " + Quoted(name) + " is also layer " + std::to_string(earlier));
+      continue;
+    }
+    read.SetName(static_cast<int>(i), std::move(name));
+  }
+  layers = std::move(read);
+}
+
+// "ignoreCollisions": pairs of layers (names or numbers) whose bodies never touch.
+void ReadIgnoredPairs(const nlohmann::json& value, engine::LayerTable& layers, ReadContext& context) {
+  std::size_t count = 0;
+  if (!context.ReadArraySize(value, count)) return;
+  for (std::size_t i = 0; i < count; ++i) {
+    auto element = context.At(i);
+    const nlohmann::json& pair = value[i];
+    if (!pair.is_array() || pair.size() != 2) {
+      context.Error("expected a pair of layers, [\"Enemy\", \"Enemy\"]");
+      continue;
+    }
+    int ends[2] = {0, 0};
+    bool ok = true;
+    for (std::size_t end = 0; end < 2; ++end) {
+      auto scope = context.At(end);
+      ok = context.ReadLayer(pair[end], ends[end]) && ok;
+    }
+    if (ok) layers.SetIgnored(ends[0], ends[1]);
+  }
+}
+
 }  // namespace
 
 ContentStore::ContentStore(std::filesystem::path root, const Registry& registry)
@@ -157,13 +202,25 @@ ContentFile& ContentStore::AddFile(ContentKind kind, std::string path) {
 }
 
 void ContentStore::LoadBuildList() {
+  layers_ = engine::LayerTable();
   ContentFile& build = AddFile(ContentKind::BuildList, kBuildFile);
   if (!build.parsed) return;
 
   ReadContext context(ReadContext::Mode::Check, registry_, this, build.display);
+  // The names first, whatever the order of the members: the pairs may name them, and so may every
+  // other file.
+  if (auto layers = build.json.find("layers"); layers != build.json.end()) {
+    auto scope = context.At("layers");
+    ReadLayerNames(*layers, layers_, context);
+  }
+  if (auto pairs = build.json.find("ignoreCollisions"); pairs != build.json.end()) {
+    auto scope = context.At("ignoreCollisions");
+    ReadIgnoredPairs(*pairs, layers_, context);
+  }
   std::vector<std::string> names;
   std::vector<std::string> sceneFiles;
   for (const auto& [key, value] : build.json.items()) {
+    if (key == "layers" || key == "ignoreCollisions") continue;
     auto scope = context.At(key);
     if (key != "scenes") {
       context.Error("unknown member '" + key + "'");

@@ -12,6 +12,7 @@
 
 #include "engine/content/content_file.h"
 #include "engine/content/read_context.h"
+#include "engine/core/layer_table.h"
 
 namespace engine {
 class Runtime;
@@ -46,6 +47,8 @@ class ContentStore : public std::enable_shared_from_this<ContentStore> {
   std::shared_ptr<const PrefabTemplate> FindTemplate(std::string_view path) const;
   /// Empty when build.json has errors.
   const std::vector<std::string>& BuildList() const { return buildList_; }
+  /// The collision layers build.json declares (what of them could be read when it has errors).
+  const engine::LayerTable& Layers() const { return layers_; }
   std::string BuildScene(std::string_view name, engine::Runtime& runtime, engine::Scene& scene) const;
 
   /// The component types the root of prefab `path` declares, including those of a prefab it is an
@@ -72,6 +75,7 @@ class ContentStore : public std::enable_shared_from_this<ContentStore> {
   /// Paths in the order their errors are reported: build.json, scenes in build order, the rest by path.
   std::vector<std::string> order_;
   std::vector<std::string> buildList_;
+  engine::LayerTable layers_;
   /// Every asset ever loaded, by path: the objects the game shares for the library's lifetime.
   std::map<std::string, std::shared_ptr<Asset>, std::less<>> assets_;
   std::map<std::string, std::shared_ptr<const PrefabTemplate>, std::less<>> templates_;

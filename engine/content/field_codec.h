@@ -1,10 +1,10 @@
 #pragma once
 // FieldCodec<T>: how an authored JSON value becomes a field of type T. Supported: bool, integers
 // (range-checked), float, double, std::string, registered enums, glm vectors (arrays), glm::quat
-// (Euler degrees), Ref<SceneObject> and Ref<component> ("#id"), std::shared_ptr to a registered asset
-// type ("data/x.json"), std::shared_ptr<const ObjectTemplate> ("prefabs/x.json"), engine::ActionList
-// (see action_codec.h), std::vector of any of these, and registered records (objects). Specialise
-// FieldCodec for other types.
+// (Euler degrees), engine::LayerMask (an array of layer names or numbers), Ref<SceneObject> and
+// Ref<component> ("#id"), std::shared_ptr to a registered asset type ("data/x.json"),
+// std::shared_ptr<const ObjectTemplate> ("prefabs/x.json"), engine::ActionList (see action_codec.h),
+// std::vector of any of these, and registered records (objects). Specialise FieldCodec for other types.
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -22,6 +22,7 @@
 #include "engine/content/asset.h"
 #include "engine/content/read_context.h"
 #include "engine/core/component.h"
+#include "engine/core/layer_mask.h"
 #include "engine/core/object_template.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
@@ -111,6 +112,8 @@ struct FieldCodec {
       context.ReadRotation(value, out);
     } else if constexpr (std::is_same_v<T, engine::ActionList>) {
       ReadActionList(value, out, context);
+    } else if constexpr (std::is_same_v<T, engine::LayerMask>) {
+      context.ReadLayerMask(value, out);
     } else if constexpr (!std::is_void_v<RefT>) {
       static_assert(std::is_same_v<RefT, engine::SceneObject> || std::is_base_of_v<engine::Component, RefT>,
                     "FieldCodec: Ref fields must refer to SceneObject or a component type");

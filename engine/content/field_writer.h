@@ -2,7 +2,8 @@
 // FieldWriter<T>: a field's current value as JSON, the mirror of FieldCodec for inspection. Object and
 // component references write as the object's name (null when empty or gone), data assets and prefabs as
 // their content path, enums by value name, glm vectors as arrays, rotations as Euler degrees in [0, 360),
-// action lists as arrays of {"target", "method", "argument"}, lists as arrays, records as objects.
+// layer masks as arrays of layer numbers, action lists as arrays of {"target", "method", "argument"},
+// lists as arrays, records as objects.
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -58,6 +59,11 @@ struct FieldWriterCodec {
       return WriteRotation(value);
     } else if constexpr (std::is_same_v<T, engine::ActionList>) {
       return WriteActionList(value);
+    } else if constexpr (std::is_same_v<T, engine::LayerMask>) {
+      nlohmann::json out = nlohmann::json::array();
+      for (int layer = 0; layer < 32; ++layer)
+        if (value.Contains(layer)) out.push_back(layer);
+      return out;
     } else if constexpr (!std::is_void_v<RefT>) {
       const auto* target = value.Get();
       if (!target) return nullptr;

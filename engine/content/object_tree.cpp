@@ -15,9 +15,6 @@ namespace engine::content {
 
 namespace {
 
-// Physics and cameras filter by layer bit, so a layer is one of 32.
-constexpr std::int64_t kLastLayer = 31;
-
 /// The members of an object entry other than components, children and the prefab.
 struct Properties {
   std::optional<std::string> name;
@@ -44,8 +41,8 @@ bool ReadProperty(const std::string& key, const nlohmann::json& value, Propertie
   } else if (key == "tag") {
     ReadOptional(value, properties.tag, context);
   } else if (key == "layer") {
-    std::int64_t layer = 0;
-    if (context.ReadInteger(value, 0, kLastLayer, layer)) properties.layer = static_cast<int>(layer);
+    int layer = 0;
+    if (context.ReadLayer(value, layer)) properties.layer = layer;
   } else if (key == "active") {
     ReadOptional(value, properties.active, context);
   } else if (key == "position") {

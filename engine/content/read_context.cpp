@@ -9,6 +9,8 @@
 #include "engine/content/prefab_template.h"
 #include "engine/content/registry.h"
 #include "engine/core/component.h"
+#include "engine/core/layer_mask.h"
+#include "engine/core/layer_table.h"
 #include "engine/core/object_template.h"
 #include "engine/core/text_escape.h"
 
@@ -185,6 +187,52 @@ bool ReadContext::ReadEnum(std::type_index type, const nlohmann::json& value, st
   }
   Error("expected the name of a " + e->name + " value");
   return false;
+}
+
+const engine::LayerTable& ReadContext::Layers() const {
+  static const engine::LayerTable kDefault;
+  return store_ ? store_->Layers() : kDefault;
+}
+
+bool ReadContext::ReadLayer(const nlohmann::json& value, int& out) {
+  if (value.is_string()) {
+    const auto& name = value.get_ref<const std::string&>();
+    const int layer = Layers().IndexOf(name);
+    if (layer < 0) {
+      Error("no layer named " + Quoted(name) + " (the named layers: " + Layers().DescribeNames() + ")");
+      return false;
+    }
+    out = layer;
+    return true;
+  }
+  if (value.is_number_integer()) {
+    std::int64_t layer = 0;
+    if (!ReadInteger(value, 0, engine::LayerTable::kLayerCount - 1, layer)) return false;
+    out = static_cast<int>(layer);
+    return true;
+  }
+  Error("expected a layer name or number");
+  return false;
+}
+
+bool ReadContext::ReadLayerMask(const nlohmann::json& value, engine::LayerMask& out) {
+  if (!value.is_array()) {
+    Error("expected an array of layer names or numbers");
+    return false;
+  }
+  engine::LayerMask read;
+  bool ok = true;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    auto scope = At(i);
+    int layer = 0;
+    if (ReadLayer(value[i], layer)) {
+      read = read | engine::LayerMask::Of(layer);
+    } else {
+      ok = false;
+    }
+  }
+  if (ok) out = read;
+  return ok;
 }
 
 bool ReadContext::ReadArraySize(const nlohmann::json& value, std::size_t& count) {

@@ -21,8 +21,10 @@
 
 namespace engine {
 class Component;
+class LayerTable;
 class ObjectTemplate;
 class SceneObject;
+struct LayerMask;
 }  // namespace engine
 
 namespace engine::content {
@@ -56,6 +58,8 @@ class ReadContext {
   bool Checking() const { return mode_ == Mode::Check; }
   const Registry& GetRegistry() const { return registry_; }
   const ContentStore* Store() const { return store_; }
+  /// The layer names of the library's build.json; without a store, only "Default" (layer 0).
+  const engine::LayerTable& Layers() const;
 
   /// What "#id" can name: declarations while checking, built objects while building. Not owned.
   void SetDeclarations(const ObjectDeclarations* declarations) { declarations_ = declarations; }
@@ -101,6 +105,10 @@ class ReadContext {
   bool ReadRotation(const nlohmann::json& value, glm::quat& out);
   /// A registered enum's value name, or one of its values as an integer.
   bool ReadEnum(std::type_index type, const nlohmann::json& value, std::int64_t& out);
+  /// A collision layer: its number (0..31) or its name in Layers().
+  bool ReadLayer(const nlohmann::json& value, int& out);
+  /// An array of layers, each a name or a number; [] is no layer.
+  bool ReadLayerMask(const nlohmann::json& value, engine::LayerMask& out);
   bool ReadArraySize(const nlohmann::json& value, std::size_t& count);
   static const nlohmann::json& Element(const nlohmann::json& array, std::size_t index);
   /// A registered record: a JSON object of its fields.

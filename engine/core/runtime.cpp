@@ -368,6 +368,16 @@ void Runtime::Quit() {
   pendingLoad_.reset();
 }
 
+void Runtime::SendTriggerEntered(SceneObject& trigger, Component& other) {
+  // A receiver may switch the object off (a volume that hurts once) or add components; by index, and
+  // each one checked when its turn comes.
+  for (std::size_t i = 0; i < trigger.components_.size(); ++i) {
+    Component& c = *trigger.components_[i];
+    if (c.enabledCalled_ && !Doomed(c) && c.IsActiveAndEnabled())
+      Guard(c, "OnTriggerEntered", [&] { c.OnTriggerEntered(other); });
+  }
+}
+
 void Runtime::SetTimeScale(float scale) { time_.timeScale = scale < 0.0f ? 0.0f : scale; }
 
 void Runtime::Post(std::function<void()> callback) { posted_.push_back(std::move(callback)); }

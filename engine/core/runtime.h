@@ -149,6 +149,9 @@ class Runtime {
   /// Calls `component`'s registered method `method` now, guarded like a hook: what it throws is logged.
   /// Logs an error when the type registered no such method.
   void CallMethod(Component& component, std::string_view method, const MessageArg& arg);
+  /// Tells every active, enabled component of `trigger` that the body `other` entered a trigger volume
+  /// on it (the physics world calls this), guarded like a hook.
+  void SendTriggerEntered(SceneObject& trigger, Component& other);
 
   Log& GetLog() const { return log_; }
   Platform& GetPlatform() const { return platform_; }

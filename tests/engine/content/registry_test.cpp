@@ -5,7 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "content_test_support.h"
+#include "engine/content/read_context.h"
 #include "engine/core/type_table.h"
 
 namespace {
@@ -84,6 +87,28 @@ TEST_F(ContentRegistry, FindsEveryKindByNameAndType) {
   EXPECT_EQ(registry.FindComponent("ProbeLevels"), nullptr) << "kinds do not mix";
   EXPECT_EQ(registry.NameOf(typeid(ProbeLevel)), "ProbeLevel");
   EXPECT_THAT(registry.NameOf(typeid(ProbeUnregistered)), HasSubstr("ProbeUnregistered"));
+}
+
+TEST_F(ContentRegistry, ComponentCheckRunsAfterItsFieldsWhenCheckingOnly) {
+  registry.AddComponent<ProbeTarget>("ProbeTarget")
+      .Field("health", &ProbeTarget::health)
+      .Check([](const ProbeTarget& target, engine::content::ReadContext& context) {
+        if (target.health >= 0) return;
+        auto scope = context.At("health");
+        context.Error("must not be negative");
+      });
+  const engine::content::ComponentType& type = *registry.FindComponent("ProbeTarget");
+  const nlohmann::json fields = nlohmann::json::parse(R"({ "health": -3 })");
+  ProbeTarget target;
+  engine::content::ReadContext check(engine::content::ReadContext::Mode::Check, registry, nullptr, "probe.json");
+  check.ReadFields(type, type.self(target), fields);
+  ASSERT_EQ(check.Errors().size(), 1u);
+  EXPECT_EQ(check.Errors()[0].ToString(), "probe.json: /health: must not be negative");
+
+  engine::content::ReadContext build(engine::content::ReadContext::Mode::Build, registry, nullptr, "probe.json");
+  build.ReadFields(type, type.self(target), fields);
+  EXPECT_TRUE(build.Errors().empty());
+  EXPECT_EQ(target.health, -3);
 }
 
 TEST_F(ContentRegistry, RegisteringAgainReplaces) {

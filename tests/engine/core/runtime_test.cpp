@@ -329,6 +329,30 @@ TEST_F(Runtime, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(Errors(), 1 + 1 + 1 + 3 + 3 + 3 + 3);
 }
 
+TEST_F(Runtime, TriggerEntryReachesTheActiveEnabledComponentsOfTheObjectGuarded) {
+  engine::SceneObject& volume = runtime.CreateObject("volume");
+  Probe& first = AddProbe(volume, "first");
+  Probe& off = AddProbe(volume, "off");
+  AddProbe(volume, "last");
+  off.SetEnabled(false);
+  first.on["TriggerEntered"] = [](Probe& self) { self.ReadTarget(); };  // throws: logged, the others still hear
+  Probe& body = Spawn("body");
+  Steps(1);
+  Take();
+
+  runtime.SendTriggerEntered(volume, body);
+  EXPECT_THAT(Take(), ElementsAre("first.TriggerEntered body", "last.TriggerEntered body"));
+  EXPECT_EQ(Errors(), 1);
+  EXPECT_TRUE(capture.Contains("in Probe.OnTriggerEntered on 'volume'"));
+
+  // A receiver that switches the volume off ends the delivery there.
+  first.on["TriggerEntered"] = [&](Probe&) { volume.SetActive(false); };
+  runtime.SendTriggerEntered(volume, body);
+  EXPECT_THAT(Take(), ElementsAre("first.TriggerEntered body", "first.Disabled", "last.Disabled"));
+  runtime.SendTriggerEntered(volume, body);
+  EXPECT_THAT(Take(), IsEmpty());
+}
+
 TEST_F(Runtime, FindLooksAtActiveObjectsInBothScenes) {
   engine::SceneObject& grunt = runtime.CreateObject("Enemy");
   grunt.tag = "Enemy";

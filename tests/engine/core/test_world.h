@@ -120,6 +120,10 @@ class Probe : public engine::Component {
     Run("FocusChanged");
   }
   void OnQuit() override { Hook("Quit"); }
+  void OnTriggerEntered(engine::Component& other) override {
+    Note("TriggerEntered " + other.Object().name);
+    Run("TriggerEntered");
+  }
 
  private:
   void Hook(std::string_view hook, bool perFrame = false) {

@@ -1,0 +1,15 @@
+#include "engine/physics/box_collider.h"
+
+namespace engine::physics {
+
+ColliderVolume BoxCollider::Volume() const {
+  const Pose pose = WorldPose();
+  ColliderVolume v;
+  v.kind = ColliderVolume::Kind::Box;
+  v.center = pose.position + pose.rotation * (pose.scale * center);
+  v.rotation = pose.rotation;
+  v.halfExtents = 0.5f * glm::abs(size) * pose.scale;
+  return v;
+}
+
+}  // namespace engine::physics

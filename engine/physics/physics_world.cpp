@@ -1,0 +1,311 @@
+#include "engine/physics/physics_world.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_world_internal.h"
+
+namespace engine::physics {
+
+void BulletDelete::operator()(btCollisionDispatcher* p) const { delete p; }
+void BulletDelete::operator()(btCollisionObject* p) const { delete p; }
+void BulletDelete::operator()(btCollisionShape* p) const { delete p; }
+void BulletDelete::operator()(btCollisionWorld* p) const { delete p; }
+void BulletDelete::operator()(btDbvtBroadphase* p) const { delete p; }
+void BulletDelete::operator()(btDefaultCollisionConfiguration* p) const { delete p; }
+void BulletDelete::operator()(btNullPairCache* p) const { delete p; }
+void BulletDelete::operator()(btTriangleIndexVertexArray* p) const { delete p; }
+
+namespace {
+
+// Bullet rounds a box's edges by its margin. A small one keeps corners where they are drawn; a thin
+// box gets a thinner one, since the margin must fit inside it.
+constexpr float kBoxMargin = 0.01f;
+
+btVector3 ToBullet(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+
+bool Finite(const ColliderVolume& v) {
+  const float sum = v.center.x + v.center.y + v.center.z + v.rotation.x + v.rotation.y + v.rotation.z +
+                    v.rotation.w + v.halfExtents.x + v.halfExtents.y + v.halfExtents.z + v.radius + v.halfHeight +
+                    v.scale.x + v.scale.y + v.scale.z;
+  return std::isfinite(sum);
+}
+
+/// Whether the two volumes need different Bullet shapes (rather than the same one moved).
+bool SameShape(const ColliderVolume& a, const ColliderVolume& b) {
+  if (a.kind != b.kind) return false;
+  switch (a.kind) {
+    case ColliderVolume::Kind::Box:
+      return a.halfExtents == b.halfExtents;
+    case ColliderVolume::Kind::Sphere:
+      return a.radius == b.radius;
+    case ColliderVolume::Kind::Capsule:
+      return a.radius == b.radius && a.halfHeight == b.halfHeight;
+    case ColliderVolume::Kind::Mesh:
+      return a.scale == b.scale;
+  }
+  return false;
+}
+
+/// The bodies of a trigger's volume this step: non-trigger bodies on layers that touch the trigger's.
+class TriggerContacts final : public btCollisionWorld::ContactResultCallback {
+ public:
+  TriggerContacts(PhysicsWorld::Impl& world, Body& trigger, std::uint32_t stamp)
+      : world_(world), trigger_(trigger), layer_(world.LayerOf(trigger)), stamp_(stamp) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const Body& other = world_.bodies[static_cast<std::size_t>(object->getUserIndex())];
+    return other.collider && &other != &trigger_ && other.stamp != stamp_ && !world_.IsTrigger(other) &&
+           world_.layers.Collides(layer_, world_.LayerOf(other));
+  }
+
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    // Bullet also reports near misses within its contact threshold.
+    if (point.getDistance() > 0.0f) return 0.0f;
+    const btCollisionObject* object =
+        a->getCollisionObject() == trigger_.object.get() ? b->getCollisionObject() : a->getCollisionObject();
+    const auto index = static_cast<std::uint32_t>(object->getUserIndex());
+    Body& other = world_.bodies[index];
+    if (other.stamp == stamp_) return 0.0f;
+    other.stamp = stamp_;
+    trigger_.inside.push_back(other.Id(index));
+    return 0.0f;
+  }
+
+ private:
+  PhysicsWorld::Impl& world_;
+  Body& trigger_;
+  int layer_;
+  std::uint32_t stamp_;
+};
+
+bool BySequence(const BodyId& a, const BodyId& b) { return a.sequence < b.sequence; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// The Bullet world and its bodies
+
+PhysicsWorld::Impl::Impl()
+    : configuration(new btDefaultCollisionConfiguration()),
+      dispatcher(new btCollisionDispatcher(configuration.get())),
+      pairs(new btNullPairCache()),
+      broadphase(new btDbvtBroadphase(pairs.get())),
+      world(new btCollisionWorld(dispatcher.get(), broadphase.get(), configuration.get())) {
+  // Nothing asks the broadphase for pairs (queries walk its trees), so moving a body need not look for them.
+  broadphase->m_deferedcollide = true;
+}
+
+PhysicsWorld::Impl::~Impl() {
+  for (Body& body : bodies)
+    if (body.collider) world->removeCollisionObject(body.object.get());
+}
+
+Body* PhysicsWorld::Impl::Resolve(const BodyId& id) {
+  if (id.index >= bodies.size()) return nullptr;
+  Body& body = bodies[id.index];
+  return body.collider && body.generation == id.generation ? &body : nullptr;
+}
+
+int PhysicsWorld::Impl::LayerOf(const Body& body) const {
+  const int layer = body.collider->Object().layer;
+  assert(layer >= 0 && layer < LayerTable::kLayerCount && "a scene object's layer must be 0..31");
+  return layer;
+}
+
+bool PhysicsWorld::Impl::BuildShape(Body& body, const ColliderVolume& v) {
+  switch (v.kind) {
+    case ColliderVolume::Kind::Box: {
+      auto* box = new btBoxShape(ToBullet(v.halfExtents));
+      const float thinnest = std::min({v.halfExtents.x, v.halfExtents.y, v.halfExtents.z});
+      box->setMargin(std::min(kBoxMargin, 0.5f * thinnest));
+      body.shape.reset(box);
+      return true;
+    }
+    case ColliderVolume::Kind::Sphere:
+      body.shape.reset(new btSphereShape(v.radius));
+      return true;
+    case ColliderVolume::Kind::Capsule:
+      body.shape.reset(new btCapsuleShape(v.radius, 2.0f * v.halfHeight));
+      return true;
+    case ColliderVolume::Kind::Mesh:
+      break;
+  }
+  const auto* mesh = dynamic_cast<const MeshCollider*>(body.collider);
+  const std::string problem = mesh ? mesh->Problem() : "only a MeshCollider has a mesh volume";
+  if (!problem.empty()) {
+    body.collider->GetLog().Error(
+        fmt::format("MeshCollider on '{}' is left out of the physics world: {}", body.collider->Object().name, problem));
+    return false;
+  }
+  body.meshVertices.clear();
+  for (const glm::vec3& vertex : mesh->vertices) body.meshVertices.insert(body.meshVertices.end(), {vertex.x, vertex.y, vertex.z});
+  body.meshIndices = mesh->triangles;
+  body.meshArrays.reset(new btTriangleIndexVertexArray(
+      static_cast<int>(body.meshIndices.size() / 3), body.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
+      static_cast<int>(mesh->vertices.size()), body.meshVertices.data(), 3 * static_cast<int>(sizeof(float))));
+  auto* shape = new btBvhTriangleMeshShape(body.meshArrays.get(), true);
+  shape->setLocalScaling(ToBullet(v.scale));
+  body.shape.reset(shape);
+  return true;
+}
+
+void PhysicsWorld::Impl::PlaceObject(Body& body) {
+  const glm::quat q = glm::normalize(body.volume.rotation);
+  body.object->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBullet(body.volume.center)));
+}
+
+void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
+  index = static_cast<std::uint32_t>(bodies.size());
+  if (!freeSlots.empty()) {
+    index = freeSlots.back();
+    freeSlots.pop_back();
+  } else {
+    bodies.emplace_back();
+  }
+  Body& body = bodies[index];
+  body.collider = &collider;
+  ++body.generation;
+  body.sequence = nextSequence++;
+  body.volume = collider.Volume();
+  if (!Finite(body.volume) || !BuildShape(body, body.volume)) {
+    if (!Finite(body.volume))
+      collider.GetLog().Error(
+          fmt::format("A collider on '{}' is left out of the physics world: its pose is not finite", collider.Object().name));
+    body.collider = nullptr;
+    freeSlots.push_back(index);
+    return;
+  }
+  body.object.reset(new btCollisionObject());
+  body.object->setCollisionShape(body.shape.get());
+  body.object->setUserIndex(static_cast<int>(index));
+  PlaceObject(body);
+  world->addCollisionObject(body.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  order.push_back(index);
+}
+
+void PhysicsWorld::Impl::Remove(std::uint32_t index) {
+  Body& body = bodies[index];
+  world->removeCollisionObject(body.object.get());
+  body.object.reset();
+  body.shape.reset();
+  body.meshArrays.reset();
+  body.collider = nullptr;
+  body.touching.clear();
+  body.inside.clear();
+  order.erase(std::find(order.begin(), order.end(), index));
+  freeSlots.push_back(index);
+}
+
+void PhysicsWorld::Impl::Sync(Body& body) {
+  const ColliderVolume v = body.collider->Volume();
+  if (v == body.volume || !Finite(v)) return;
+  if (!SameShape(v, body.volume)) {
+    if (v.kind == ColliderVolume::Kind::Mesh && body.volume.kind == ColliderVolume::Kind::Mesh) {
+      body.shape->setLocalScaling(ToBullet(v.scale));
+    } else if (BuildShape(body, v)) {
+      body.object->setCollisionShape(body.shape.get());
+    }
+  }
+  body.volume = v;
+  PlaceObject(body);
+  world->updateSingleAabb(body.object.get());
+}
+
+void PhysicsWorld::Impl::SyncAll() {
+  for (std::uint32_t index : order) Sync(bodies[index]);
+}
+
+void PhysicsWorld::Impl::StepTriggers() {
+  SyncAll();
+  entries.clear();
+  for (std::uint32_t index : order) {
+    Body& trigger = bodies[index];
+    if (!IsTrigger(trigger)) continue;
+    trigger.inside.clear();
+    TriggerContacts contacts(*this, trigger, ++nextStamp);
+    world->contactTest(trigger.object.get(), contacts);
+    std::sort(trigger.inside.begin(), trigger.inside.end(), BySequence);
+    // An entry is a body inside now that was not at the last step; a body that left the world and came
+    // back has a new sequence, so it enters again.
+    for (const BodyId& id : trigger.inside)
+      if (!std::binary_search(trigger.touching.begin(), trigger.touching.end(), id, BySequence))
+        entries.push_back({trigger.Id(index), id});
+    std::swap(trigger.touching, trigger.inside);
+  }
+  // Receivers may switch volumes and bodies off (or on) as they go: each entry is looked up again when
+  // its turn comes, and one whose trigger or body has left is dropped.
+  for (const Entry& entry : entries) {
+    Body* trigger = Resolve(entry.trigger);
+    Body* other = trigger ? Resolve(entry.other) : nullptr;
+    if (!other) continue;
+    SceneObject& object = trigger->collider->Object();
+    object.GetRuntime().SendTriggerEntered(object, *other->collider);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// PhysicsWorld
+
+PhysicsWorld::PhysicsWorld(LayerTable layers) : impl_(std::make_unique<Impl>()) { impl_->layers = std::move(layers); }
+
+PhysicsWorld::~PhysicsWorld() {
+  for (Body& body : impl_->bodies)
+    if (body.collider) body.collider->link_.Clear();
+}
+
+void PhysicsWorld::Install(Runtime& runtime) {
+  runtime.AddFrameService(*this);
+  runtime.Provide<PhysicsWorld>(this);
+}
+
+const LayerTable& PhysicsWorld::Layers() const { return impl_->layers; }
+
+void PhysicsWorld::SetLayers(LayerTable layers) { impl_->layers = std::move(layers); }
+
+LayerMask PhysicsWorld::DefaultQueryLayers() const {
+  const LayerTable& layers = impl_->layers;
+  return ~(LayerMask::Of(layers.IndexOf("IgnoreRaycast")) | LayerMask::Of(layers.IndexOf("Ignore Raycast")));
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+  assert(!collider.link_.world && "a collider joins one world once");
+  std::uint32_t index = 0;
+  impl_->Add(collider, index);
+  if (impl_->bodies[index].collider != &collider) return;
+  collider.link_.world = this;
+  collider.link_.index = index;
+  collider.link_.generation = impl_->bodies[index].generation;
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+  assert(collider.link_.world == this && "a collider leaves the world it is in");
+  impl_->Remove(collider.link_.index);
+  collider.link_.Clear();
+}
+
+void PhysicsWorld::SyncTransforms() const { impl_->SyncAll(); }
+
+void PhysicsWorld::SyncOne(Collider& collider) const {
+  if (collider.link_.world == this) impl_->Sync(impl_->bodies[collider.link_.index]);
+}
+
+void PhysicsWorld::GetColliders(std::vector<Collider*>& out) const {
+  out.clear();
+  for (std::uint32_t index : impl_->order) out.push_back(impl_->bodies[index].collider);
+}
+
+std::size_t PhysicsWorld::ColliderCount() const { return impl_->order.size(); }
+
+void PhysicsWorld::PhysicsStep(float /*seconds*/) { impl_->StepTriggers(); }
+
+}  // namespace engine::physics

@@ -1,0 +1,119 @@
+#pragma once
+// Private to the physics module's implementation files (physics_world.cpp, physics_world_queries.cpp):
+// the world's bodies and Bullet objects. Bullet's classes are only named here; the .cpp files include
+// Bullet.
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/layer_table.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+
+class btCollisionDispatcher;
+class btCollisionObject;
+class btCollisionShape;
+class btCollisionWorld;
+class btDbvtBroadphase;
+class btDefaultCollisionConfiguration;
+class btNullPairCache;
+class btTriangleIndexVertexArray;
+
+namespace engine::physics {
+
+/// Deletes Bullet objects where their types are complete (physics_world.cpp).
+struct BulletDelete {
+  void operator()(btCollisionDispatcher* p) const;
+  void operator()(btCollisionObject* p) const;
+  void operator()(btCollisionShape* p) const;
+  void operator()(btCollisionWorld* p) const;
+  void operator()(btDbvtBroadphase* p) const;
+  void operator()(btDefaultCollisionConfiguration* p) const;
+  void operator()(btNullPairCache* p) const;
+  void operator()(btTriangleIndexVertexArray* p) const;
+};
+template <class T>
+using BulletPtr = std::unique_ptr<T, BulletDelete>;
+
+/// A body as the world knows it: a slot and the generation of its occupant, so a body that left (and
+/// the one that took its slot) is told apart. `sequence` orders bodies by when they joined.
+struct BodyId {
+  std::uint32_t index = 0;
+  std::uint32_t generation = 0;
+  std::uint64_t sequence = 0;
+};
+
+struct Body {
+  /// Null while the slot is free.
+  Collider* collider = nullptr;
+  std::uint32_t generation = 0;
+  std::uint64_t sequence = 0;
+  BulletPtr<btCollisionObject> object;
+  BulletPtr<btCollisionShape> shape;
+  // A mesh's own copy of its triangles, which Bullet reads in place.
+  BulletPtr<btTriangleIndexVertexArray> meshArrays;
+  std::vector<float> meshVertices;
+  std::vector<int> meshIndices;
+  /// The volume the Bullet object has now.
+  ColliderVolume volume;
+  /// Marks the body as found by the query running now.
+  std::uint32_t stamp = 0;
+  /// A trigger's bodies inside it at the last step, by sequence; `inside` is filled for this step.
+  std::vector<BodyId> touching;
+  std::vector<BodyId> inside;
+
+  BodyId Id(std::uint32_t index) const { return {index, generation, sequence}; }
+};
+
+struct PhysicsWorld::Impl {
+  Impl();
+  ~Impl();
+
+  /// The body in slot `id.index` if it is still the one `id` names.
+  Body* Resolve(const BodyId& id);
+  /// The layer the body's object is on now.
+  int LayerOf(const Body& body) const;
+  bool IsTrigger(const Body& body) const { return body.collider->isTrigger; }
+
+  /// Gives `collider` a body in slot `index`; the slot is left free when the collider cannot have one.
+  void Add(Collider& collider, std::uint32_t& index);
+  void Remove(std::uint32_t index);
+  void SyncAll();
+  void Sync(Body& body);
+  /// Makes the Bullet shape for `volume`; false (with the reason logged) when there is none to make.
+  bool BuildShape(Body& body, const ColliderVolume& volume);
+  /// Puts the Bullet object where `body.volume` is.
+  void PlaceObject(Body& body);
+  void StepTriggers();
+
+  /// The colliders overlapping the sphere, into `found` by sequence; with `first`, at most one.
+  void Overlap(const glm::vec3& center, float radius, LayerMask mask, QueryTriggers triggers, bool first);
+  /// The nearest collider on the segment (of non-zero length).
+  bool Ray(const glm::vec3& from, const glm::vec3& to, LayerMask mask, QueryTriggers triggers, RaycastHit& hit);
+
+  LayerTable layers;
+  BulletPtr<btDefaultCollisionConfiguration> configuration;
+  BulletPtr<btCollisionDispatcher> dispatcher;
+  BulletPtr<btNullPairCache> pairs;
+  BulletPtr<btDbvtBroadphase> broadphase;
+  BulletPtr<btCollisionWorld> world;
+
+  std::vector<Body> bodies;
+  std::vector<std::uint32_t> freeSlots;
+  /// Occupied slots by sequence.
+  std::vector<std::uint32_t> order;
+  std::uint64_t nextSequence = 1;
+  std::uint32_t nextStamp = 0;
+
+  // Reused from query to query and step to step, so that they allocate nothing once warm.
+  std::vector<std::pair<std::uint64_t, Collider*>> found;
+  struct Entry {
+    BodyId trigger;
+    BodyId other;
+  };
+  std::vector<Entry> entries;
+};
+
+}  // namespace engine::physics

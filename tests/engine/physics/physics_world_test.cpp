@@ -1,0 +1,253 @@
+// PhysicsWorld: colliders joining and leaving, following their objects, and trigger entries.
+
+#include "engine/physics/physics_world.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "physics_test_world.h"
+
+namespace physics_test {
+namespace {
+
+using engine::LayerMask;
+using engine::physics::BoxCollider;
+using engine::physics::Collider;
+using engine::physics::QueryTriggers;
+using engine::physics::RaycastHit;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using PhysicsWorld = PhysicsTest;
+
+TEST_F(PhysicsWorld, HelloFloorLineAndOverlap) {
+  // A floor whose top is at y = 0, and a crate on it.
+  Floor();
+  BoxCollider& crate = Box("Crate", {3.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f});
+
+  RaycastHit hit;
+  ASSERT_TRUE(world.Linecast({0.0f, 10.0f, 0.0f}, {0.0f, -10.0f, 0.0f}, world.DefaultQueryLayers(), hit));
+  EXPECT_EQ(hit.collider->Object().name, "Floor");
+  EXPECT_NEAR(hit.distance, 10.0f, 1e-4f);
+  ExpectNear(hit.normal, {0.0f, 1.0f, 0.0f});
+
+  std::vector<Collider*> near = world.OverlapSphere({2.0f, 1.0f, 0.0f}, 0.6f, LayerMask::Everything());
+  EXPECT_THAT(near, ElementsAre(&crate));
+  EXPECT_THAT(world.OverlapSphere({2.0f, 1.0f, 0.0f}, 0.6f, LayerMask::Of(kGround)), IsEmpty());
+}
+
+TEST_F(PhysicsWorld, CollidersAreInTheWorldWhileEnabledOnAnActiveObject) {
+  engine::SceneObject& parent = Place("Parent", {0.0f, 0.0f, 0.0f});
+  BoxCollider& box = Box("Box", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+  box.Object().SetParent(&parent);
+  const auto found = [&] { return world.CheckSphere({0.0f, 0.0f, 0.0f}, 0.1f, LayerMask::Everything()); };
+  ASSERT_EQ(box.World(), &world);
+  EXPECT_TRUE(found());
+
+  const std::pair<const char*, std::function<void(bool)>> switches[] = {
+      {"the collider", [&](bool on) { box.SetEnabled(on); }},
+      {"its object", [&](bool on) { box.Object().SetActive(on); }},
+      {"its parent", [&](bool on) { parent.SetActive(on); }},
+  };
+  for (const auto& [what, set] : switches) {
+    SCOPED_TRACE(what);
+    set(false);
+    EXPECT_EQ(box.World(), nullptr);
+    EXPECT_EQ(world.ColliderCount(), 0u);
+    EXPECT_FALSE(found());
+    set(true);
+    EXPECT_EQ(box.World(), &world);
+    EXPECT_TRUE(found());
+  }
+
+  runtime.Destroy(box.Object());
+  EXPECT_TRUE(found());  // destruction waits for the end of the frame
+  Steps(1);
+  EXPECT_EQ(world.ColliderCount(), 0u);
+  EXPECT_FALSE(found());
+}
+
+TEST_F(PhysicsWorld, AQueryRightAfterAnObjectChangesSeesItsNewPose) {
+  engine::SceneObject& parent = Place("Parent", {0.0f, 0.0f, 0.0f});
+  BoxCollider& box = Box("Box", {0.0f, 0.0f, 5.0f}, {1.0f, 1.0f, 1.0f});
+  box.Object().SetParent(&parent);
+  // Distance along +z from the origin to the box's near face, after each change in turn.
+  const auto nearFace = [&]() -> float {
+    RaycastHit hit;
+    return world.Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 100.0f, LayerMask::Everything(), hit) ? hit.distance
+                                                                                                        : -1.0f;
+  };
+  ASSERT_NEAR(nearFace(), 4.5f, 1e-4f);
+
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"moved", [&] { box.Object().localPosition.z = 7.0f; }},
+      {"parent moved", [&] { parent.localPosition.z = 1.0f; }},
+      {"parent scaled", [&] { parent.localScale = glm::vec3(2.0f); }},
+      {"size changed", [&] { box.size = {1.0f, 1.0f, 3.0f}; }},
+      {"centre changed", [&] { box.center = {0.0f, 0.0f, -1.0f}; }},
+      {"parent turned away", [&] { parent.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)); }},
+  };
+  // Box middle (parent space) 7, parent at 1, scale 2: middle at 15, half depth 1, then 3, then moved 2 back.
+  const float expected[] = {6.5f, 7.5f, 14.0f, 12.0f, 10.0f, -1.0f};
+  for (std::size_t i = 0; i < std::size(changes); ++i) {
+    SCOPED_TRACE(changes[i].first);
+    changes[i].second();
+    EXPECT_NEAR(nearFace(), expected[i], 1e-3f);
+  }
+}
+
+TEST_F(PhysicsWorld, ListsItsCollidersInTheOrderTheyJoined) {
+  BoxCollider& a = Box("A", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+  BoxCollider& b = Box("B", {5.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+  BoxCollider& c = Box("C", {-5.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+  a.SetEnabled(false);
+  a.SetEnabled(true);
+  std::vector<Collider*> colliders;
+  world.GetColliders(colliders);
+  EXPECT_THAT(colliders, ElementsAre(&b, &c, &a));
+}
+
+TEST_F(PhysicsWorld, AWorldGoneFirstLeavesItsCollidersInNone) {
+  auto gone = std::make_unique<engine::physics::PhysicsWorld>();
+  {
+    engine::Runtime other{{clock, platform, log, nullptr}};
+    gone->Install(other);
+    auto& box = other.CreateObject("Box").AddComponent<BoxCollider>();
+    ASSERT_EQ(box.World(), gone.get());
+    other.Provide<engine::physics::PhysicsWorld>(nullptr);
+    gone.reset();
+    EXPECT_EQ(box.World(), nullptr);
+    box.SetEnabled(false);
+  }
+  EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(PhysicsWorld, AMeshThatNamesMissingVerticesStaysOutWithAnError) {
+  auto& mesh = Place("Broken", {0.0f, 0.0f, 0.0f}).AddComponent<engine::physics::MeshCollider>();
+  EXPECT_EQ(world.ColliderCount(), 0u);  // added empty: no triangles yet
+  mesh.SetEnabled(false);
+  mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+  mesh.triangles = {0, 2, 3};
+  mesh.SetEnabled(true);
+  EXPECT_EQ(mesh.World(), nullptr);
+  EXPECT_TRUE(capture.Contains("MeshCollider on 'Broken' is left out of the physics world: triangle 0 names vertex 3"));
+  EXPECT_EQ(Errors(), 2);
+
+  mesh.SetEnabled(false);
+  mesh.triangles = {0, 2, 1};
+  mesh.SetEnabled(true);
+  EXPECT_EQ(mesh.World(), &world);
+  EXPECT_EQ(Errors(), 2);
+}
+
+// --- Triggers
+
+class PhysicsTriggers : public PhysicsTest {
+ protected:
+  /// A trigger volume 2 wide at the origin that records what enters it.
+  BoxCollider& Volume(std::string name = "Volume", int layer = kEnemy) {
+    BoxCollider& volume = Box(std::move(name), {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f}, layer);
+    volume.isTrigger = true;
+    volume.Object().AddComponent<EntryRecorder>(entries);
+    return volume;
+  }
+  std::vector<std::string> Take() { return std::exchange(entries, {}); }
+};
+
+TEST_F(PhysicsTriggers, ABodyEntersOncePerEntry) {
+  Volume();
+  auto& ball = Sphere("Ball", {5.0f, 0.0f, 0.0f}, 0.5f, kPlayer);
+  Steps(2);
+  EXPECT_THAT(Take(), IsEmpty());
+
+  ball.Object().localPosition.x = 1.2f;  // its edge just inside
+  Steps(1);
+  EXPECT_THAT(Take(), ElementsAre("Volume <- Ball"));
+  ball.Object().localPosition.x = 0.0f;
+  Steps(3);
+  EXPECT_THAT(Take(), IsEmpty());
+
+  ball.Object().localPosition.x = 1.6f;  // out
+  Steps(1);
+  ball.Object().localPosition.x = 1.4f;  // in again
+  Steps(2);
+  EXPECT_THAT(Take(), ElementsAre("Volume <- Ball"));
+}
+
+TEST_F(PhysicsTriggers, SwitchingTheVolumeOrTheBodyOnWhileOverlappingIsAnEntry) {
+  BoxCollider& volume = Volume();
+  auto& ball = Sphere("Ball", {0.5f, 0.0f, 0.0f}, 0.5f, kPlayer);
+  Steps(1);
+  EXPECT_THAT(Take(), ElementsAre("Volume <- Ball"));
+
+  const std::pair<const char*, std::function<void(bool)>> switches[] = {
+      {"volume object", [&](bool on) { volume.Object().SetActive(on); }},
+      {"volume collider", [&](bool on) { volume.SetEnabled(on); }},
+      {"body object", [&](bool on) { ball.Object().SetActive(on); }},
+      {"body collider", [&](bool on) { ball.SetEnabled(on); }},
+  };
+  for (const auto& [what, set] : switches) {
+    SCOPED_TRACE(what);
+    set(false);
+    Steps(2);
+    EXPECT_THAT(Take(), IsEmpty());
+    set(true);
+    Steps(2);
+    EXPECT_THAT(Take(), ElementsAre("Volume <- Ball"));
+    // Off and on again between two steps is an entry too.
+    set(false);
+    set(true);
+    Steps(1);
+    EXPECT_THAT(Take(), ElementsAre("Volume <- Ball"));
+  }
+}
+
+TEST_F(PhysicsTriggers, OnlyBodiesOnLayersThatTouchTheVolumesEnter) {
+  Volume("Volume", kEnemy);
+  Box("Wall", {0.0f, 0.0f, 0.9f}, {4.0f, 4.0f, 0.2f}, kGround);
+  Sphere("Enemy", {0.0f, 0.5f, 0.0f}, 0.5f, kEnemy);          // Enemy-Enemy never touch
+  Sphere("Other volume", {0.0f, -0.5f, 0.0f}, 0.5f, kPlayer).isTrigger = true;
+  Character("Hero", {0.5f, -1.5f, 0.0f});
+  Steps(1);
+  // In the order they joined the world; the character is a body like any other.
+  EXPECT_THAT(Take(), ElementsAre("Volume <- Wall", "Volume <- Hero"));
+}
+
+TEST_F(PhysicsTriggers, EntriesAreDeliveredInJoinOrderAndStopWhenTheVolumeGoes) {
+  // Two volumes, the first switching itself off on its first entry, as a hit volume that hurts once.
+  BoxCollider& once = Volume("Once");
+  Volume("Always");
+  struct SwitchOff : engine::Component {
+    void OnTriggerEntered(engine::Component&) override { Object().SetActive(false); }
+  };
+  once.Object().AddComponent<SwitchOff>();
+  Sphere("First", {0.5f, 0.0f, 0.0f}, 0.3f, kPlayer);
+  Sphere("Second", {-0.5f, 0.0f, 0.0f}, 0.3f, kPlayer);
+  Steps(1);
+  EXPECT_THAT(Take(), ElementsAre("Once <- First", "Always <- First", "Always <- Second"));
+  Steps(2);
+  EXPECT_THAT(Take(), IsEmpty());
+  once.Object().SetActive(true);
+  Steps(1);
+  EXPECT_THAT(Take(), ElementsAre("Once <- First"));
+}
+
+TEST_F(PhysicsTriggers, AReceiverThatThrowsIsLoggedAndTheOthersStillHear) {
+  BoxCollider& volume = Volume();
+  struct Thrower : engine::Component {
+    void OnTriggerEntered(engine::Component&) override { throw std::runtime_error("no damage today"); }
+  };
+  auto& thrower = volume.Object().AddComponent<Thrower>();
+  volume.Object().AddComponent<EntryRecorder>(entries).SetEnabled(false);
+  Sphere("Ball", {0.0f, 0.0f, 0.0f}, 0.5f, kPlayer);
+  Steps(1);
+  EXPECT_THAT(Take(), ElementsAre("Volume <- Ball"));  // the enabled recorder only
+  EXPECT_EQ(Errors(), 1);
+  EXPECT_TRUE(capture.Contains("no damage today"));
+  (void)thrower;
+}
+
+}  // namespace
+}  // namespace physics_test
