@@ -1,5 +1,6 @@
 #include "game/game_types.h"
 
+#include "engine/animation/animation_types.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/particle_system.h"
 #include "engine/content/registry.h"
@@ -45,6 +46,7 @@ void RegisterEngineTypes(engine::content::Registry& registry) {
       .Field("farClipPlane", &engine::Camera::farClipPlane);
   engine::ui::RegisterUiTypes(registry);
   engine::input::RegisterInputTypes(registry);
+  engine::animation::RegisterAnimationTypes(registry);
 }
 
 }  // namespace

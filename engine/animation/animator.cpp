@@ -1,0 +1,273 @@
+// The Animator's parameters and how it binds a controller; the frame update is in
+// animator_playback.cpp.
+
+#include "engine/animation/animator.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/animation/damped_float.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+
+namespace engine::animation {
+namespace {
+
+const char* TypeName(AnimatorParameterType type) {
+  switch (type) {
+    case AnimatorParameterType::Float:
+      return "Float";
+    case AnimatorParameterType::Bool:
+      return "Bool";
+    case AnimatorParameterType::Trigger:
+      return "Trigger";
+  }
+  return "?";
+}
+
+bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
+  switch (mode) {
+    case AnimatorConditionMode::Greater:
+    case AnimatorConditionMode::Less:
+      return type == AnimatorParameterType::Float;
+    case AnimatorConditionMode::True:
+    case AnimatorConditionMode::False:
+      return type == AnimatorParameterType::Bool;
+    case AnimatorConditionMode::Set:
+      return type == AnimatorParameterType::Trigger;
+  }
+  return false;
+}
+
+/// The object `path` ("Body/Arm") names below `root`, or null.
+SceneObject* FindPath(SceneObject& root, std::string_view path) {
+  if (path.empty()) return nullptr;
+  SceneObject* at = &root;
+  while (at) {
+    const std::size_t slash = path.find('/');
+    at = at->FindChild(path.substr(0, slash));
+    if (slash == std::string_view::npos) return at;
+    path.remove_prefix(slash + 1);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Animator::Animator(const Animator& other)
+    : Component(other), controller(other.controller), speed(other.speed), fireEvents(other.fireEvents) {}
+
+// --- Binding ---
+
+bool Animator::Bind() {
+  if (!controller || !Attached()) return false;
+  if (bound_ != controller) {
+    bound_ = controller;
+    values_.clear();
+    for (const AnimatorParameter& p : controller->parameters) values_.push_back({p.defaultFloat, 0.0f, p.defaultBool});
+    BindStates();
+    BindTransitions();
+    current_ = -1;
+    const int start = controller->DefaultStateIndex();
+    if (start >= 0) {
+      Enter(start);
+    } else if (!controller->states.empty()) {
+      GetLog().Error(fmt::format("Animator on '{}': {} has no state '{}' to start in", Object().name, controller->path,
+                                 controller->defaultState));
+    }
+  }
+  return current_ >= 0;
+}
+
+void Animator::BindStates() {
+  states_.clear();
+  eventOrder_.clear();
+  tracks_.clear();
+  for (const AnimatorState& state : controller->states) {
+    BoundState bound;
+    bound.speed = std::max(0.0f, state.speed);
+    const AnimationClip* clip = state.clip.get();
+    if (clip && !(clip->length > 0.0f)) {
+      GetLog().Error(fmt::format("Animator on '{}': the clip {} of state '{}' lasts no time and plays nothing",
+                                 Object().name, clip->path, state.name));
+      clip = nullptr;
+    }
+    if (clip) {
+      bound.clip = clip;
+      bound.length = clip->length;
+      bound.loop = clip->loop;
+      bound.firstEvent = static_cast<std::uint32_t>(eventOrder_.size());
+      for (std::size_t i = 0; i < clip->events.size(); ++i) {
+        // Insertion keeps events of equal time in list order and needs no scratch memory.
+        std::uint32_t index = static_cast<std::uint32_t>(i);
+        auto begin = eventOrder_.begin() + bound.firstEvent;
+        auto at = std::upper_bound(begin, eventOrder_.end(), index, [&](std::uint32_t a, std::uint32_t b) {
+          return clip->events[a].time < clip->events[b].time;
+        });
+        eventOrder_.insert(at, index);
+      }
+      bound.eventCount = static_cast<std::uint32_t>(clip->events.size());
+      bound.firstTrack = static_cast<std::uint32_t>(tracks_.size());
+      for (const AnimationTrack& track : clip->tracks) {
+        SceneObject* target = FindPath(Object(), track.path);
+        if (!target) {
+          GetLog().Error(fmt::format("Animator on '{}': the clip {} animates '{}', which is not a child of it",
+                                     Object().name, clip->path, track.path));
+          continue;
+        }
+        tracks_.push_back({&track, target});
+      }
+      bound.trackCount = static_cast<std::uint32_t>(tracks_.size()) - bound.firstTrack;
+    }
+    states_.push_back(bound);
+  }
+}
+
+void Animator::BindTransitions() {
+  conditions_.clear();
+  transitions_.clear();
+  const AnimatorController& c = *controller;
+  // Transitions from any state are tried first, so they are bound first.
+  for (bool fromAny : {true, false}) {
+    for (const AnimatorTransition& t : c.transitions) {
+      if ((t.from == kAnyState) != fromAny) continue;
+      BoundTransition bound;
+      bound.from = fromAny ? -1 : c.FindState(t.from);
+      bound.to = c.FindState(t.to);
+      bound.hasExitTime = t.hasExitTime;
+      bound.exitTime = t.exitTime;
+      bound.canInterrupt = t.canInterrupt;
+      bound.firstCondition = static_cast<std::uint32_t>(conditions_.size());
+      std::string problem;
+      if (!fromAny && bound.from < 0) problem = fmt::format("no state '{}'", t.from);
+      if (bound.to < 0) problem = fmt::format("no state '{}'", t.to);
+      for (const AnimatorCondition& condition : t.conditions) {
+        const int parameter = c.FindParameter(condition.parameter);
+        if (parameter < 0) {
+          problem = fmt::format("no parameter '{}'", condition.parameter);
+        } else if (!ModeFits(condition.mode, c.parameters[static_cast<std::size_t>(parameter)].type)) {
+          problem = fmt::format("a condition that does not fit the {} parameter '{}'",
+                                TypeName(c.parameters[static_cast<std::size_t>(parameter)].type), condition.parameter);
+        } else {
+          conditions_.push_back({parameter, condition.mode, condition.threshold});
+        }
+      }
+      if (!problem.empty()) {
+        conditions_.resize(bound.firstCondition);
+        GetLog().Error(fmt::format("Animator on '{}': the transition {} -> {} of {} names {}, so it is never taken",
+                                   Object().name, t.from, t.to, c.path, problem));
+        continue;
+      }
+      bound.conditionCount = static_cast<std::uint32_t>(conditions_.size()) - bound.firstCondition;
+      transitions_.push_back(bound);
+    }
+  }
+}
+
+// --- Parameters ---
+
+AnimatorParameterId Animator::FindParameter(std::string_view name) const {
+  if (!controller) return {};
+  const int index = controller->FindParameter(name);
+  return index < 0 ? AnimatorParameterId{} : AnimatorParameterId{controller.get(), index};
+}
+
+int Animator::Resolve(std::string_view name, AnimatorParameterType type) const {
+  const int index = controller ? controller->FindParameter(name) : -1;
+  if (index >= 0 && controller->parameters[static_cast<std::size_t>(index)].type == type) return index;
+  if (!Attached()) return -1;
+  if (!controller) {
+    GetLog().Warning(fmt::format("Animator on '{}' has no controller, so it has no parameter '{}'", Object().name, name));
+  } else if (index < 0) {
+    GetLog().Warning(fmt::format("Animator on '{}': {} has no parameter '{}'", Object().name, controller->path, name));
+  } else {
+    GetLog().Warning(fmt::format("Animator on '{}': the parameter '{}' is a {}, not a {}", Object().name, name,
+                                 TypeName(controller->parameters[static_cast<std::size_t>(index)].type), TypeName(type)));
+  }
+  return -1;
+}
+
+int Animator::Resolve(AnimatorParameterId id, AnimatorParameterType type) const {
+  const bool belongs = controller && id.controller == controller.get() && id.index >= 0 &&
+                       static_cast<std::size_t>(id.index) < controller->parameters.size();
+  if (!belongs) {
+    if (Attached())
+      GetLog().Warning(fmt::format("Animator on '{}': a parameter id that does not belong to what it plays",
+                                   Object().name));
+    return -1;
+  }
+  // The id's name gives the same answer, and the same warning when the type is wrong.
+  return Resolve(controller->parameters[static_cast<std::size_t>(id.index)].name, type);
+}
+
+Animator::Value Animator::Read(int index) const {
+  if (index < 0) return {};
+  if (Bound()) return values_[static_cast<std::size_t>(index)];
+  const AnimatorParameter& p = controller->parameters[static_cast<std::size_t>(index)];
+  return {p.defaultFloat, 0.0f, p.defaultBool};
+}
+
+Animator::Value* Animator::Write(int index) {
+  if (index < 0) return nullptr;
+  Bind();
+  return Bound() ? &values_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void Animator::SetNumber(int index, float value) {
+  if (Value* v = Write(index)) {
+    v->number = value;
+    v->velocity = 0.0f;
+  }
+}
+
+void Animator::DampNumber(int index, float value, float dampTime, float deltaTime) {
+  if (Value* v = Write(index)) v->number = DampFloat(v->number, value, v->velocity, dampTime, deltaTime);
+}
+
+void Animator::SetFlag(int index, bool on) {
+  if (Value* v = Write(index)) v->on = on;
+}
+
+void Animator::SetFloat(std::string_view name, float value) { SetNumber(Resolve(name, AnimatorParameterType::Float), value); }
+void Animator::SetFloat(AnimatorParameterId id, float value) { SetNumber(Resolve(id, AnimatorParameterType::Float), value); }
+void Animator::SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
+  DampNumber(Resolve(name, AnimatorParameterType::Float), value, dampTime, deltaTime);
+}
+void Animator::SetFloat(AnimatorParameterId id, float value, float dampTime, float deltaTime) {
+  DampNumber(Resolve(id, AnimatorParameterType::Float), value, dampTime, deltaTime);
+}
+float Animator::GetFloat(std::string_view name) const { return Read(Resolve(name, AnimatorParameterType::Float)).number; }
+float Animator::GetFloat(AnimatorParameterId id) const { return Read(Resolve(id, AnimatorParameterType::Float)).number; }
+
+void Animator::SetBool(std::string_view name, bool value) { SetFlag(Resolve(name, AnimatorParameterType::Bool), value); }
+void Animator::SetBool(AnimatorParameterId id, bool value) { SetFlag(Resolve(id, AnimatorParameterType::Bool), value); }
+bool Animator::GetBool(std::string_view name) const { return Read(Resolve(name, AnimatorParameterType::Bool)).on; }
+bool Animator::GetBool(AnimatorParameterId id) const { return Read(Resolve(id, AnimatorParameterType::Bool)).on; }
+
+void Animator::SetTrigger(std::string_view name) { SetFlag(Resolve(name, AnimatorParameterType::Trigger), true); }
+void Animator::SetTrigger(AnimatorParameterId id) { SetFlag(Resolve(id, AnimatorParameterType::Trigger), true); }
+void Animator::ResetTrigger(std::string_view name) { SetFlag(Resolve(name, AnimatorParameterType::Trigger), false); }
+void Animator::ResetTrigger(AnimatorParameterId id) { SetFlag(Resolve(id, AnimatorParameterType::Trigger), false); }
+bool Animator::GetTrigger(std::string_view name) const { return Read(Resolve(name, AnimatorParameterType::Trigger)).on; }
+bool Animator::GetTrigger(AnimatorParameterId id) const { return Read(Resolve(id, AnimatorParameterType::Trigger)).on; }
+
+// --- Playing state ---
+
+std::string_view Animator::CurrentStateName() const {
+  if (!controller) return {};
+  const int state = Bound() ? current_ : controller->DefaultStateIndex();
+  return state < 0 ? std::string_view() : std::string_view(controller->states[static_cast<std::size_t>(state)].name);
+}
+
+bool Animator::IsInState(std::string_view stateName) const {
+  return controller && controller->FindState(stateName) >= 0 && CurrentStateName() == stateName;
+}
+
+float Animator::NormalizedTime() const {
+  if (!Bound() || current_ < 0) return 0.0f;
+  return static_cast<float>(time_ / states_[static_cast<std::size_t>(current_)].length);
+}
+
+}  // namespace engine::animation
