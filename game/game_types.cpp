@@ -8,6 +8,7 @@
 #include "engine/input/input_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/flow/flow_types.h"
+#include "game/player/player_types.h"
 #include "game/services/services_types.h"
 #include "game/state/state_types.h"
 #include "game/ui/ui_types.h"
@@ -55,6 +56,7 @@ void RegisterGameTypes(engine::content::Registry& registry) {
   RegisterEngineTypes(registry);
   RegisterStateTypes(registry);
   RegisterFlowTypes(registry);
+  RegisterPlayerTypes(registry);
   RegisterServicesTypes(registry);
   RegisterGameUiTypes(registry);
 }
