@@ -12,6 +12,7 @@
 #include "engine/core/quit_signals.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
+#include "engine/navigation/navigation_world.h"
 #include "engine/ui/font.h"
 #include "game/game_types.h"
 #include "game/state/save_load.h"
@@ -75,9 +76,13 @@ int RunHeadless(const HeadlessOptions& options) {
   }
 
   engine::FixedStepClock clock(options.frameSeconds);
+  // The modules outlive the runtime: its last objects may still reach them as they go.
+  engine::input::Input input;
+  engine::navigation::NavigationWorld navigation;
   engine::Runtime runtime({clock, *platform, log, &library});
-  engine::input::Input input(runtime.GetTime());
+  input.UseTime(runtime.GetTime());
   runtime.Provide(&input);
+  navigation.Install(runtime);
   engine::automation::Inspector inspector(runtime, registry, &library);
   std::optional<engine::automation::ScriptRunner> runner;
   if (script) runner.emplace(std::move(*script), runtime, input, inspector);

@@ -6,6 +6,7 @@
 #include "engine/content/registry.h"
 #include "engine/core/camera.h"
 #include "engine/input/input_types.h"
+#include "engine/navigation/navigation_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/flow/flow_types.h"
 #include "game/player/player_types.h"
@@ -48,6 +49,7 @@ void RegisterEngineTypes(engine::content::Registry& registry) {
   engine::ui::RegisterUiTypes(registry);
   engine::input::RegisterInputTypes(registry);
   engine::animation::RegisterAnimationTypes(registry);
+  engine::navigation::RegisterNavigationTypes(registry);
 }
 
 }  // namespace

@@ -45,8 +45,8 @@ struct AnimationTrack {
 /// A clip data asset.
 class AnimationClip : public engine::content::Asset {
  public:
-  float length = 1.0f;  ///< seconds, more than 0
-  bool loop = false;    ///< a looping clip starts over at its end; one that does not holds its last pose
+  float length = 1.0f;                 ///< seconds, more than 0
+  bool loop = false;                   ///< a looping clip starts over at its end; one that does not holds its last pose
   std::vector<AnimationEvent> events;  ///< in any order: they fire in time order
   std::vector<AnimationTrack> tracks;
 };

@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/animation/animation_clip.h"
@@ -16,6 +18,15 @@ namespace {
 
 using engine::content::ReadContext;
 
+/// Reports `message` at the current path unless a field already reported a problem there (a value of
+/// the wrong type leaves the field at its default, which would break a rule too).
+void Report(ReadContext& context, std::string message) {
+  const std::string here = context.Pointer();
+  for (const engine::content::ContentError& error : context.Errors())
+    if (error.jsonPath == here) return;
+  context.Error(std::move(message));
+}
+
 /// The index of an item before `index` with the same name as it, or -1.
 template <class Items>
 int EarlierWithSameName(const Items& items, std::size_t index) {
@@ -24,6 +35,7 @@ int EarlierWithSameName(const Items& items, std::size_t index) {
   return -1;
 }
 
+/// `length` is infinite when the clip's own length is wrong: that is reported once, at the length.
 void CheckKeys(const std::vector<VectorKey>& keys, const char* member, float length, ReadContext& context) {
   auto inList = context.At(member);
   for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -31,11 +43,12 @@ void CheckKeys(const std::vector<VectorKey>& keys, const char* member, float len
     auto atTime = context.At("time");
     const float time = keys[i].time;
     if (time < 0.0f) {
-      context.Error(fmt::format("a key at {} s is before the clip's start", time));
+      Report(context, fmt::format("a key at {} s is before the clip's start", time));
     } else if (time > length) {
-      context.Error(fmt::format("a key at {} s is past the clip's end ({} s)", time, length));
+      Report(context, fmt::format("a key at {} s is past the clip's end ({} s)", time, length));
     } else if (i > 0 && !(time > keys[i - 1].time)) {
-      context.Error(fmt::format("keys are in time order: this one at {} s follows one at {} s", time, keys[i - 1].time));
+      Report(context,
+             fmt::format("keys are in time order: this one at {} s follows one at {} s", time, keys[i - 1].time));
     }
   }
 }
@@ -91,25 +104,24 @@ const char* ModesFor(AnimatorParameterType type) {
   return "?";
 }
 
-void CheckConditions(const AnimatorController& controller, const AnimatorTransition& transition,
-                     ReadContext& context) {
+void CheckConditions(const AnimatorController& controller, const AnimatorTransition& transition, ReadContext& context) {
   auto inList = context.At("conditions");
   if (transition.conditions.empty() && !transition.hasExitTime && transition.canInterrupt)
-    context.Error("a transition without an exit time needs a condition, or it is taken every frame");
+    Report(context, "a transition without an exit time needs a condition, or it is taken every frame");
   for (std::size_t i = 0; i < transition.conditions.size(); ++i) {
     auto atCondition = context.At(i);
     const AnimatorCondition& condition = transition.conditions[i];
     const int parameter = controller.FindParameter(condition.parameter);
     if (parameter < 0) {
       auto atName = context.At("parameter");
-      context.Error(fmt::format("no parameter '{}'", condition.parameter));
+      Report(context, fmt::format("no parameter '{}'", condition.parameter));
       continue;
     }
     const AnimatorParameterType type = controller.parameters[static_cast<std::size_t>(parameter)].type;
     if (!ModeFits(condition.mode, type)) {
       auto atMode = context.At("mode");
-      context.Error(fmt::format("the {} parameter '{}' is tested with {}", TypeName(type), condition.parameter,
-                                ModesFor(type)));
+      Report(context, fmt::format("the {} parameter '{}' is tested with {}", TypeName(type), condition.parameter,
+                                  ModesFor(type)));
     }
   }
 }
@@ -117,10 +129,11 @@ void CheckConditions(const AnimatorController& controller, const AnimatorTransit
 }  // namespace
 
 void CheckAnimationClip(const AnimationClip& clip, ReadContext& context) {
-  const float length = clip.length;
+  float length = clip.length;
   if (!(length > 0.0f) || !std::isfinite(length)) {
     auto atLength = context.At("length");
-    context.Error("a clip lasts more than 0 seconds");
+    Report(context, "a clip lasts more than 0 seconds");
+    length = std::numeric_limits<float>::infinity();
   }
   {
     auto inList = context.At("events");
@@ -129,14 +142,14 @@ void CheckAnimationClip(const AnimationClip& clip, ReadContext& context) {
       const AnimationEvent& event = clip.events[i];
       if (event.time < 0.0f) {
         auto atTime = context.At("time");
-        context.Error(fmt::format("an event at {} s is before the clip's start", event.time));
+        Report(context, fmt::format("an event at {} s is before the clip's start", event.time));
       } else if (event.time > length) {
         auto atTime = context.At("time");
-        context.Error(fmt::format("an event at {} s is past the clip's end ({} s)", event.time, length));
+        Report(context, fmt::format("an event at {} s is past the clip's end ({} s)", event.time, length));
       }
       if (event.method.empty()) {
         auto atMethod = context.At("method");
-        context.Error("an event names the method it calls");
+        Report(context, "an event names the method it calls");
       }
     }
   }
@@ -146,9 +159,9 @@ void CheckAnimationClip(const AnimationClip& clip, ReadContext& context) {
     const AnimationTrack& track = clip.tracks[i];
     if (!IsChildPath(track.path)) {
       auto atPath = context.At("path");
-      context.Error("a track's path names children below the animated object, as \"Body/Arm\"");
+      Report(context, "a track's path names children below the animated object, as \"Body/Arm\"");
     }
-    if (track.position.empty() && track.rotation.empty()) context.Error("a track has position or rotation keys");
+    if (track.position.empty() && track.rotation.empty()) Report(context, "a track has position or rotation keys");
     CheckKeys(track.position, "position", length, context);
     CheckKeys(track.rotation, "rotation", length, context);
   }
@@ -161,37 +174,37 @@ void CheckAnimatorController(const AnimatorController& controller, ReadContext& 
       auto atParameter = context.At(i);
       auto atName = context.At("name");
       if (controller.parameters[i].name.empty()) {
-        context.Error("a parameter has a name");
+        Report(context, "a parameter has a name");
       } else if (EarlierWithSameName(controller.parameters, i) >= 0) {
-        context.Error(fmt::format("the parameter '{}' is declared twice", controller.parameters[i].name));
+        Report(context, fmt::format("the parameter '{}' is declared twice", controller.parameters[i].name));
       }
     }
   }
   {
     auto inList = context.At("states");
-    if (controller.states.empty()) context.Error("a controller has at least one state");
+    if (controller.states.empty()) Report(context, "a controller has at least one state");
     for (std::size_t i = 0; i < controller.states.size(); ++i) {
       auto atState = context.At(i);
       const AnimatorState& state = controller.states[i];
       {
         auto atName = context.At("name");
         if (state.name.empty()) {
-          context.Error("a state has a name");
+          Report(context, "a state has a name");
         } else if (state.name == kAnyState) {
-          context.Error(fmt::format("'{}' stands for any state in transitions and cannot name a state", kAnyState));
+          Report(context, fmt::format("'{}' stands for any state in transitions and cannot name a state", kAnyState));
         } else if (EarlierWithSameName(controller.states, i) >= 0) {
-          context.Error(fmt::format("the state '{}' is declared twice", state.name));
+          Report(context, fmt::format("the state '{}' is declared twice", state.name));
         }
       }
       if (state.speed < 0.0f) {
         auto atSpeed = context.At("speed");
-        context.Error("a state's speed is 0 or more");
+        Report(context, "a state's speed is 0 or more");
       }
     }
   }
   if (!controller.defaultState.empty() && controller.FindState(controller.defaultState) < 0) {
     auto atDefault = context.At("defaultState");
-    context.Error(fmt::format("no state '{}'", controller.defaultState));
+    Report(context, fmt::format("no state '{}'", controller.defaultState));
   }
   auto inList = context.At("transitions");
   for (std::size_t i = 0; i < controller.transitions.size(); ++i) {
@@ -199,17 +212,17 @@ void CheckAnimatorController(const AnimatorController& controller, ReadContext& 
     const AnimatorTransition& transition = controller.transitions[i];
     if (transition.from != kAnyState && controller.FindState(transition.from) < 0) {
       auto atFrom = context.At("from");
-      context.Error(transition.from.empty() ? fmt::format("a transition names the state it leaves, or {}", kAnyState)
-                                            : fmt::format("no state '{}'", transition.from));
+      Report(context, transition.from.empty() ? fmt::format("a transition names the state it leaves, or {}", kAnyState)
+                                              : fmt::format("no state '{}'", transition.from));
     }
     if (controller.FindState(transition.to) < 0) {
       auto atTo = context.At("to");
-      context.Error(transition.to.empty() ? std::string("a transition names the state it leads to")
-                                          : fmt::format("no state '{}'", transition.to));
+      Report(context, transition.to.empty() ? std::string("a transition names the state it leads to")
+                                            : fmt::format("no state '{}'", transition.to));
     }
     if (transition.exitTime < 0.0f) {
       auto atExit = context.At("exitTime");
-      context.Error("an exit time is 0 or more");
+      Report(context, "an exit time is 0 or more");
     }
     CheckConditions(controller, transition, context);
   }

@@ -179,12 +179,14 @@ int Animator::Resolve(std::string_view name, AnimatorParameterType type) const {
   if (index >= 0 && controller->parameters[static_cast<std::size_t>(index)].type == type) return index;
   if (!Attached()) return -1;
   if (!controller) {
-    GetLog().Warning(fmt::format("Animator on '{}' has no controller, so it has no parameter '{}'", Object().name, name));
+    GetLog().Warning(
+        fmt::format("Animator on '{}' has no controller, so it has no parameter '{}'", Object().name, name));
   } else if (index < 0) {
     GetLog().Warning(fmt::format("Animator on '{}': {} has no parameter '{}'", Object().name, controller->path, name));
   } else {
     GetLog().Warning(fmt::format("Animator on '{}': the parameter '{}' is a {}, not a {}", Object().name, name,
-                                 TypeName(controller->parameters[static_cast<std::size_t>(index)].type), TypeName(type)));
+                                 TypeName(controller->parameters[static_cast<std::size_t>(index)].type),
+                                 TypeName(type)));
   }
   return -1;
 }
@@ -194,8 +196,8 @@ int Animator::Resolve(AnimatorParameterId id, AnimatorParameterType type) const 
                        static_cast<std::size_t>(id.index) < controller->parameters.size();
   if (!belongs) {
     if (Attached())
-      GetLog().Warning(fmt::format("Animator on '{}': a parameter id that does not belong to what it plays",
-                                   Object().name));
+      GetLog().Warning(
+          fmt::format("Animator on '{}': a parameter id that does not belong to what it plays", Object().name));
     return -1;
   }
   // The id's name gives the same answer, and the same warning when the type is wrong.
@@ -230,18 +232,28 @@ void Animator::SetFlag(int index, bool on) {
   if (Value* v = Write(index)) v->on = on;
 }
 
-void Animator::SetFloat(std::string_view name, float value) { SetNumber(Resolve(name, AnimatorParameterType::Float), value); }
-void Animator::SetFloat(AnimatorParameterId id, float value) { SetNumber(Resolve(id, AnimatorParameterType::Float), value); }
+void Animator::SetFloat(std::string_view name, float value) {
+  SetNumber(Resolve(name, AnimatorParameterType::Float), value);
+}
+void Animator::SetFloat(AnimatorParameterId id, float value) {
+  SetNumber(Resolve(id, AnimatorParameterType::Float), value);
+}
 void Animator::SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
   DampNumber(Resolve(name, AnimatorParameterType::Float), value, dampTime, deltaTime);
 }
 void Animator::SetFloat(AnimatorParameterId id, float value, float dampTime, float deltaTime) {
   DampNumber(Resolve(id, AnimatorParameterType::Float), value, dampTime, deltaTime);
 }
-float Animator::GetFloat(std::string_view name) const { return Read(Resolve(name, AnimatorParameterType::Float)).number; }
-float Animator::GetFloat(AnimatorParameterId id) const { return Read(Resolve(id, AnimatorParameterType::Float)).number; }
+float Animator::GetFloat(std::string_view name) const {
+  return Read(Resolve(name, AnimatorParameterType::Float)).number;
+}
+float Animator::GetFloat(AnimatorParameterId id) const {
+  return Read(Resolve(id, AnimatorParameterType::Float)).number;
+}
 
-void Animator::SetBool(std::string_view name, bool value) { SetFlag(Resolve(name, AnimatorParameterType::Bool), value); }
+void Animator::SetBool(std::string_view name, bool value) {
+  SetFlag(Resolve(name, AnimatorParameterType::Bool), value);
+}
 void Animator::SetBool(AnimatorParameterId id, bool value) { SetFlag(Resolve(id, AnimatorParameterType::Bool), value); }
 bool Animator::GetBool(std::string_view name) const { return Read(Resolve(name, AnimatorParameterType::Bool)).on; }
 bool Animator::GetBool(AnimatorParameterId id) const { return Read(Resolve(id, AnimatorParameterType::Bool)).on; }
@@ -250,7 +262,9 @@ void Animator::SetTrigger(std::string_view name) { SetFlag(Resolve(name, Animato
 void Animator::SetTrigger(AnimatorParameterId id) { SetFlag(Resolve(id, AnimatorParameterType::Trigger), true); }
 void Animator::ResetTrigger(std::string_view name) { SetFlag(Resolve(name, AnimatorParameterType::Trigger), false); }
 void Animator::ResetTrigger(AnimatorParameterId id) { SetFlag(Resolve(id, AnimatorParameterType::Trigger), false); }
-bool Animator::GetTrigger(std::string_view name) const { return Read(Resolve(name, AnimatorParameterType::Trigger)).on; }
+bool Animator::GetTrigger(std::string_view name) const {
+  return Read(Resolve(name, AnimatorParameterType::Trigger)).on;
+}
 bool Animator::GetTrigger(AnimatorParameterId id) const { return Read(Resolve(id, AnimatorParameterType::Trigger)).on; }
 
 // --- Playing state ---

@@ -3,7 +3,14 @@
 // values and playing state; every frame it advances the state's clip by the scaled frame time, calls
 // the clip's events on the object's components, takes a transition whose conditions hold and poses
 // the children the clip's tracks animate. It ticks after the game's components, so parameters and
-// triggers set in a frame's ticks act in that frame.
+// triggers set in a frame's ticks act in that frame; at time scale 0 it holds still.
+//
+// Events call their method on every component of the object whose type registered it, as named
+// messages do, through the runtime: a method that throws is logged and the frame goes on, and an
+// event no component receives logs an error naming the method and the object. An event that
+// deactivates the object or replaces the controller ends that frame's events there. Tracks find
+// their children when the controller is bound (at the Animator's first call or frame); children
+// added later are not posed, and children the playing clip does not animate keep their pose.
 
 #include <cstdint>
 #include <memory>
@@ -74,6 +81,7 @@ class Animator : public engine::Component {
 
   /// The playing state's name; empty without a controller (or one without states).
   std::string_view CurrentStateName() const;
+  /// Whether the playing state is `stateName`.
   bool IsInState(std::string_view stateName) const;
   /// Time in the playing state over its clip's length: 0.5 halfway through the first pass, 1.5
   /// halfway through the second. It keeps counting past 1 for a clip that does not loop.
@@ -84,9 +92,9 @@ class Animator : public engine::Component {
 
  private:
   struct Value {
-    float number = 0.0f;  // a Float parameter's value
+    float number = 0.0f;    // a Float parameter's value
     float velocity = 0.0f;  // its damped motion, units per second
-    bool on = false;  // a Bool's value, or whether a trigger is set
+    bool on = false;        // a Bool's value, or whether a trigger is set
   };
   struct BoundState {
     const AnimationClip* clip = nullptr;
@@ -156,8 +164,8 @@ class Animator : public engine::Component {
   std::vector<BoundCondition> conditions_;
   std::vector<BoundTransition> transitions_;  // from any state first, then the rest, each in list order
   int current_ = -1;
-  double time_ = 0.0;   // seconds of clip played in the current state, counting every pass
-  bool fresh_ = false;  // the state was just entered: its next advance includes clip time 0
+  double time_ = 0.0;          // seconds of clip played in the current state, counting every pass
+  bool fresh_ = false;         // the state was just entered: its next advance includes clip time 0
   std::uint64_t entries_ = 0;  // counts state entries, so an update notices an event that changed state
 };
 

@@ -45,7 +45,8 @@ void Animator::OnTick() {
   if (const BoundTransition* next = NextTransition(from / state.length, time_ / state.length, includeFrom)) {
     for (std::uint32_t i = 0; i < next->conditionCount; ++i) {
       const BoundCondition& condition = conditions_[next->firstCondition + i];
-      if (condition.mode == AnimatorConditionMode::Set) values_[static_cast<std::size_t>(condition.parameter)].on = false;
+      if (condition.mode == AnimatorConditionMode::Set)
+        values_[static_cast<std::size_t>(condition.parameter)].on = false;
     }
     Enter(next->to);
   }
@@ -107,7 +108,8 @@ void Animator::CallEvent(const AnimationEvent& event, const AnimationClip& clip)
     GetRuntime().CallMethod(component, event.method, event.argument.value);
   }
   if (!received)
-    GetLog().Error(fmt::format("Animation event {} of {} has no receiver on '{}'", event.method, clip.path, object.name));
+    GetLog().Error(
+        fmt::format("Animation event {} of {} has no receiver on '{}'", event.method, clip.path, object.name));
 }
 
 const Animator::BoundTransition* Animator::NextTransition(double from, double to, bool includeFrom) const {

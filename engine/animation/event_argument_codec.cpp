@@ -10,8 +10,7 @@
 namespace engine::content {
 
 void FieldCodec<engine::animation::EventArgument>::Read(const nlohmann::json& value,
-                                                        engine::animation::EventArgument& out,
-                                                        ReadContext& context) {
+                                                        engine::animation::EventArgument& out, ReadContext& context) {
   if (value.is_null()) {
     out.value = std::monostate{};
   } else if (value.is_number_integer()) {
@@ -29,7 +28,7 @@ void FieldCodec<engine::animation::EventArgument>::Read(const nlohmann::json& va
 }
 
 nlohmann::json FieldWriterCodec<engine::animation::EventArgument>::Write(const engine::animation::EventArgument& value,
-                                                                        const Registry&) {
+                                                                         const Registry&) {
   if (const float* f = std::get_if<float>(&value.value)) return WriteFloat(*f);
   return WriteMessageArg(value.value);
 }

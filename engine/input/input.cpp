@@ -12,7 +12,16 @@ std::vector<std::string_view> AxisNames() { return {"Horizontal", "Vertical"}; }
 
 }  // namespace
 
-Input::Input(const Time& time) : time_(time) {
+namespace {
+
+// Frame timing before UseTime: every frame reads as frame 0.
+const Time kNoTime{};
+
+}  // namespace
+
+Input::Input() : Input(kNoTime) {}
+
+Input::Input(const Time& time) : time_(&time) {
   buttons_ = {{"Fire1", {Key::LeftControl}, {}},
               {"Sprint", {Key::LeftShift}, {}},
               {"Jump", {Key::Space}, {}},
@@ -36,11 +45,11 @@ void Input::Change(Press& press, bool down) {
   if (press.held == down) return;
   press.held = down;
   // Set between frames (or during one): the next frame to begin is the one that sees the edge.
-  press.changedFrame = time_.frameCount + 1;
+  press.changedFrame = time_->frameCount + 1;
 }
 
-bool Input::WentDown(const Press& press) const { return press.held && press.changedFrame == time_.frameCount; }
-bool Input::WentUp(const Press& press) const { return !press.held && press.changedFrame == time_.frameCount; }
+bool Input::WentDown(const Press& press) const { return press.held && press.changedFrame == time_->frameCount; }
+bool Input::WentUp(const Press& press) const { return !press.held && press.changedFrame == time_->frameCount; }
 
 bool Input::GetKey(Key key) const { return keys_[static_cast<std::size_t>(key)].held; }
 bool Input::GetKeyDown(Key key) const { return WentDown(keys_[static_cast<std::size_t>(key)]); }

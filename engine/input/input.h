@@ -21,6 +21,10 @@ class Input {
  public:
   /// `time` is the runtime's frame timing (for down/up edges); it must outlive the input.
   explicit Input(const Time& time);
+  /// An input to be given its runtime's timing with UseTime before the first frame; declare it before
+  /// the runtime, so that it outlives the components that use it.
+  Input();
+  void UseTime(const Time& time) { time_ = &time; }
 
   // --- What the game reads ---
   bool GetKey(Key key) const;
@@ -83,7 +87,7 @@ class Input {
   const Button* FindButton(std::string_view name) const;
   const Axis* FindAxis(std::string_view name) const;
 
-  const Time& time_;
+  const Time* time_;
   std::array<Press, static_cast<std::size_t>(Key::Count)> keys_{};
   std::vector<Button> buttons_;
   std::vector<Axis> axes_;

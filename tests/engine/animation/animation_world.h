@@ -125,7 +125,9 @@ class AnimationWorld : public engine_test::World {
     animator.controller = std::move(controller);
     return animator;
   }
-  static engine_test::Probe& ProbeOf(Animator& animator) { return *animator.Object().GetComponent<engine_test::Probe>(); }
+  static engine_test::Probe& ProbeOf(Animator& animator) {
+    return *animator.Object().GetComponent<engine_test::Probe>();
+  }
 
   /// Steps frames until `animator` plays `state` or `limit` frames ran; the frames run.
   int StepsUntil(const Animator& animator, std::string_view state, int limit = 600) {

@@ -90,7 +90,8 @@ TEST_F(AnimatorTest, DampedSetFloatFollowsTheFrameTimeAndHoldsAtTimeScaleZero) {
 }
 
 TEST_F(AnimatorTest, AParameterIdSetsWhatItsNameSets) {
-  Animator& animator = Animate(ControllerBuilder().Float("Speed").Bool("Grounded").Trigger("Dead").State("Idle", Clip(1.0f, true)).Build());
+  Animator& animator = Animate(
+      ControllerBuilder().Float("Speed").Bool("Grounded").Trigger("Dead").State("Idle", Clip(1.0f, true)).Build());
   const auto speed = animator.FindParameter("Speed");
   const auto grounded = animator.FindParameter("Grounded");
   const auto dead = animator.FindParameter("Dead");
@@ -119,7 +120,8 @@ TEST_F(AnimatorTest, AnIdOfAnotherControllerIsRefused) {
 }
 
 TEST_F(AnimatorTest, AMissingOrMistypedParameterWarnsAndChangesNothing) {
-  Animator& animator = Animate(ControllerBuilder().Float("Speed").Trigger("AttackL").State("Idle", Clip(1.0f, true)).Build());
+  Animator& animator =
+      Animate(ControllerBuilder().Float("Speed").Trigger("AttackL").State("Idle", Clip(1.0f, true)).Build());
   struct Misuse {
     const char* what;
     std::function<void(Animator&)> call;
@@ -214,8 +216,8 @@ TEST_F(AnimatorTest, ParameterConditionsDecideTheTransition) {
       {Mode::False, 0.0f, 0.0f, true, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << " threshold " << c.threshold
-                                    << " speed " << c.speed << " grounded " << c.grounded);
+    SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << " threshold " << c.threshold << " speed "
+                                    << c.speed << " grounded " << c.grounded);
     const bool onFloat = c.mode == Mode::Greater || c.mode == Mode::Less;
     auto controller = ControllerBuilder()
                           .Float("Speed")
@@ -319,6 +321,22 @@ TEST_F(AnimatorTest, AnExitTimeLeavesInTheFrameThatReachesIt) {
   }
 }
 
+TEST_F(AnimatorTest, AStateWithoutAClipCountsAsOneSecondThatDoesNotLoop) {
+  auto controller = ControllerBuilder()
+                        .State("Wait", nullptr)
+                        .State("After", Clip(1.0f, true))
+                        .Go("Wait", "After")
+                        .ExitTime(0.5f)
+                        .Build();
+  Animator& animator = Animate(controller);
+  Steps(15);
+  EXPECT_NEAR(animator.NormalizedTime(), 0.25f, 1e-5f);
+  const float last = LastTimeIn(animator, "Wait");
+  EXPECT_LT(last, 0.5f);
+  EXPECT_GE(last + kFrame, 0.5f - 1e-5f);
+  EXPECT_EQ(Errors(), 0);
+}
+
 TEST_F(AnimatorTest, ALoopingStateOffersItsExitTimeOncePerPass) {
   // Leaves at 0.75 of a pass when Ready holds then; set later in a pass, it waits for the next 0.75.
   auto controller = ControllerBuilder()
@@ -342,8 +360,11 @@ TEST_F(AnimatorTest, ATransitionThatCannotInterruptWaitsForTheEndOfThePass) {
     for (bool canInterrupt : {true, false}) {
       SCOPED_TRACE(testing::Message() << (loop ? "looping" : "once") << (canInterrupt ? ", interrupts" : ", waits"));
       ControllerBuilder builder;
-      builder.Trigger("Hit").State("Swing", Clip(0.5f, loop)).State("Hurt", Clip(1.0f, true)).Go("Swing", "Hurt").When(
-          "Hit", Mode::Set);
+      builder.Trigger("Hit")
+          .State("Swing", Clip(0.5f, loop))
+          .State("Hurt", Clip(1.0f, true))
+          .Go("Swing", "Hurt")
+          .When("Hit", Mode::Set);
       if (!canInterrupt) builder.NoInterrupt();
       Animator& animator = Animate(builder.Build());
       Steps(12);  // 0.4 of the first pass

@@ -35,8 +35,8 @@ float RunFrames(const Step& step, int frames, F&& each) {
 float Covered(const Step& step, float value) { return (value - step.from) / (step.to - step.from); }
 
 // The damping times the player and the enemies use, up and down.
-const Step kSteps[] = {{0.0f, 1.0f, 0.1f}, {1.0f, 0.0f, 0.1f}, {0.0f, 2.0f, 0.025f}, {1.0f, 0.0f, 0.25f},
-                       {-3.0f, 5.0f, 0.5f}};
+const Step kSteps[] = {
+    {0.0f, 1.0f, 0.1f}, {1.0f, 0.0f, 0.1f}, {0.0f, 2.0f, 0.025f}, {1.0f, 0.0f, 0.25f}, {-3.0f, 5.0f, 0.5f}};
 
 TEST(DampedFloat, ClosesMostOfAStepWithinThreeDampingTimesAndNeverPassesIt) {
   for (const Step& step : kSteps) {

@@ -51,6 +51,7 @@ World::World() {
   RegisterGauge(registry);
   engine::ui::RegisterUiTypes(registry);
   log.AddSink(sink);
+  input.UseTime(runtime.GetTime());
   runtime.Provide(&input);
 }
 

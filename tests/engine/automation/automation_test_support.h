@@ -81,8 +81,8 @@ struct World {
   engine::TestPlatform platform;
   engine::CaptureLogSink sink;
   engine::Log log;
+  engine::input::Input input;  // outlives the runtime, whose last objects may still reach it
   engine::Runtime runtime{{clock, platform, log, &scenes}};
-  engine::input::Input input{runtime.GetTime()};
   engine::automation::Inspector inspector{runtime, registry, nullptr};
 };
 

@@ -81,8 +81,9 @@ TEST(OnScreenControls, AHiddenControlReadsNothingAndIsReleased) {
   engine::FixedStepClock clock(1.0 / 60.0);
   engine::TestPlatform platform;
   engine::Log log;
+  engine::input::Input input;  // outlives the runtime, whose last objects may still reach it
   engine::Runtime runtime({clock, platform, log, nullptr});
-  engine::input::Input input(runtime.GetTime());
+  input.UseTime(runtime.GetTime());
   runtime.Provide(&input);
   auto& object = runtime.CreateObject("Stick");
   auto& stick = object.AddComponent<engine::input::OnScreenStick>();

@@ -1,0 +1,548 @@
+#include "engine/navigation/navigation_world.h"
+
+#include <DetourAlloc.h>
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+#include <fmt/format.h>
+#include <limits>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/navigation/crowd_config.h"
+#include "engine/navigation/nav_mesh_agent.h"
+
+namespace engine::navigation {
+namespace {
+
+// Search nodes of the world's own query (snapping, path lengths); the crowd has its own.
+constexpr int kQueryNodes = 2048;
+// Corners of a full path length; a crowd path holds at most 256 polygons, and rarely half as many corners.
+constexpr int kMaxStraightPath = 256;
+// An object found this far from where the world last put it was moved by hand.
+constexpr float kMovedBy = 1e-3f;
+// Within this of the end of its path an agent that should stop right at its destination is put on it:
+// the crowd's easing toward the end would otherwise take ever longer over the last centimetres.
+constexpr float kArriveDistance = 0.05f;
+// A halted agent walks again once pushed this much farther from its destination than its stopping distance.
+constexpr float kResumeMargin = 0.1f;
+// Slower than this an agent keeps its heading: pushes and braking do not turn it.
+constexpr float kTurnMinSpeed = 0.1f;
+
+glm::vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
+
+// Length from the agent through the corners the crowd steers by (from its last step). They reach the
+// end of the path when the last one is flagged so, and then this is the rest of the path; otherwise it
+// is the least the rest can be.
+float CornerDistance(const dtCrowdAgent& ca, bool& reachesEnd) {
+  if (ca.ncorners == 0) {
+    // No corner left farther than a centimetre: the agent stands at the end.
+    reachesEnd = true;
+    return glm::distance(ToVec(ca.npos), ToVec(ca.corridor.getTarget()));
+  }
+  float length = 0.0f;
+  glm::vec3 from = ToVec(ca.npos);
+  for (int i = 0; i < ca.ncorners; ++i) {
+    const glm::vec3 corner = ToVec(&ca.cornerVerts[i * 3]);
+    length += glm::distance(from, corner);
+    from = corner;
+  }
+  reachesEnd = (ca.cornerFlags[ca.ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
+  return length;
+}
+
+bool Pending(unsigned char state) {
+  return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+bool Following(unsigned char state) { return state == DT_CROWDAGENT_TARGET_VALID || Pending(state); }
+
+float WrapDegrees180(float degrees) {
+  degrees = std::fmod(degrees + 180.0f, 360.0f);
+  if (degrees < 0.0f) degrees += 360.0f;
+  return degrees - 180.0f;
+}
+
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent, float maxSpeed) {
+  return crowd_config::AgentParams(std::max(agent.radius, 0.0f), std::max(agent.height, 0.01f), maxSpeed,
+                                   std::max(agent.acceleration, 0.0f));
+}
+
+}  // namespace
+
+struct NavigationWorld::Detour {
+  dtNavMesh* mesh = nullptr;
+  dtNavMeshQuery* query = nullptr;
+  dtCrowd* crowd = nullptr;
+  dtQueryFilter filter;  // every polygon with a flag, at unit cost
+  std::array<float, kMaxStraightPath * 3> straight{};
+  std::array<unsigned char, kMaxStraightPath> straightFlags{};
+  std::array<dtPolyRef, kMaxStraightPath> straightRefs{};
+
+  Detour() = default;
+  Detour(const Detour&) = delete;
+  Detour& operator=(const Detour&) = delete;
+  ~Detour() { Reset(); }
+
+  void Reset() {
+    dtFreeCrowd(crowd);
+    dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(mesh);
+    crowd = nullptr;
+    query = nullptr;
+    mesh = nullptr;
+  }
+
+  /// The polygon nearest to `point` within `extents`, and the nearest point on it; 0 when none.
+  dtPolyRef Nearest(const glm::vec3& point, const glm::vec3& extents, glm::vec3& onMesh) const {
+    if (!query) return 0;
+    dtPolyRef ref = 0;
+    float nearest[3] = {point.x, point.y, point.z};
+    const float extentsArray[3] = {extents.x, extents.y, extents.z};
+    if (dtStatusFailed(query->findNearestPoly(&point.x, extentsArray, &filter, &ref, nearest)) || ref == 0) return 0;
+    // The search box picks polygons by their bounds; the nearest point of one may still lie outside it.
+    const glm::vec3 found = ToVec(nearest);
+    if (glm::any(glm::greaterThan(glm::abs(found - point), extents + glm::vec3(1e-4f)))) return 0;
+    onMesh = found;
+    return ref;
+  }
+};
+
+struct NavigationWorld::Entry {
+  NavMeshAgent* agent = nullptr;
+  int crowd = -1;  // index in the crowd; -1 while off the mesh
+  bool hasTarget = false;
+  bool halted = false;      // within its stopping distance: held at speed 0
+  bool reported = false;    // told the log it could not join; quiet until it does
+  glm::vec3 asked{0.0f};    // the destination as given
+  glm::vec3 target{0.0f};   // the destination on the mesh
+  glm::vec3 written{0.0f};  // the object's position as the world last wrote or found it
+  mutable std::uint64_t remainingStep = std::numeric_limits<std::uint64_t>::max();
+  mutable float remaining = 0.0f;
+};
+
+NavigationWorld::NavigationWorld(int maxAgents, float maxAgentRadius)
+    : maxAgents_(maxAgents), maxAgentRadius_(maxAgentRadius), detour_(std::make_unique<Detour>()) {
+  assert(maxAgents >= 1 && maxAgents <= 65535 && "NavigationWorld: maxAgents must lie in 1..65535");
+  assert(maxAgentRadius > 0.0f && "NavigationWorld: maxAgentRadius must be above 0");
+  // Joining never grows the list during play.
+  entries_.reserve(static_cast<std::size_t>(maxAgents));
+}
+
+NavigationWorld::~NavigationWorld() {
+  for (Entry& e : entries_) {
+    e.agent->link_.world = nullptr;
+    e.agent->link_.slot = -1;
+  }
+  if (runtime_ && runtime_->Module<NavigationWorld>() == this) runtime_->Provide<NavigationWorld>(nullptr);
+}
+
+void NavigationWorld::Install(Runtime& runtime) {
+  assert(!runtime_ && "NavigationWorld::Install: install a world once");
+  runtime_ = &runtime;
+  runtime.AddFrameService(*this);
+  runtime.Provide<NavigationWorld>(this);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The mesh
+
+NavMeshBakeResult NavigationWorld::Bake(const NavGeometry& geometry, const NavMeshSettings& settings) {
+  NavMeshBakeResult result;
+  const std::uint64_t key = NavBakeKey(geometry, settings);
+  if (std::shared_ptr<const NavMeshData> cached = cache_.Find(key)) {
+    result.mesh = std::move(cached);
+    result.fromCache = true;
+  } else {
+    result = BakeNavMesh(geometry, settings);
+    if (!result.mesh) return result;
+    cache_.Put(result.mesh);
+  }
+  result.error = Load(result.mesh);
+  return result;
+}
+
+std::string NavigationWorld::Load(std::shared_ptr<const NavMeshData> mesh) {
+  for (Entry& e : entries_) e.crowd = -1;
+  detour_->Reset();
+  mesh_ = nullptr;
+  ++meshVersion_;
+  if (!mesh || mesh->tile.empty()) return "there is no mesh to load";
+
+  // Detour writes its links into the tile it is given, so each load gets a copy the mesh then owns.
+  const int size = static_cast<int>(mesh->tile.size());
+  auto* tile = static_cast<unsigned char*>(dtAlloc(static_cast<std::size_t>(size), DT_ALLOC_PERM));
+  if (!tile) return "out of memory for the navigation mesh";
+  std::memcpy(tile, mesh->tile.data(), static_cast<std::size_t>(size));
+  detour_->mesh = dtAllocNavMesh();
+  if (!detour_->mesh || dtStatusFailed(detour_->mesh->init(tile, size, DT_TILE_FREE_DATA))) {
+    if (!detour_->mesh) dtFree(tile);
+    detour_->Reset();
+    return "the navigation mesh data is damaged or from another version";
+  }
+  detour_->query = dtAllocNavMeshQuery();
+  detour_->crowd = dtAllocCrowd();
+  if (!detour_->query || dtStatusFailed(detour_->query->init(detour_->mesh, kQueryNodes)) || !detour_->crowd ||
+      !detour_->crowd->init(maxAgents_, maxAgentRadius_, detour_->mesh)) {
+    detour_->Reset();
+    return "out of memory for the navigation crowd";
+  }
+  crowd_config::ConfigureAvoidance(*detour_->crowd);
+  mesh_ = std::move(mesh);
+  for (Entry& e : entries_) AddToCrowd(e, true);
+  return {};
+}
+
+void NavigationWorld::ClearMesh() {
+  for (Entry& e : entries_) e.crowd = -1;
+  detour_->Reset();
+  mesh_ = nullptr;
+  ++meshVersion_;
+}
+
+bool NavigationWorld::HasMesh() const { return detour_->crowd != nullptr; }
+
+void NavigationWorld::AddGeometrySource(const NavGeometrySource& source) {
+  if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
+}
+
+void NavigationWorld::RemoveGeometrySource(const NavGeometrySource& source) { std::erase(sources_, &source); }
+
+void NavigationWorld::CollectGeometry(NavGeometry& out) const {
+  for (const NavGeometrySource* source : sources_) out.Add(*source);
+}
+
+bool NavigationWorld::SamplePosition(const glm::vec3& point, const glm::vec3& halfExtents, glm::vec3& onMesh) const {
+  return detour_->Nearest(point, halfExtents, onMesh) != 0;
+}
+
+int NavigationWorld::AgentCount() const {
+  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.crowd >= 0; }));
+}
+
+int NavigationWorld::RegisteredAgentCount() const { return static_cast<int>(entries_.size()); }
+
+// ---------------------------------------------------------------------------------------------------------
+// Agents joining and leaving
+
+void NavigationWorld::Join(NavMeshAgent& agent) {
+  if (agent.link_.world == this) return;
+  assert(!agent.link_.world && "NavMeshAgent: an agent belongs to one navigation world at a time");
+  agent.link_.world = this;
+  agent.link_.slot = static_cast<int>(entries_.size());
+  Entry& e = entries_.emplace_back();
+  e.agent = &agent;
+  e.written = agent.Object().Position();
+  AddToCrowd(e, true);
+}
+
+void NavigationWorld::Leave(NavMeshAgent& agent) {
+  const Entry* found = Find(agent);
+  if (!found) return;
+  const auto slot = static_cast<std::size_t>(agent.link_.slot);
+  RemoveFromCrowd(entries_[slot]);
+  if (slot + 1 != entries_.size()) {
+    entries_[slot] = entries_.back();
+    entries_[slot].agent->link_.slot = static_cast<int>(slot);
+  }
+  entries_.pop_back();
+  agent.link_.world = nullptr;
+  agent.link_.slot = -1;
+}
+
+void NavigationWorld::AddToCrowd(Entry& e, bool report) {
+  dtCrowd* crowd = detour_->crowd;
+  if (!crowd) return;
+  SceneObject& object = e.agent->Object();
+  const glm::vec3 position = object.Position();
+  e.written = position;
+  glm::vec3 onMesh;
+  if (!detour_->Nearest(position, kSearchExtents, onMesh)) {
+    if (report && !e.reported && runtime_)
+      runtime_->GetLog().Warning(fmt::format(
+          "NavMeshAgent on '{}': no navigation mesh within {} m of ({}, {}, {}); it stays put until moved onto it",
+          object.name, kSearchExtents.x, position.x, position.y, position.z));
+    e.reported = true;
+    return;
+  }
+  const dtCrowdAgentParams params = ParamsOf(*e.agent, e.agent->speed);
+  const int index = crowd->addAgent(&onMesh.x, &params);
+  if (index < 0) {
+    if (report && !e.reported && runtime_)
+      runtime_->GetLog().Error(
+          fmt::format("NavMeshAgent on '{}': the navigation crowd is full ({} agents)", object.name, maxAgents_));
+    e.reported = true;
+    return;
+  }
+  e.crowd = index;
+  e.reported = false;
+  e.halted = false;
+  e.remainingStep = std::numeric_limits<std::uint64_t>::max();
+  object.SetPosition(onMesh);
+  e.written = onMesh;
+  if (e.hasTarget) RequestTarget(e);
+}
+
+void NavigationWorld::RemoveFromCrowd(Entry& e) {
+  if (e.crowd >= 0 && detour_->crowd) detour_->crowd->removeAgent(e.crowd);
+  e.crowd = -1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// What agents ask for
+
+const NavigationWorld::Entry* NavigationWorld::Find(const NavMeshAgent& agent) const {
+  if (agent.link_.world != this) return nullptr;
+  const auto slot = static_cast<std::size_t>(agent.link_.slot);
+  assert(slot < entries_.size() && entries_[slot].agent == &agent && "NavigationWorld: agent bookkeeping is off");
+  return &entries_[slot];
+}
+
+void NavigationWorld::RequestTarget(Entry& e) {
+  glm::vec3 onMesh;
+  const dtPolyRef ref = detour_->Nearest(e.asked, kSearchExtents, onMesh);
+  if (!ref) {
+    // The new mesh does not reach the old destination.
+    e.hasTarget = false;
+    detour_->crowd->resetMoveTarget(e.crowd);
+    return;
+  }
+  detour_->crowd->requestMoveTarget(e.crowd, ref, &onMesh.x);
+  e.target = onMesh;
+  e.halted = false;
+  e.remainingStep = std::numeric_limits<std::uint64_t>::max();
+}
+
+bool NavigationWorld::RequestDestination(NavMeshAgent& agent, const glm::vec3& target) {
+  const Entry* found = Find(agent);
+  if (!found || found->crowd < 0) return false;
+  Entry& e = entries_[static_cast<std::size_t>(agent.link_.slot)];
+  const dtCrowdAgent* ca = detour_->crowd->getAgent(e.crowd);
+  // Game code sets the same destination every frame; asking again would throw the path away.
+  if (e.hasTarget && target == e.asked && Following(ca->targetState)) return true;
+  glm::vec3 onMesh;
+  if (!detour_->Nearest(target, kSearchExtents, onMesh)) return false;
+  e.asked = target;
+  e.hasTarget = true;
+  RequestTarget(e);
+  return true;
+}
+
+void NavigationWorld::ResetPath(NavMeshAgent& agent) {
+  if (!Find(agent)) return;
+  Entry& e = entries_[static_cast<std::size_t>(agent.link_.slot)];
+  e.hasTarget = false;
+  e.halted = false;
+  if (e.crowd >= 0) detour_->crowd->resetMoveTarget(e.crowd);
+}
+
+bool NavigationWorld::Warp(NavMeshAgent& agent, const glm::vec3& position) {
+  if (!Find(agent) || !detour_->crowd) return false;
+  glm::vec3 onMesh;
+  if (!detour_->Nearest(position, kSearchExtents, onMesh)) return false;
+  Entry& e = entries_[static_cast<std::size_t>(agent.link_.slot)];
+  // The crowd owns its agents' positions: moving one is leaving and joining again.
+  RemoveFromCrowd(e);
+  agent.Object().SetPosition(onMesh);
+  AddToCrowd(e, true);
+  return e.crowd >= 0;
+}
+
+float NavigationWorld::RemainingDistance(const NavMeshAgent& agent) const {
+  const Entry* e = Find(agent);
+  if (!e || e->crowd < 0 || !e->hasTarget) return 0.0f;
+  const dtCrowdAgent* ca = detour_->crowd->getAgent(e->crowd);
+  if (Pending(ca->targetState)) return std::numeric_limits<float>::infinity();
+  if (ca->targetState != DT_CROWDAGENT_TARGET_VALID) return 0.0f;
+  if (e->remainingStep != steps_) {
+    bool reachesEnd = false;
+    e->remaining = CornerDistance(*ca, reachesEnd);
+    if (!reachesEnd) e->remaining = FullRemainingDistance(*e);
+    e->remainingStep = steps_;
+  }
+  return e->remaining;
+}
+
+float NavigationWorld::FullRemainingDistance(const Entry& e) const {
+  const dtCrowdAgent* ca = detour_->crowd->getAgent(e.crowd);
+  const dtPathCorridor& corridor = ca->corridor;
+  int count = 0;
+  Detour& d = *detour_;
+  const dtStatus status = d.query->findStraightPath(ca->npos, corridor.getTarget(), corridor.getPath(),
+                                                    corridor.getPathCount(), d.straight.data(), d.straightFlags.data(),
+                                                    d.straightRefs.data(), &count, kMaxStraightPath);
+  if (dtStatusFailed(status) || count == 0) return glm::distance(ToVec(ca->npos), ToVec(corridor.getTarget()));
+  float length = glm::distance(ToVec(ca->npos), ToVec(&d.straight[0]));
+  for (int i = 1; i < count; ++i)
+    length += glm::distance(ToVec(&d.straight[static_cast<std::size_t>(i - 1) * 3]),
+                            ToVec(&d.straight[static_cast<std::size_t>(i) * 3]));
+  // A path with more corners than the buffer: the rest counts as a straight line, the least it can be.
+  if (!(d.straightFlags[static_cast<std::size_t>(count - 1)] & DT_STRAIGHTPATH_END))
+    length += glm::distance(ToVec(&d.straight[static_cast<std::size_t>(count - 1) * 3]), ToVec(corridor.getTarget()));
+  return length;
+}
+
+bool NavigationWorld::PathPending(const NavMeshAgent& agent) const {
+  const Entry* e = Find(agent);
+  return e && e->crowd >= 0 && e->hasTarget && Pending(detour_->crowd->getAgent(e->crowd)->targetState);
+}
+
+bool NavigationWorld::HasPath(const NavMeshAgent& agent) const {
+  const Entry* e = Find(agent);
+  return e && e->crowd >= 0 && e->hasTarget && Following(detour_->crowd->getAgent(e->crowd)->targetState);
+}
+
+NavPathStatus NavigationWorld::PathStatus(const NavMeshAgent& agent) const {
+  if (!HasPath(agent)) return NavPathStatus::Invalid;
+  const dtCrowdAgent* ca = detour_->crowd->getAgent(Find(agent)->crowd);
+  if (ca->targetState != DT_CROWDAGENT_TARGET_VALID) return NavPathStatus::Partial;
+  return ca->corridor.getLastPoly() == ca->targetRef ? NavPathStatus::Complete : NavPathStatus::Partial;
+}
+
+glm::vec3 NavigationWorld::Velocity(const NavMeshAgent& agent) const {
+  const Entry* e = Find(agent);
+  if (!e || e->crowd < 0) return glm::vec3(0.0f);
+  return ToVec(detour_->crowd->getAgent(e->crowd)->vel);
+}
+
+glm::vec3 NavigationWorld::Destination(const NavMeshAgent& agent) const {
+  const Entry* e = Find(agent);
+  if (e && e->hasTarget) return e->target;
+  return agent.Object().Position();
+}
+
+bool NavigationWorld::IsOnNavMesh(const NavMeshAgent& agent) const {
+  const Entry* e = Find(agent);
+  return e && e->crowd >= 0 && detour_->crowd->getAgent(e->crowd)->state == DT_CROWDAGENT_STATE_WALKING;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The frame
+
+void NavigationWorld::Tick(float seconds) {
+  dtCrowd* crowd = detour_->crowd;
+  if (!(seconds > 0.0f) || !crowd) return;
+  for (Entry& e : entries_) {
+    if (e.crowd >= 0) {
+      PrepareStep(e);
+    } else if (glm::distance(e.agent->Object().Position(), e.written) > kMovedBy) {
+      AddToCrowd(e, true);  // moved by hand: perhaps onto the mesh now
+    }
+  }
+  crowd->update(seconds, nullptr);
+  ++steps_;
+  for (Entry& e : entries_)
+    if (e.crowd >= 0) FinishStep(e, seconds);
+}
+
+void NavigationWorld::PrepareStep(Entry& e) {
+  NavMeshAgent& agent = *e.agent;
+  dtCrowd& crowd = *detour_->crowd;
+
+  const glm::vec3 position = agent.Object().Position();
+  if (glm::distance(position, e.written) > kMovedBy) {
+    RemoveFromCrowd(e);
+    AddToCrowd(e, true);
+    if (e.crowd < 0) return;
+  }
+
+  dtCrowdAgent& ca = *crowd.getEditableAgent(e.crowd);
+  const float speed = std::max(agent.speed, 0.0f);
+  const float accel = std::max(agent.acceleration, 0.0f);
+  if (ca.params.radius != std::max(agent.radius, 0.0f) || ca.params.height != std::max(agent.height, 0.01f) ||
+      ca.params.maxAcceleration != accel) {
+    const dtCrowdAgentParams params = ParamsOf(agent, speed);
+    crowd.updateAgentParameters(e.crowd, &params);
+  }
+
+  float allowed = speed;
+  bool finalApproach = false;
+  const bool valid = ca.targetState == DT_CROWDAGENT_TARGET_VALID;
+  if (e.hasTarget && (valid || Pending(ca.targetState))) {
+    const float stopAt = std::max(agent.stoppingDistance, 0.0f);
+    bool known = true;
+    float distance = 0.0f;
+    if (valid) {
+      distance = CornerDistance(ca, known);
+      const float brakingDistance = accel > 0.0f ? speed * speed / (2.0f * accel) : std::numeric_limits<float>::max();
+      if (!known && distance <= stopAt + brakingDistance) {
+        distance = FullRemainingDistance(e);
+        known = true;
+      }
+    } else {
+      // A new destination, whose path the coming step works out (a chased target moves every frame):
+      // the straight line to it, the least the path can be, stands in for the path.
+      distance = glm::distance(ToVec(ca.npos), e.target);
+    }
+    if (known) {
+      finalApproach = distance - stopAt < 2.0f * ca.params.radius;
+      if (distance <= stopAt) {
+        e.halted = true;
+      } else if (valid && stopAt < kArriveDistance && distance <= kArriveDistance) {
+        // Put it on the end of its path, at rest; the crowd's step moves it along the mesh to there.
+        std::memcpy(ca.npos, ca.corridor.getTarget(), sizeof(ca.npos));
+        std::fill(std::begin(ca.vel), std::end(ca.vel), 0.0f);
+        e.halted = true;
+      } else if (e.halted && distance > std::max(stopAt, kArriveDistance) + kResumeMargin) {
+        e.halted = false;
+      }
+      if (!e.halted && agent.autoBraking && accel > 0.0f) {
+        allowed = std::min(allowed, std::sqrt(2.0f * accel * std::max(distance - stopAt, 0.0f)));
+        // Within two radii of the end the crowd scales the agent's speed down by the distance left; braking
+        // already does that, so the scale is undone (up to twice the top speed, which bounds the
+        // avoidance's search) rather than letting the last steps crawl.
+        if (valid && ca.ncorners > 0 && (ca.cornerFlags[ca.ncorners - 1] & DT_STRAIGHTPATH_END)) {
+          const float easing = 2.0f * ca.params.radius;
+          const float left = dtVdist2D(ca.npos, &ca.cornerVerts[(ca.ncorners - 1) * 3]);
+          if (easing > 0.0f && left < easing)
+            allowed = std::min(2.0f * speed, allowed * easing / std::max(left, 1e-3f));
+        }
+      }
+    }
+  } else {
+    e.halted = false;
+  }
+  if (agent.isStopped || e.halted) allowed = 0.0f;
+  ca.params.maxSpeed = allowed;
+  // On the last stretch avoidance would keep the agent off a destination next to a wall (it steers
+  // clear of the mesh's edges as it slows); the path already keeps it on the mesh, and separation and
+  // the crowd's collisions still keep agents apart.
+  if (finalApproach)
+    ca.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+  else
+    ca.params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+}
+
+void NavigationWorld::FinishStep(Entry& e, float seconds) {
+  const dtCrowdAgent& ca = *detour_->crowd->getAgent(e.crowd);
+  NavMeshAgent& agent = *e.agent;
+  SceneObject& object = agent.Object();
+  const glm::vec3 position = ToVec(ca.npos);
+  if (position != e.written) {
+    object.SetPosition(position);
+    e.written = position;
+  }
+  if (!agent.updateRotation) return;
+  const float vx = ca.vel[0];
+  const float vz = ca.vel[2];
+  if (vx * vx + vz * vz < kTurnMinSpeed * kTurnMinSpeed) return;
+  const float heading = glm::degrees(std::atan2(vx, vz));
+  const glm::vec3 forward = object.Forward();
+  const float current =
+      forward.x * forward.x + forward.z * forward.z > 1e-8f ? glm::degrees(std::atan2(forward.x, forward.z)) : heading;
+  const float turn = WrapDegrees180(heading - current);
+  const float step = std::max(agent.angularSpeed, 0.0f) * seconds;
+  const float yaw = std::fabs(turn) <= step ? heading : current + std::copysign(step, turn);
+  object.SetRotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0.0f, 1.0f, 0.0f)));
+}
+
+}  // namespace engine::navigation
