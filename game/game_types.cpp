@@ -10,6 +10,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/flow/flow_types.h"
+#include "game/player/player_types.h"
 #include "game/services/services_types.h"
 #include "game/state/state_types.h"
 #include "game/ui/ui_types.h"
@@ -59,6 +60,7 @@ void RegisterGameTypes(engine::content::Registry& registry) {
   RegisterEngineTypes(registry);
   RegisterStateTypes(registry);
   RegisterFlowTypes(registry);
+  RegisterPlayerTypes(registry);
   RegisterServicesTypes(registry);
   RegisterGameUiTypes(registry);
 }

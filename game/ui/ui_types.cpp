@@ -1,8 +1,10 @@
 #include "game/ui/ui_types.h"
 
 #include "engine/content/registry.h"
+#include "game/player/player_controller.h"
 #include "game/ui/alert_message.h"
 #include "game/ui/fps_display.h"
+#include "game/ui/hud.h"
 #include "game/ui/level_button.h"
 #include "game/ui/main_menu_updater.h"
 #include "game/ui/player_equip_button.h"
@@ -81,6 +83,15 @@ void RegisterGameUiTypes(engine::content::Registry& registry) {
   registry.AddComponent<FPSDisplay>("FPSDisplay")
       .Field("showFps", &FPSDisplay::showFps)
       .Field("fpsText", &FPSDisplay::fpsText);
+  registry.AddComponent<HUD>("HUD")
+      .Field("playerController", &HUD::playerController)
+      .Field("levelNumber", &HUD::levelNumber)
+      .Field("coinCountText", &HUD::coinCountText)
+      .Field("gemCountText", &HUD::gemCountText)
+      .Field("healthSlider", &HUD::healthSlider)
+      .Method("UpdateSlider", &HUD::UpdateSlider)
+      .Method("TestUI", &HUD::TestUI)
+      .Routine("UiUpdate", &HUD::UiUpdate);
 }
 
 }  // namespace game
