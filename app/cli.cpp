@@ -77,6 +77,10 @@ int RunCommandLine(int argc, const char* const* argv) {
   cli.add_option("--log-file", logFile, "Also append the log to this file");
   std::string scriptFile;
   cli.add_option("--script", scriptFile, "Play this automation script (see README), then quit");
+  std::string adsConfigFile;
+  cli.add_option("--ads-config", adsConfigFile, "How the simulated ads SDK behaves (JSON, see README)");
+  bool adsDebug = false;
+  cli.add_flag("--ads-debug", adsDebug, "Write the ad kit's status lines to the log (its DebugMode)");
 
   CLI::App* save = cli.add_subcommand("save", "Inspect a save file");
   save->require_subcommand(1);
@@ -117,6 +121,8 @@ int RunCommandLine(int argc, const char* const* argv) {
   options.seed = seed;
   options.logFile = logFile;
   options.script = scriptFile;
+  options.adsConfig = adsConfigFile;
+  options.adsDebug = adsDebug;
   return RunHeadless(options);
 }
 

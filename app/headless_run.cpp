@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <thread>
 
+#include "app/ads_commands.h"
 #include "app/runtime_modules.h"
 #include "engine/automation/inspector.h"
 #include "engine/automation/script_runner.h"
@@ -13,6 +14,8 @@
 #include "engine/core/quit_signals.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/font.h"
+#include "sdk/mobile_ads/simulated_mobile_ads.h"
+#include "game/ads/ads_launch_options.h"
 #include "game/game_types.h"
 #include "game/state/save_load.h"
 
@@ -24,10 +27,26 @@ namespace app {
 
 int RunHeadless(const HeadlessOptions& options) {
   constexpr int kUsageError = 2;
+  sdk::mobile_ads::AdsConfig adsConfig;
+  if (!options.adsConfig.empty()) {
+    std::string error;
+    std::optional<sdk::mobile_ads::AdsConfig> read = sdk::mobile_ads::LoadAdsConfig(options.adsConfig, error);
+    if (!read) {
+      std::fprintf(stderr, "arena: %s\n", error.c_str());
+      return 1;
+    }
+    adsConfig = std::move(*read);
+  }
+  // The simulated SDK outlives the runtime: the game's last objects still reach it as they go.
+  sdk::mobile_ads::SimulatedMobileAds ads(std::move(adsConfig));
+  game::AdsLaunchOptions adsOptions{options.adsDebug};
+  engine::automation::ScriptExtensions extensions;
+  AddAdsCommands(extensions, ads);
+
   std::optional<engine::automation::Script> script;
   if (!options.script.empty()) {
     std::string error;
-    script = engine::automation::LoadScript(options.script, error);
+    script = engine::automation::LoadScript(options.script, error, &extensions);
     if (!script) {
       std::fprintf(stderr, "arena: %s\n", error.c_str());
       return kUsageError;
@@ -79,9 +98,11 @@ int RunHeadless(const HeadlessOptions& options) {
   RuntimeModules modules(library.Layers());
   engine::Runtime runtime({clock, *platform, log, &library});
   modules.Install(runtime);
+  ads.Install(runtime);
+  runtime.Provide(&adsOptions);
   engine::automation::Inspector inspector(runtime, registry, &library);
   std::optional<engine::automation::ScriptRunner> runner;
-  if (script) runner.emplace(std::move(*script), runtime, modules.input, inspector);
+  if (script) runner.emplace(std::move(*script), runtime, modules.input, inspector, &extensions);
   engine::InstallQuitSignalHandlers();
   if (!runtime.Boot()) return 1;
 

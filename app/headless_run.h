@@ -16,10 +16,12 @@ struct HeadlessOptions {
   std::uint64_t seed = 1;
   std::filesystem::path logFile;        ///< also append the log to this file when set
   std::filesystem::path script;         ///< play this automation script when set (frames are not paced)
+  std::filesystem::path adsConfig;      ///< how the simulated ads SDK behaves; empty: its defaults
+  bool adsDebug = false;                ///< the ads facade starts with DebugMode on
 };
 
-/// Returns the process exit code: 0, or 1 when the content or the data directory cannot be used or
-/// the final save failed.
+/// Returns the process exit code: 0, or 1 when the content, the ads configuration or the data
+/// directory cannot be used or the final save failed.
 int RunHeadless(const HeadlessOptions& options);
 
 }  // namespace app

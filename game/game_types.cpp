@@ -9,6 +9,7 @@
 #include "engine/navigation/navigation_types.h"
 #include "engine/physics/physics_types.h"
 #include "engine/ui/ui_types.h"
+#include "game/ads/ads_types.h"
 #include "game/flow/flow_types.h"
 #include "game/player/player_types.h"
 #include "game/services/services_types.h"
@@ -62,6 +63,7 @@ void RegisterGameTypes(engine::content::Registry& registry) {
   RegisterFlowTypes(registry);
   RegisterPlayerTypes(registry);
   RegisterServicesTypes(registry);
+  RegisterAdsTypes(registry);
   RegisterGameUiTypes(registry);
 }
 

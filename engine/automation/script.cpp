@@ -80,7 +80,7 @@ void Expect(const std::vector<std::string>& words, std::size_t min, std::size_t 
   if (words.size() < min || words.size() > max) throw LineError(fmt::format("usage: {}", usage));
 }
 
-Command ParseLine(std::string_view line) {
+Command ParseLine(std::string_view line, const ScriptExtensions* extensions) {
   std::size_t pos = 0;
   std::string verb;
   NextWord(line, pos, verb);
@@ -180,6 +180,12 @@ Command ParseLine(std::string_view line) {
     Expect(command.words, 3, 3, "set NAME TYPE FIELD VALUE");
     if (rest.empty()) throw LineError("usage: set NAME TYPE FIELD VALUE");
     command.json = ParseJson(rest);
+  } else if (const ScriptExtensions::Command* extension = extensions ? extensions->Find(verb) : nullptr) {
+    command.kind = CommandKind::Extension;
+    command.extension = verb;
+    readWords(0);
+    if (extension->check)
+      if (std::string wrong = extension->check(command.words); !wrong.empty()) throw LineError(wrong);
   } else {
     throw LineError(fmt::format("unknown command '{}'", verb));
   }
@@ -188,7 +194,8 @@ Command ParseLine(std::string_view line) {
 
 }  // namespace
 
-std::optional<Script> ParseScript(std::string_view text, const std::string& file, std::string& error) {
+std::optional<Script> ParseScript(std::string_view text, const std::string& file, std::string& error,
+                                  const ScriptExtensions* extensions) {
   Script script{file, {}};
   int lineNumber = 0;
   std::size_t start = 0;
@@ -204,7 +211,7 @@ std::optional<Script> ParseScript(std::string_view text, const std::string& file
       return std::nullopt;
     }
     try {
-      Command command = ParseLine(line);
+      Command command = ParseLine(line, extensions);
       command.line = lineNumber;
       script.commands.push_back(std::move(command));
     } catch (const LineError& e) {
@@ -215,7 +222,8 @@ std::optional<Script> ParseScript(std::string_view text, const std::string& file
   return script;
 }
 
-std::optional<Script> LoadScript(const std::filesystem::path& path, std::string& error) {
+std::optional<Script> LoadScript(const std::filesystem::path& path, std::string& error,
+                                 const ScriptExtensions* extensions) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     error = fmt::format("{}: no such script file", path.string());
@@ -232,7 +240,7 @@ std::optional<Script> LoadScript(const std::filesystem::path& path, std::string&
     error = fmt::format("{}: cannot read the script", path.string());
     return std::nullopt;
   }
-  return ParseScript(text.str(), path.string(), error);
+  return ParseScript(text.str(), path.string(), error, extensions);
 }
 
 }  // namespace engine::automation

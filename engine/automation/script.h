@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/automation/script_extensions.h"
+
 namespace engine::automation {
 
 enum class CommandKind {
@@ -30,6 +32,7 @@ enum class CommandKind {
   List,          // list [TYPE]
   Send,          // send NAME METHOD [VALUE]
   Set,           // set NAME TYPE FIELD VALUE
+  Extension,     // a command the host added (ScriptExtensions), named in `extension`
 };
 
 enum class PressAction { Down, Up, Tap };
@@ -50,6 +53,8 @@ struct Command {
   bool flag = false;
   /// The JSON value of `send` (null when absent) and `set`.
   nlohmann::json json;
+  /// The name of an Extension command.
+  std::string extension;
 };
 
 struct Script {
@@ -59,8 +64,11 @@ struct Script {
 
 /// Parses `text`; on the first malformed line returns nothing and sets `error` to
 /// "<file>:<line>: <what is wrong>".
-std::optional<Script> ParseScript(std::string_view text, const std::string& file, std::string& error);
+/// Commands of `extensions` (when given) are known too and checked with their own checks.
+std::optional<Script> ParseScript(std::string_view text, const std::string& file, std::string& error,
+                                  const ScriptExtensions* extensions = nullptr);
 /// Reads and parses a script file, as ParseScript; a file that cannot be read is an error too.
-std::optional<Script> LoadScript(const std::filesystem::path& path, std::string& error);
+std::optional<Script> LoadScript(const std::filesystem::path& path, std::string& error,
+                                 const ScriptExtensions* extensions = nullptr);
 
 }  // namespace engine::automation

@@ -30,8 +30,9 @@ MessageArg ToMessageArg(const nlohmann::json& value, Runtime& runtime) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(Script script, Runtime& runtime, input::Input& input, const Inspector& inspector)
-    : script_(std::move(script)), runtime_(runtime), input_(input), inspector_(inspector) {}
+ScriptRunner::ScriptRunner(Script script, Runtime& runtime, input::Input& input, const Inspector& inspector,
+                           const ScriptExtensions* extensions)
+    : script_(std::move(script)), runtime_(runtime), input_(input), inspector_(inspector), extensions_(extensions) {}
 
 void ScriptRunner::Info(const std::string& line) const { runtime_.GetLog().Info(line); }
 
@@ -173,6 +174,14 @@ void ScriptRunner::Execute(const Command& command) {
           object ? inspector_.SetField(*object, command.words[1], command.words[2], command.json) : "no object with this name";
       if (!error.empty())
         Error(command, fmt::format("set {} {} {}: {}", command.words[0], command.words[1], command.words[2], error));
+      break;
+    }
+    case CommandKind::Extension: {
+      const ScriptExtensions::Command* extension = extensions_ ? extensions_->Find(command.extension) : nullptr;
+      const std::string error = !extension         ? std::string("no such command here")
+                                : extension->run ? extension->run(command.words)
+                                                 : std::string();
+      if (!error.empty()) Error(command, fmt::format("{}: {}", command.extension, error));
       break;
     }
   }

@@ -31,8 +31,10 @@ enum class ScriptState {
 
 class ScriptRunner {
  public:
-  /// `runtime`, `input` and `inspector` must outlive the runner.
-  ScriptRunner(Script script, Runtime& runtime, input::Input& input, const Inspector& inspector);
+  /// `runtime`, `input`, `inspector` and `extensions` (the commands the script was parsed with, when
+  /// any) must outlive the runner.
+  ScriptRunner(Script script, Runtime& runtime, input::Input& input, const Inspector& inspector,
+               const ScriptExtensions* extensions = nullptr);
 
   ScriptState BeforeFrame();
   ScriptState State() const { return state_; }
@@ -66,6 +68,7 @@ class ScriptRunner {
   Runtime& runtime_;
   input::Input& input_;
   const Inspector& inspector_;
+  const ScriptExtensions* extensions_;
   std::size_t next_ = 0;
   std::optional<Waiting> waiting_;
   std::optional<Release> release_;

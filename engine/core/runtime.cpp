@@ -351,6 +351,7 @@ void Runtime::SetFocus(bool hasFocus) {
     if (c->created_ && !c->destroyQueued_ && c->IsActiveAndEnabled())
       Guard(*c, "OnFocusChanged", [&] { c->OnFocusChanged(hasFocus); });
   }
+  for (FrameService* s : services_) s->FocusChanged(hasFocus);
 }
 
 void Runtime::Quit() {

@@ -47,6 +47,8 @@ class FrameService {
   virtual ~FrameService() = default;
   virtual void PhysicsStep(float /*seconds*/) {}
   virtual void Tick(float /*seconds*/) {}
+  /// The application's focus changed (SetFocus), after the components heard of it.
+  virtual void FocusChanged(bool /*hasFocus*/) {}
 };
 
 struct RuntimeServices {

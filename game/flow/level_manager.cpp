@@ -1,6 +1,7 @@
 #include "game/flow/level_manager.h"
 
 #include "engine/core/runtime.h"
+#include "game/ads/ads_controller.h"
 #include "game/flow/level_group.h"
 #include "game/services/firebase_object.h"
 #include "game/state/game_manager.h"
@@ -13,7 +14,7 @@ void LevelManager::OnFirstFrame() {
   manager.levelComplete = false;
   Invoke("FindEnemies", 1.0f);
   manager.isPause = true;
-  // The level-start ad request goes here once the ads facade exists.
+  AdsController::Instance->ShowInterstitialAd_Admob();
   SettingUpLevelGroup();
   FirebaseObject::instance->LevelStarted();
 }
@@ -38,9 +39,9 @@ engine::Routine LevelManager::GameOverRoutine() {
   GameManager::instance->isDead = true;
   co_await engine::WaitSeconds{2.0f};
   gameOverScreen->SetActive(true);
-  // The game-over banner request goes here once the ads facade exists.
+  AdsController::Instance->ShowBannerAd_Admob(1);
   co_await engine::WaitSeconds{0.25f};
-  // The game-over interstitial request goes here once the ads facade exists.
+  AdsController::Instance->ShowInterstitialAd_Admob();
 }
 
 engine::Routine LevelManager::LevelComplete() {
@@ -48,9 +49,9 @@ engine::Routine LevelManager::LevelComplete() {
   co_await engine::WaitSeconds{2.0f};
   levelCompleteScreen->SetActive(true);
   co_await engine::WaitSeconds{0.1f};
-  // The level-complete banner request goes here once the ads facade exists.
+  AdsController::Instance->ShowBannerAd_Admob(1);
   co_await engine::WaitSeconds{0.25f};
-  // The level-complete interstitial request goes here once the ads facade exists.
+  AdsController::Instance->ShowInterstitialAd_Admob();
 }
 
 }  // namespace game

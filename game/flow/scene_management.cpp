@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
+#include "game/ads/ads_controller.h"
 #include "game/state/game_manager.h"
 
 namespace game {
@@ -66,11 +67,12 @@ void SceneManagement::PlayAudio(engine::AudioSource* audio) {
   audio->Play();
 }
 
-void SceneManagement::ButtonSquareBanner() {}
+void SceneManagement::ButtonSquareBanner() { AdsController::Instance->ShowBannerAd_Admob(1); }
 
-void SceneManagement::PauseButton() {}
+void SceneManagement::PauseButton() { AdsController::Instance->ShowBannerAd_Admob(1); }
 
-void SceneManagement::DestroySquareBanner() {}
+// The square banner is banner 1, the one ButtonSquareBanner shows.
+void SceneManagement::DestroySquareBanner() { AdsController::Instance->HideBannerAd_Admob(1); }
 
 void SceneManagement::ButtonAd(float delayTime) { (void)delayTime; }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
+#include "game/ads/ads_controller.h"
 #include "game/state/game_manager.h"
 #include "game/state/save_load.h"
 
@@ -12,7 +13,7 @@ namespace game {
 void MainMenuUpdater::OnFirstFrame() {
   policyWindow->SetActive(!GameManager::instance->policyAccepted);
   UpdateUI();
-  // TODO(ads): the main-menu banner request, AdsController::Instance->ShowBannerAd_Admob(0), goes here.
+  AdsController::Instance->ShowBannerAd_Admob(0);
   GetRuntime().SetTimeScale(1.0f);
 }
 

@@ -180,7 +180,8 @@ TEST(SaveLoad, UnreadableFileStaysUntilTheNextSaveWhichKeepsTheNewestOneBesideIt
   SaveLoad::instance->Save();
   EXPECT_EQ(arena_test::ReadText(UnreadablePath(world)), "second unreadable file");
   EXPECT_TRUE(ReadSaveFile(world.SavePath()).data);
-  EXPECT_EQ(world.data.Names(), (std::vector<std::string>{"SaveData.dat", "SaveData.dat.unreadable"}));
+  // Beside them only the preference store, which the ads facade writes at start-up.
+  EXPECT_EQ(world.data.Names(), (std::vector<std::string>{"SaveData.dat", "SaveData.dat.unreadable", "prefs.json"}));
 }
 
 TEST(SaveLoad, ReadableFileLeavesNothingBesideIt) {

@@ -13,6 +13,9 @@
 
 #include "engine/content/registry.h"
 #include "engine/core/runtime.h"
+#include "game/ads/admob_manager.h"
+#include "game/ads/ads_controller.h"
+#include "game/ads/google_mobile_ads_consent_controller.h"
 #include "game/game_types.h"
 #include "game/state/game_manager.h"
 #include "game/state/level_data.h"
@@ -86,7 +89,8 @@ class GameWorld {
     });
   }
 
-  /// The start-up objects as the game authors them: game manager, then save component.
+  /// The start-up objects as the game authors them: game manager, then save component, then the ads
+  /// facade with its AdMob manager and consent component (no ads SDK is installed: requests go unanswered).
   void AddPersistentObjects(engine::Scene& scene) {
     auto& managerObject = runtime.CreateObject("GameManager", &scene);
     auto manager = std::make_unique<GameManager>();
@@ -94,6 +98,18 @@ class GameWorld {
     manager->playerData = players;
     managerObject.AddComponent(std::move(manager));
     runtime.CreateObject("SaveLoad", &scene).AddComponent<SaveLoad>();
+    AddAdsFacade(scene);
+  }
+
+  void AddAdsFacade(engine::Scene& scene) {
+    // Built with the scene: the hooks run once the scene is complete, after these fields are set.
+    auto& ads = runtime.CreateObject("AdsController", &scene);
+    auto& consent = ads.AddComponent<GoogleMobileAdsConsentController>();
+    auto& admob = ads.AddComponent<AdmobManager>();
+    admob._consentController = &consent;
+    auto& facade = ads.AddComponent<AdsController>();
+    facade._admobManager = &admob;
+    facade._LoadingAdStuff._Timer_Panel = &runtime.CreateObject("AdsPanel", &scene);
   }
 
   /// Builds the start-up scene (build index 0: the persistent objects, then `startupExtra`).
