@@ -1,0 +1,102 @@
+// `arena --headless --ads-debug --script` with the simulated ads SDK: the start-up sequence, ads
+// shown and closed by the scripted user, the consent form answered and kept across runs.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/scripted_arena.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class ArenaAds : public arena_test::ScriptedArena {
+ protected:
+  /// Writes `json` as the ads configuration and returns the arguments that use it, with --ads-debug.
+  std::vector<std::string> Config(const std::string& json) {
+    const auto file = dir / "ads.json";
+    std::ofstream(file) << json;
+    return {"--ads-debug", "--ads-config", file.string()};
+  }
+  static constexpr const char* kStaysUp = R"({"interstitial": {"closeAfter": null}, "rewarded": {"closeAfter": null}})";
+};
+
+TEST_F(ArenaAds, TheStartupSequenceThenAnInterstitialShownAndClosedByTheUser) {
+  auto result = Play(
+      "until-scene MainMenu\nwait 4\n"
+      "send AdsController ShowInterstitialAd_Admob\nframes 2\ninspect AdsController AdmobManager\n"
+      "ad close\nframes 2\n",
+      Config(kStaysUp));
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(LinesAmong(result.out, {"Banner system is DISABLED", "Google Mobile Ads gathering consent.",
+                                    "Gathering consent.", "Consent information updated.",
+                                    "Google Mobile Ads consent updated.", "Google Mobile Ads Initializing.",
+                                    "Google Mobile Ads initialization complete.",
+                                    "Interstitial ad 0 full screen content closed. "}),
+            (std::vector<std::string>{"Banner system is DISABLED", "Google Mobile Ads gathering consent.",
+                                      "Gathering consent.", "Consent information updated.",
+                                      "Google Mobile Ads consent updated.", "Google Mobile Ads Initializing.",
+                                      "Google Mobile Ads initialization complete.",
+                                      "Interstitial ad 0 full screen content closed. "}));
+  EXPECT_THAT(result.out, HasSubstr("Show_BannerAd called but BANNER IS DISABLED")) << "the main-menu banner";
+  EXPECT_EQ(Inspected(result.out, "AdsController AdmobManager")["isShowingInterstitial"], true);
+}
+
+TEST_F(ArenaAds, ARewardedAdPaysItsRewardWhenWatchedToTheEnd) {
+  auto result = Play(
+      "until-scene MainMenu\nwait 4\nsend AdsController Test_ShowReward_Admob\nframes 2\n"
+      "ad reward\nframes 2\nad close\nframes 2\n",
+      Config(kStaysUp));
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(LinesAmong(result.out, {"Rewarded ad full screen content opened.", "Reward Given",
+                                    "Rewarded ad full screen content closed."}),
+            (std::vector<std::string>{"Rewarded ad full screen content opened.", "Reward Given",
+                                      "Rewarded ad full screen content closed."}));
+}
+
+TEST_F(ArenaAds, WithoutDebugModeNoStatusLineIsWritten) {
+  auto result = Play("until-scene MainMenu\nwait 3\n");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_THAT(result.out, HasSubstr("Gathering consent."));
+  EXPECT_THAT(result.out, Not(HasSubstr("Google Mobile Ads")));
+  EXPECT_THAT(result.out, Not(HasSubstr("BANNER IS DISABLED")));
+}
+
+TEST_F(ArenaAds, TheConsentGivenInOneRunIsKeptForTheNext) {
+  const auto args = Config(R"({"consent": {"required": true, "answer": "wait"}})");
+  auto first = Play("wait 2\nconsent accept\nwait 2\n", args);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(LinesAmong(first.out, {"Google Mobile Ads gathering consent.", "Google Mobile Ads consent updated.",
+                                   "Google Mobile Ads Initializing."}),
+            (std::vector<std::string>{"Google Mobile Ads gathering consent.", "Google Mobile Ads consent updated.",
+                                      "Google Mobile Ads Initializing."}));
+  auto second = Play("wait 2\n", args);
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(LinesAmong(second.out, {"Google Mobile Ads gathering consent.", "Google Mobile Ads Initializing."}),
+            (std::vector<std::string>{"Google Mobile Ads Initializing.", "Google Mobile Ads gathering consent."}))
+      << "consent from the earlier run: the SDK starts before the consent update";
+}
+
+TEST_F(ArenaAds, AUserCommandWithNothingOnScreenIsReportedAndTheRunGoesOn) {
+  auto result = Play("frames 2\nad close\nconsent decline\nframes 1\n");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_THAT(result.err, HasSubstr(":2: ad: no ad is on screen"));
+  EXPECT_THAT(result.err, HasSubstr(":3: consent: no consent form is on screen"));
+}
+
+TEST_F(ArenaAds, BadAdCommandsAndConfigurationsAreRefusedBeforeTheGameStarts) {
+  auto usage = Play("ad open\n");
+  EXPECT_EQ(usage.exitCode, 2);
+  EXPECT_THAT(usage.err, HasSubstr(":1: usage: ad close|reward"));
+  auto config = Play("frames 1\n", Config(R"({"rewarded": {"fillRate": "half"}})"));
+  EXPECT_EQ(config.exitCode, 1);
+  EXPECT_THAT(config.err, HasSubstr("ads.json: rewarded.fillRate: expected a number from 0 to 1"));
+  EXPECT_THAT(config.out, Not(HasSubstr("[arena] scene")));
+}
+
+}  // namespace
