@@ -2,13 +2,17 @@
 
 #include "engine/content/registry.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/ads/ad_unit_descriptors.h"
 #include "game/ads/admob_manager.h"
 #include "game/ads/ads_controller.h"
+#include "game/ads/ads_manager.h"
 #include "game/ads/google_mobile_ads_consent_controller.h"
 #include "game/ads/max_mediation.h"
 #include "game/ads/mintegral_roas.h"
+#include "game/ads/reward_ready_check.h"
+#include "game/ads/testingads.h"
 #include "game/ads/vexa_ads_manager.h"
 
 namespace game {
@@ -169,6 +173,43 @@ void RegisterAdsTypes(engine::content::Registry& registry) {
         out["_adsRemoved"] = c._adsRemoved;
         out["registered"] = C::Instance == &c;
       });
+
+  using L = AdsManager;
+  registry.AddComponent<L>("AdsManager")
+      .Field("appID", &L::appID)
+      .Field("InterAdID", &L::InterAdID)
+      .Field("BannerAdID", &L::BannerAdID)
+      .Field("rewardId", &L::rewardId)
+      .Method("ResetConsent", &L::ResetConsent)
+      .Method("CreateBannerView", &L::CreateBannerView)
+      .Method("LoadBannerAd", &L::LoadBannerAd)
+      .Method("DestroyBanner", &L::DestroyBanner)
+      .Method("LoadInterAd", static_cast<void (L::*)()>(&L::LoadInterAd))
+      .Method("ShowInterAd", &L::ShowInterAd)
+      .Method("DestroyInterAd", &L::DestroyInterAd)
+      .Method("LoadRewardAd", static_cast<void (L::*)()>(&L::LoadRewardAd))
+      .Method("ShowRewardAd", &L::ShowRewardAd);
+
+  using T = Testingads;
+  registry.AddComponent<T>("Testingads")
+      .Method("ShowBanner_Admob", &T::ShowBanner_Admob)
+      .Method("HideBanner_Admob", &T::HideBanner_Admob)
+      .Method("DestroyBanner_Admob", &T::DestroyBanner_Admob)
+      .Method("ShowInterStitial_Admob", &T::ShowInterStitial_Admob)
+      .Method("ShowInterStitialLoading_Admob", &T::ShowInterStitialLoading_Admob)
+      .Method("ShowRewarded_Admob", &T::ShowRewarded_Admob)
+      .Method("ShowRewardedLoading_Admob", &T::ShowRewardedLoading_Admob)
+      .Method("ShowRewardedInterstitial_Admob", &T::ShowRewardedInterstitial_Admob)
+      .Method("ShowRewardedInterstitialLoading_Admob", &T::ShowRewardedInterstitialLoading_Admob)
+      .Method("ShowBanner_MAX", &T::ShowBanner_MAX)
+      .Method("HideBanner_MAX", &T::HideBanner_MAX)
+      .Method("ShowInterStitial_MAX", &T::ShowInterStitial_MAX)
+      .Method("ShowRewarded_MAX", &T::ShowRewarded_MAX)
+      .Method("REWARD", &T::REWARD);
+  registry.AddComponent<RewardReadyCheck>("RewardReadyCheck")
+      .Field("RewardedBtn", &RewardReadyCheck::RewardedBtn)
+      .Field("RecheckTime", &RewardReadyCheck::RecheckTime)
+      .Routine("CheckIfRewardReady", &RewardReadyCheck::CheckIfRewardReady);
 
   registry.AddComponent<MaxMediation>("MaxMediation");
   registry.AddComponent<VexaAdsManager>("VexaAdsManager");
