@@ -29,6 +29,13 @@ class AdsWorld {
       : ads(std::move(config)),
         platform(dataDir.empty() ? data.Path() : dataDir),
         runtime({clock, platform, log, &scenes}) {
+    // Methods and routines called by name need the game's types registered, once per process.
+    static bool registered = [] {
+      engine::content::Registry registry;
+      RegisterGameTypes(registry);
+      return true;
+    }();
+    (void)registered;
     // The kit's statics outlive a world; every world starts from a fresh process's state.
     AdmobManager::_isInitialized.reset();
     GoogleMobileAdsConsentController::Showform.Clear();
