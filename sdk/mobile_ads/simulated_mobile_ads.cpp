@@ -228,7 +228,9 @@ void SimulatedMobileAds::Install(engine::Runtime& runtime) {
   core_->runtime = &runtime;
   runtime.AddFrameService(*this);
   runtime.Provide<MobileAds>(this);
-  core_->consentFile = runtime.GetPlatform().PersistentDataPath() / "MobileAdsConsent.json";
+  // Without a data folder the status is kept in memory only.
+  const std::filesystem::path& data = runtime.GetPlatform().PersistentDataPath();
+  if (!data.empty()) core_->consentFile = data / "MobileAdsConsent.json";
   core_->LoadConsentStatus();
 }
 
