@@ -509,6 +509,22 @@ TEST_F(Runtime, FocusChangesReachActiveEnabledComponents) {
   EXPECT_THAT(Take(), ElementsAre("a.Focus false", "a.Focus true"));
 }
 
+TEST_F(Runtime, FocusChangesAlsoReachFrameServices) {
+  struct FocusService : engine::FrameService {
+    std::vector<std::string>* journal = nullptr;
+    void FocusChanged(bool hasFocus) override { journal->push_back(hasFocus ? "service true" : "service false"); }
+  };
+  Spawn("a");
+  Take();
+  FocusService service;
+  std::vector<std::string> heard;
+  service.journal = &heard;
+  runtime.AddFrameService(service);
+  runtime.SetFocus(false);
+  EXPECT_THAT(Take(), ElementsAre("a.Focus false"));
+  EXPECT_THAT(heard, ElementsAre("service false"));
+}
+
 TEST_F(Runtime, DestructorDestroysEverythingWithoutQuitHooks) {
   {
     engine::Runtime local({clock, platform, log, &scenes});
