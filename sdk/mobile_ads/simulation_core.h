@@ -29,6 +29,12 @@ struct SimulatedAdState {
 
 struct SimulationCore : std::enable_shared_from_this<SimulationCore> {
   explicit SimulationCore(AdsConfig c) : config(std::move(c)) {}
+  SimulationCore(const SimulationCore&) = delete;
+  SimulationCore& operator=(const SimulationCore&) = delete;
+  /// An ad still on screen holds itself alive through its state; let it go with the SDK.
+  ~SimulationCore() {
+    for (auto& state : screen) state->keepAlive.reset();
+  }
 
   /// Runs `callback` through the runtime's queue once `seconds` of real time have passed.
   void After(double seconds, std::function<void()> callback);
