@@ -219,3 +219,39 @@ quit
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArenaLevel, PauseHoldsTheCharacterResumeLetsItGoAndNextLevelLoadsLevelTwo) {
+  auto result = Play(EnterLevel() + R"(click "Pause Button"
+frames 1
+inspect "Pause Screen"
+axis Vertical 1
+frames 30
+inspect Knight
+click "Resume Button"
+frames 30
+inspect Knight
+inspect "Pause Screen"
+send LevelManager UpdateEnemiesCount
+wait 2.2
+click "Next Level Button"
+wait 1
+inspect GameManager GameManager
+inspect LevelNumber Text
+quit
+)");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const auto screens = AllInspected(result.out, "Pause Screen Transform");
+  ASSERT_EQ(screens.size(), 2u);
+  EXPECT_EQ(screens[0]["activeSelf"], true);
+  EXPECT_EQ(screens[1]["activeSelf"], false);
+  const auto poses = AllInspected(result.out, "Knight Transform");
+  ASSERT_EQ(poses.size(), 2u);
+  EXPECT_EQ(poses[0]["position"][2], -14.0) << "paused: time stands still";
+  EXPECT_NEAR(poses[1]["position"][2].get<double>(), -14.0 + 2.0, 0.05) << "half a second of walking";
+  EXPECT_EQ(Inspected(result.out, "GameManager GameManager")["levelID"], 1);
+  EXPECT_EQ(Inspected(result.out, "LevelNumber Text")["text"], "Level 2");
+}
+
+}  // namespace
