@@ -191,6 +191,12 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
   PlaceObject(body);
   world->addCollisionObject(body.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
   order.push_back(index);
+  // Read again at the next query: a collider is often sized just after it is added (and so joined).
+  body.moved = true;
+  moved.push_back(index);
+  // The object may have told of a move already in this epoch, before it had this body; the next move
+  // must be told again.
+  if (runtime) runtime->NewMoveEpoch();
 }
 
 void PhysicsWorld::Impl::Remove(std::uint32_t index) {
@@ -200,6 +206,7 @@ void PhysicsWorld::Impl::Remove(std::uint32_t index) {
   body.shape.reset();
   body.meshArrays.reset();
   body.collider = nullptr;
+  body.moved = false;
   body.touching.clear();
   body.inside.clear();
   order.erase(std::find(order.begin(), order.end(), index));
@@ -207,6 +214,8 @@ void PhysicsWorld::Impl::Remove(std::uint32_t index) {
 }
 
 void PhysicsWorld::Impl::Sync(Body& body) {
+  body.moved = false;
+  ++volumeReads;
   const ColliderVolume v = body.collider->Volume();
   if (v == body.volume || !Finite(v)) return;
   if (!SameShape(v, body.volume)) {
@@ -223,6 +232,38 @@ void PhysicsWorld::Impl::Sync(Body& body) {
 
 void PhysicsWorld::Impl::SyncAll() {
   for (std::uint32_t index : order) Sync(bodies[index]);
+  moved.clear();
+  if (runtime && toldOfMoves) runtime->NewMoveEpoch();
+  toldOfMoves = false;
+}
+
+void PhysicsWorld::Impl::SyncMoved() {
+  if (!runtime) {
+    SyncAll();
+    return;
+  }
+  // Syncing only reads poses, so no move is told meanwhile and `moved` stays as it is.
+  for (std::uint32_t index : moved) {
+    Body& body = bodies[index];
+    if (body.moved) Sync(body);
+  }
+  moved.clear();
+  if (toldOfMoves) runtime->NewMoveEpoch();
+  toldOfMoves = false;
+}
+
+void PhysicsWorld::Impl::MarkMoved(SceneObject& object) {
+  for (const auto& component : object.Components()) {
+    const auto* collider = dynamic_cast<const Collider*>(component.get());
+    if (!collider || collider->link_.world == nullptr || bodies.empty()) continue;
+    const std::uint32_t index = collider->link_.index;
+    if (index >= bodies.size() || bodies[index].collider != collider) continue;  // in another world
+    Body& body = bodies[index];
+    if (body.moved) continue;
+    body.moved = true;
+    moved.push_back(index);
+  }
+  for (SceneObject* child : object.Children()) MarkMoved(*child);
 }
 
 void PhysicsWorld::Impl::StepTriggers() {
@@ -264,6 +305,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::Install(Runtime& runtime) {
+  impl_->runtime = &runtime;
   runtime.AddFrameService(*this);
   runtime.Provide<PhysicsWorld>(this);
 }
@@ -295,8 +337,17 @@ void PhysicsWorld::Remove(Collider& collider) {
 
 void PhysicsWorld::SyncTransforms() const { impl_->SyncAll(); }
 
+void PhysicsWorld::SyncMoved() const { impl_->SyncMoved(); }
+
+std::uint64_t PhysicsWorld::VolumeReads() const { return impl_->volumeReads; }
+
 void PhysicsWorld::SyncOne(Collider& collider) const {
   if (collider.link_.world == this) impl_->Sync(impl_->bodies[collider.link_.index]);
+}
+
+void PhysicsWorld::ObjectMoved(SceneObject& object) {
+  impl_->toldOfMoves = true;
+  impl_->MarkMoved(object);
 }
 
 void PhysicsWorld::GetColliders(std::vector<Collider*>& out) const {

@@ -281,7 +281,7 @@ class CharacterSweepResult final : public btCollisionWorld::ConvexResultCallback
 
 void PhysicsWorld::Impl::Overlap(const glm::vec3& center, float radius, LayerMask mask, QueryTriggers triggers,
                                  bool first) {
-  SyncAll();
+  SyncMoved();
   found.clear();
   if (order.empty() || mask.Empty()) return;
   btSphereShape sphere(std::max(0.0f, radius));
@@ -295,7 +295,7 @@ void PhysicsWorld::Impl::Overlap(const glm::vec3& center, float radius, LayerMas
 
 bool PhysicsWorld::Impl::Ray(const glm::vec3& from, const glm::vec3& to, LayerMask mask, QueryTriggers triggers,
                              RaycastHit& hit) {
-  SyncAll();
+  SyncMoved();
   if (order.empty() || mask.Empty()) return false;
   LineVisitor visitor(*this, from, to, mask, triggers);
   broadphase->rayTest(ToBullet(from), ToBullet(to), visitor);
