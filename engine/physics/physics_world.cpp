@@ -191,12 +191,11 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
   PlaceObject(body);
   world->addCollisionObject(body.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
   order.push_back(index);
-  // Read again at the next query: a collider is often sized just after it is added (and so joined).
+  // Read again at the next query: a collider is often sized just after it is added (and so joined),
+  // and its object may have told of a move in this epoch before it had the body, so that its next
+  // moves in the epoch go untold.
   body.moved = true;
   moved.push_back(index);
-  // The object may have told of a move already in this epoch, before it had this body; the next move
-  // must be told again.
-  if (runtime) runtime->NewMoveEpoch();
 }
 
 void PhysicsWorld::Impl::Remove(std::uint32_t index) {
@@ -214,7 +213,6 @@ void PhysicsWorld::Impl::Remove(std::uint32_t index) {
 }
 
 void PhysicsWorld::Impl::Sync(Body& body) {
-  body.moved = false;
   ++volumeReads;
   const ColliderVolume v = body.collider->Volume();
   if (v == body.volume || !Finite(v)) return;
@@ -231,7 +229,10 @@ void PhysicsWorld::Impl::Sync(Body& body) {
 }
 
 void PhysicsWorld::Impl::SyncAll() {
-  for (std::uint32_t index : order) Sync(bodies[index]);
+  for (std::uint32_t index : order) {
+    bodies[index].moved = false;
+    Sync(bodies[index]);
+  }
   moved.clear();
   if (runtime && toldOfMoves) runtime->NewMoveEpoch();
   toldOfMoves = false;
@@ -242,10 +243,14 @@ void PhysicsWorld::Impl::SyncMoved() {
     SyncAll();
     return;
   }
-  // Syncing only reads poses, so no move is told meanwhile and `moved` stays as it is.
+  // Syncing only reads poses, so no move is told meanwhile and `moved` stays as it is. A body leaves
+  // `moved` only here and in SyncAll, which start a new epoch if a move was told in this one: a move
+  // left untold (its object already told in this epoch) is always one whose bodies are still marked.
   for (std::uint32_t index : moved) {
     Body& body = bodies[index];
-    if (body.moved) Sync(body);
+    if (!body.moved) continue;
+    body.moved = false;
+    Sync(body);
   }
   moved.clear();
   if (toldOfMoves) runtime->NewMoveEpoch();
@@ -342,6 +347,7 @@ void PhysicsWorld::SyncMoved() const { impl_->SyncMoved(); }
 std::uint64_t PhysicsWorld::VolumeReads() const { return impl_->volumeReads; }
 
 void PhysicsWorld::SyncOne(Collider& collider) const {
+  // Stays marked if it was: its object may move again, untold, before the next query.
   if (collider.link_.world == this) impl_->Sync(impl_->bodies[collider.link_.index]);
 }
 
