@@ -9,7 +9,7 @@
 //   if (world.Linecast(pivot, camera, world.DefaultQueryLayers(), hit)) ... hit.distance ...
 //
 // Colliders join it when enabled (see Collider). A query right after moving an object sees the new
-// pose, and costs the same however many colliders stand still:
+// pose, and colliders that stand still add nothing to its cost but their place in the broadphase:
 //   - Moving an object (assigning a pose field, SetPosition, SetRotation, SetParent; see
 //     SceneObject::MarkMoved) tells the world, which marks the colliders of the object and of its
 //     children as moved.
@@ -19,6 +19,11 @@
 //     it is added.
 //   - Each physics step, and SyncTransforms, bring every collider up to date. Other changes that do
 //     not move an object, such as a collider's own size, radius or centre, are seen from then on.
+// The invariant behind it: a collider whose object (or a parent) moved since its volume was last read
+// is marked. The runtime tells a move once per object per move epoch, and the world starts a new epoch
+// whenever it unmarks colliders after being told of moves, so a move left untold is always one whose
+// colliders are still marked. A write to a pose value through a plain reference tells nothing: follow
+// it with SceneObject::MarkMoved.
 // Everything runs on the main thread; the world must outlive every Step of the runtime it is installed
 // in, and every move of that runtime's objects.
 
@@ -61,7 +66,8 @@ class PhysicsWorld final : public FrameService {
   /// Colliders still in the world are left in none.
   ~PhysicsWorld() override;
 
-  /// Steps with `runtime` and becomes its Module<PhysicsWorld>(), for colliders enabled from now on.
+  /// Steps with `runtime`, hears of its objects' moves and becomes its Module<PhysicsWorld>(), for
+  /// colliders enabled from now on. (A world provided without Install reads every collider per query.)
   void Install(Runtime& runtime);
 
   const LayerTable& Layers() const;
