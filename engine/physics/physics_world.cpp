@@ -196,6 +196,7 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
   // moves in the epoch go untold.
   body.moved = true;
   moved.push_back(index);
+  ++joinedSinceRebalance;
 }
 
 void PhysicsWorld::Impl::Remove(std::uint32_t index) {
@@ -236,6 +237,21 @@ void PhysicsWorld::Impl::SyncAll() {
   moved.clear();
   if (runtime && toldOfMoves) runtime->NewMoveEpoch();
   toldOfMoves = false;
+  RebalanceBroadphase();
+}
+
+void PhysicsWorld::Impl::RebalanceBroadphase() {
+  // Bodies join the broadphase's tree one at a time, in whatever order a scene builds them, and a tree
+  // grown that way can be several times slower to search than a balanced one. Bullet rebalances it only
+  // while finding pairs, which this world never asks for; so it is rebuilt once a good share of it is
+  // new (a cost spread over those joins), and a few leaves are placed again every step otherwise, for
+  // the bodies that move about.
+  if (joinedSinceRebalance * 4 > order.size()) {
+    broadphase->optimize();
+    joinedSinceRebalance = 0;
+  } else {
+    broadphase->m_sets[0].optimizeIncremental(1 + static_cast<int>(order.size() / 100));
+  }
 }
 
 void PhysicsWorld::Impl::SyncMoved() {

@@ -87,6 +87,8 @@ struct PhysicsWorld::Impl {
   /// Brings the bodies in `moved` up to date, and starts a new move epoch when it was told of moves.
   void SyncMoved();
   void Sync(Body& body);
+  /// Keeps the broadphase's tree quick to search (at steps and full syncs).
+  void RebalanceBroadphase();
   /// Puts the bodies of `object`'s colliders in this world, and of its children's, in `moved`.
   void MarkMoved(SceneObject& object);
   /// Makes the Bullet shape for `volume`; false (with the reason logged) when there is none to make.
@@ -120,6 +122,7 @@ struct PhysicsWorld::Impl {
   /// Moves were told since the world last started a move epoch.
   bool toldOfMoves = false;
   std::uint64_t volumeReads = 0;
+  std::size_t joinedSinceRebalance = 0;
   std::uint32_t nextStamp = 0;
 
   // Reused from query to query and step to step, so that they allocate nothing once warm.
