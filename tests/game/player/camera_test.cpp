@@ -81,7 +81,7 @@ TEST_F(CameraTest, ClearWayEasesOutToMaxDistanceAndAWallPullsItToMinDistance) {
   Frames(1);
   EXPECT_EQ(Dolly().distance, Dolly().minDistance);
   Frames(120);
-  EXPECT_NEAR(glm::length(Camera().localPosition), Dolly().minDistance, 1e-3f);
+  EXPECT_NEAR(glm::length(Camera().localPosition.Value()), Dolly().minDistance, 1e-3f);
 }
 
 TEST_F(CameraTest, ACameraAtThePivotStaysThere) {
