@@ -49,6 +49,11 @@ class FrameService {
   virtual void Tick(float /*seconds*/) {}
   /// The application's focus changed (SetFocus), after the components heard of it.
   virtual void FocusChanged(bool /*hasFocus*/) {}
+  /// `object`'s world pose (and so its children's) changed: a pose field was assigned, or it moved
+  /// through SetPosition, SetRotation or SetParent. Told at most once per object per move epoch (see
+  /// Runtime::NoteMoved), so a service that keeps what it was told must start a new epoch once it has
+  /// acted on it.
+  virtual void ObjectMoved(SceneObject& /*object*/) {}
 };
 
 struct RuntimeServices {
@@ -134,6 +139,12 @@ class Runtime {
   void Post(std::function<void()> callback);
   /// Services stepped with the frame (physics world, navigation); not owned.
   void AddFrameService(FrameService& service);
+  /// Tells every frame service that `object` moved, unless it was already told so in this move epoch.
+  /// SceneObject::MarkMoved calls it.
+  void NoteMoved(SceneObject& object);
+  /// Starts a new move epoch: the next move of any object is told to the services again. A service
+  /// calls it once it has acted on the moves it was told of.
+  void NewMoveEpoch() { ++moveEpoch_; }
 
   /// Makes `module` (input, say) reachable by type for components through Module<T>(); not owned, and
   /// must outlive its use. Providing a type again replaces it; null removes it.
@@ -234,6 +245,7 @@ class Runtime {
   std::vector<std::unique_ptr<DeferredCall>> calls_;
   std::vector<std::function<void()>> posted_;
   std::vector<FrameService*> services_;
+  std::uint64_t moveEpoch_ = 1;
   std::unordered_map<std::type_index, void*> modules_;
 
   struct TimedDestroy {
