@@ -81,7 +81,11 @@ int RunHeadless(const HeadlessOptions& options) {
   modules.Install(runtime);
   engine::automation::Inspector inspector(runtime, registry, &library);
   std::optional<engine::automation::ScriptRunner> runner;
-  if (script) runner.emplace(std::move(*script), runtime, modules.input, inspector);
+  if (script) {
+    runner.emplace(std::move(*script), runtime, modules.input, inspector);
+    // A recorded window session pins each frame's duration.
+    runner->SetFrameTimeHandler([&clock](double seconds) { clock.SetStep(seconds); });
+  }
   engine::InstallQuitSignalHandlers();
   if (!runtime.Boot()) return 1;
 
