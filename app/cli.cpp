@@ -146,7 +146,7 @@ int RunCommandLine(int argc, const char* const* argv) {
     if (WindowAvailable()) {
       WindowOptions window;
       window.frames = frames;
-      if (!screenshotFile.empty() && !window.frames) window.frames = 120;
+      if (!screenshotFile.empty() && !window.frames && scriptFile.empty()) window.frames = 120;
       window.frameSeconds = dt;
       window.dataDir = dataDir;
       window.contentDir = contentDir;

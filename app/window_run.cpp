@@ -180,6 +180,21 @@ int RunWindowed(const WindowOptions& options) {
   };
   announceScene();
 
+  auto draw = [&](float seconds) {
+    const glm::ivec2 drawable = window.DrawableSize();
+    const glm::vec2 screen(drawable);
+    const render::SceneView view = render::BuildSceneView(runtime, screen.x / screen.y);
+    renderer.Draw(view, effects, textures, drawable);
+    render::WidgetView widgetView;
+    widgetView.screenPixels = screen;
+    if (view.camera) widgetView.viewProjection = view.projection * view.view;
+    widgetView.pressed = router.PressedWidget();
+    std::vector<render::WidgetDraw> widgets = render::BuildWidgetDrawList(runtime, widgetView);
+    if (!view.camera && widgets.empty()) LoadingScreen(screen, widgets);
+    overlays.Draw(screen, widgets);
+    painter.Paint(widgets, textures, drawable, seconds);
+  };
+
   engine::WallClock wall;
   auto deadline = std::chrono::steady_clock::now();
   std::int64_t frame = 0;
@@ -202,26 +217,7 @@ int RunWindowed(const WindowOptions& options) {
 
     audio.Update(runtime);
     effects.Update(runtime, runtime.GetTime().deltaTime);
-    const glm::ivec2 drawable = window.DrawableSize();
-    const glm::vec2 screen(drawable);
-    const render::SceneView view = render::BuildSceneView(runtime, screen.x / screen.y);
-    renderer.Draw(view, effects, textures, drawable);
-    render::WidgetView widgetView;
-    widgetView.screenPixels = screen;
-    if (view.camera) widgetView.viewProjection = view.projection * view.view;
-    widgetView.pressed = router.PressedWidget();
-    std::vector<render::WidgetDraw> widgets = render::BuildWidgetDrawList(runtime, widgetView);
-    if (!view.camera && widgets.empty()) LoadingScreen(screen, widgets);
-    overlays.Draw(screen, widgets);
-    painter.Paint(widgets, textures, drawable, static_cast<float>(measured));
-    if (screenshotRun && options.frames && frame == *options.frames) {
-      if (std::string error = render::WriteScreenshot(options.screenshot, drawable); !error.empty()) {
-        std::fprintf(stderr, "arena: %s\n", error.c_str());
-        screenshotFailed = true;
-      } else {
-        std::printf("[arena] screenshot %s (%dx%d)\n", options.screenshot.string().c_str(), drawable.x, drawable.y);
-      }
-    }
+    draw(static_cast<float>(measured));
     window.SwapBuffers();
 
     if (!screenshotRun) {
@@ -231,6 +227,17 @@ int RunWindowed(const WindowOptions& options) {
       // A frame that ran late starts the schedule afresh instead of rushing to catch up.
       if (deadline < now) deadline = now;
       std::this_thread::sleep_until(deadline);
+    }
+  }
+  if (screenshotRun) {
+    // The picture of the state the run ended in, drawn again so it is in the back buffer to read.
+    draw(0.0f);
+    const glm::ivec2 drawable = window.DrawableSize();
+    if (std::string error = render::WriteScreenshot(options.screenshot, drawable); !error.empty()) {
+      std::fprintf(stderr, "arena: %s\n", error.c_str());
+      screenshotFailed = true;
+    } else {
+      std::printf("[arena] screenshot %s (%dx%d)\n", options.screenshot.string().c_str(), drawable.x, drawable.y);
     }
   }
   runtime.Quit();
