@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <string>
 #include <vector>
 
 #include "support/command.h"
@@ -28,18 +27,31 @@ Png ReadPngSize(const fs::path& file, std::vector<unsigned char>& bytes) {
   return {be32(16), be32(20)};
 }
 
-TEST(ArenaScreenshot, TheMenuIsDrawnAtTheWindowSize) {
+/// The last "[arena] quit after ..." line of a run's output.
+std::string QuitLine(const std::string& out) {
+  const std::size_t at = out.rfind("[arena] quit after");
+  return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+}
+
+TEST(ArenaScreenshot, TheMenuIsDrawnAtTheWindowSizeAndTheSessionReplaysHeadless) {
 #if !ARENA_HAS_WINDOW
   GTEST_SKIP() << "this build has no window (SDL2, epoxy or Dear ImGui missing)";
 #else
   arena_test::TempDir dir;
-  const fs::path png = dir.Path() / "menu.png";
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  auto result = arena_test::RunCommand({ARENA_EXE, "--data-dir", (dir.Path() / "data").string(), "--window", "320x200",
-                                        "--screenshot", png.string(), "--frames", "130"},
-                                       dir.Path());
-  if (result.exitCode != 0 && result.err.find("no display") != std::string::npos)
+  const fs::path png = dir / "menu.png";
+  const fs::path session = dir / "session.txt";
+  const std::vector<std::string> run = {ARENA_EXE, "--data-dir", (dir / "window-data").string(), "--window", "320x200",
+                                        "--screenshot", png.string(), "--frames", "130", "--record", session.string()};
+  // SDL's offscreen driver first; an X server of our own where its EGL is missing.
+  std::vector<std::string> offscreen = {"env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+  offscreen.insert(offscreen.end(), run.begin(), run.end());
+  auto result = arena_test::RunCommand(offscreen, dir.Path());
+  if (result.exitCode != 0 && fs::exists("/usr/bin/xvfb-run")) {
+    std::vector<std::string> xvfb = {"xvfb-run", "-a", "env", "SDL_AUDIODRIVER=dummy"};
+    xvfb.insert(xvfb.end(), run.begin(), run.end());
+    result = arena_test::RunCommand(xvfb, dir.Path());
+  }
+  if (result.exitCode != 0 && (result.err.find("window") != std::string::npos || result.err.find("OpenGL") != std::string::npos))
     GTEST_SKIP() << "no display could be made: " << result.err;
   ASSERT_EQ(result.exitCode, 0) << result.err;
   std::vector<unsigned char> bytes;
@@ -49,11 +61,27 @@ TEST(ArenaScreenshot, TheMenuIsDrawnAtTheWindowSize) {
   // A flat picture compresses to almost nothing; the menu's panels and text do not.
   EXPECT_GT(bytes.size(), 2000u);
 
-  auto bad = arena_test::RunCommand({ARENA_EXE, "--window", "12by7"}, dir.Path());
-  EXPECT_EQ(bad.exitCode, 2);
-  auto unwritable = arena_test::RunCommand(
-      {ARENA_EXE, "--data-dir", (dir.Path() / "data").string(), "--screenshot", (dir.Path() / "no" / "such" / "x.png").string()},
-      dir.Path());
+  // The recorded session, replayed headless, runs the same frames to the same game time.
+  auto replay = arena_test::RunCommand({ARENA_EXE, "--headless", "--data-dir", (dir / "replay-data").string(), "--script",
+                                        session.string()},
+                                       dir.Path());
+  ASSERT_EQ(replay.exitCode, 0) << replay.err;
+  EXPECT_FALSE(QuitLine(result.out).empty()) << result.out;
+  EXPECT_EQ(QuitLine(replay.out), QuitLine(result.out));
+#endif
+}
+
+TEST(ArenaScreenshot, BadWindowArgumentsAreRefusedBeforeTheGameStarts) {
+  arena_test::TempDir dir;
+  auto size = arena_test::RunCommand({ARENA_EXE, "--window", "12by7"}, dir.Path());
+  EXPECT_EQ(size.exitCode, 2);
+  EXPECT_NE(size.err.find("not a window size"), std::string::npos) << size.err;
+  auto both = arena_test::RunCommand({ARENA_EXE, "--headless", "--screenshot", (dir / "x.png").string()}, dir.Path());
+  EXPECT_EQ(both.exitCode, 2);
+#if ARENA_HAS_WINDOW
+  auto unwritable = arena_test::RunCommand({"env", "SDL_VIDEODRIVER=offscreen", ARENA_EXE, "--data-dir", (dir / "data").string(),
+                                            "--screenshot", (dir / "no" / "such" / "x.png").string()},
+                                           dir.Path());
   EXPECT_EQ(unwritable.exitCode, 2);
   EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
 #endif

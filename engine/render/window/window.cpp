@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "engine/input/key.h"
@@ -99,10 +101,17 @@ Window::~Window() {
 }
 
 bool Window::DisplayAvailable() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  // SDL falls back on drivers that draw nowhere (offscreen, dummy); those count only when asked for by
+  // name, as screenshot runs do. Without a desktop session nothing is tried, which also keeps the
+  // display libraries' own complaints off the console.
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool named = asked && *asked;
+  if (!named && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool nowhere = !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  return named || !nowhere;
 }
 
 std::string Window::Open(const WindowSettings& settings) {

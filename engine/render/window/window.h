@@ -35,7 +35,8 @@ class Window {
 
   /// Opens the window and its context. Returns empty, or why it could not (no display, no OpenGL 3.3).
   std::string Open(const WindowSettings& settings);
-  /// Whether a window could be opened at all here: a video driver that can start. Cheap; opens nothing.
+  /// Whether a window can be shown here: a desktop session (X11 or Wayland) whose video driver starts,
+  /// or the driver SDL_VIDEODRIVER names (offscreen, for screenshots). Opens nothing.
   static bool DisplayAvailable();
 
   WindowEvents Poll(InputRouter& router);
