@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/runtime.h"
+#include "engine/input/on_screen_control.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -77,6 +78,16 @@ class Builder {
     }
     for (const ui::Image* image : object.GetComponents<ui::Image>())
       if (image->Enabled()) Quad(object, rect, image->color * tint, image->sprite, placement);
+    // A stick shows its knob where the finger holds it: its own picture, smaller and more opaque.
+    if (const auto* stick = object.GetComponent<input::OnScreenStick>(); stick && stick->Enabled()) {
+      const ui::Image* image = object.GetComponent<ui::Image>();
+      const float side = kStickKnob * std::min(rect.width, rect.height);
+      const glm::vec2 centre = rect.Center() + stick->Value() * stick->movementRange;
+      glm::vec4 color = image ? image->color : glm::vec4(1.0f);
+      color.w = std::min(1.0f, color.w * 2.0f + 0.2f);
+      Quad(object, {centre.x - side * 0.5f, centre.y - side * 0.5f, side, side}, color * tint, image ? image->sprite : "",
+           placement);
+    }
     for (const ui::Slider* slider : object.GetComponents<ui::Slider>()) {
       if (!slider->Enabled()) continue;
       ui::Rect fill = rect;

@@ -3,7 +3,8 @@
 // window paints it with Dear ImGui, tests read it without a window. Screen-space canvases are scaled
 // to the screen (Canvas::SetScreenSize) and drawn by sortingOrder, then scene order; inside a canvas
 // parents come before children and earlier siblings before later ones (the reverse of hit testing).
-// World-space canvases are placed by their object's pose and projected through the camera.
+// World-space canvases are placed by their object's pose and projected through the camera. Besides
+// pictures, texts and slider fills, an on-screen stick draws its knob where it is held.
 //
 // Coordinates here are ImGui's: origin at the screen's upper-left corner, y down.
 
@@ -48,6 +49,8 @@ struct WidgetView {
 /// Button looks: colours multiply the button's own picture.
 inline constexpr glm::vec4 kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
 inline constexpr glm::vec4 kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+/// An on-screen stick's knob, a fraction of the stick's smaller side.
+inline constexpr float kStickKnob = 0.45f;
 /// A slider's filled part (its picture is the empty part).
 inline constexpr glm::vec4 kSliderFill{0.86f, 0.2f, 0.18f, 1.0f};
 

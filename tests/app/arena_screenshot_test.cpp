@@ -42,12 +42,14 @@ TEST(ArenaScreenshot, TheMenuIsDrawnAtTheWindowSizeAndTheSessionReplaysHeadless)
   const fs::path session = dir / "session.txt";
   const std::vector<std::string> run = {ARENA_EXE, "--data-dir", (dir / "window-data").string(), "--window", "320x200",
                                         "--screenshot", png.string(), "--frames", "130", "--record", session.string()};
-  // SDL's offscreen driver first; an X server of our own where its EGL is missing.
-  std::vector<std::string> offscreen = {"env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+  // SDL's offscreen driver first; an X server of our own where its EGL is missing. The system's display
+  // libraries (D-Bus, Mesa's drivers) keep allocations to the end of the process, so the sanitizer
+  // build's leak check is left to the headless replay below.
+  std::vector<std::string> offscreen = {"env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
   offscreen.insert(offscreen.end(), run.begin(), run.end());
   auto result = arena_test::RunCommand(offscreen, dir.Path());
   if (result.exitCode != 0 && fs::exists("/usr/bin/xvfb-run")) {
-    std::vector<std::string> xvfb = {"xvfb-run", "-a", "env", "SDL_AUDIODRIVER=dummy"};
+    std::vector<std::string> xvfb = {"xvfb-run", "-a", "env", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
     xvfb.insert(xvfb.end(), run.begin(), run.end());
     result = arena_test::RunCommand(xvfb, dir.Path());
   }
@@ -79,7 +81,7 @@ TEST(ArenaScreenshot, BadWindowArgumentsAreRefusedBeforeTheGameStarts) {
   auto both = arena_test::RunCommand({ARENA_EXE, "--headless", "--screenshot", (dir / "x.png").string()}, dir.Path());
   EXPECT_EQ(both.exitCode, 2);
 #if ARENA_HAS_WINDOW
-  auto unwritable = arena_test::RunCommand({"env", "SDL_VIDEODRIVER=offscreen", ARENA_EXE, "--data-dir", (dir / "data").string(),
+  auto unwritable = arena_test::RunCommand({"env", "SDL_VIDEODRIVER=offscreen", "ASAN_OPTIONS=detect_leaks=0", ARENA_EXE, "--data-dir", (dir / "data").string(),
                                             "--screenshot", (dir / "no" / "such" / "x.png").string()},
                                            dir.Path());
   EXPECT_EQ(unwritable.exitCode, 2);

@@ -86,7 +86,9 @@ void main() {
   float diffuse = max(dot(n, toSun), 0.0) * Lit();
   vec3 toEye = normalize(uEye - vWorld);
   float specular = pow(max(dot(n, normalize(toSun + toEye)), 0.0), 32.0) * 0.15 * diffuse;
-  vec3 color = base.rgb * (uAmbient + uSun * diffuse) + uSun * specular;
+  // The ambient light comes more from the sky than from the ground.
+  vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+  vec3 color = base.rgb * (ambient + uSun * diffuse) + uSun * specular;
   color = mix(color, vec3(1.0, 0.95, 0.95), uFlash * 0.7);
   outColor = vec4(color, base.a);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/on_screen_control.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
@@ -123,6 +124,22 @@ TEST_F(WidgetDrawList, AWorldSpaceCanvasIsProjectedThroughTheCamera) {
   EXPECT_NEAR(centre.x, 1000.0f, 1e-3f);
   EXPECT_NEAR(centre.y, 500.0f, 1e-3f);
   EXPECT_NEAR(items[0].corners[1].x - items[0].corners[0].x, 1000.0f, 1e-3f);
+}
+
+TEST_F(WidgetDrawList, AStickDrawsItsKnobWhereItIsHeld) {
+  engine::ui::Canvas& canvas = DoubledCanvas();
+  engine::ui::RectTransform& pad = Box("Joystick", canvas.Object(), {0.0f, 0.0f}, {200.0f, 200.0f});
+  pad.Object().AddComponent<engine::ui::Image>().sprite = "ui/joystick.png";
+  auto& stick = pad.Object().AddComponent<engine::input::OnScreenStick>();
+  stick.movementRange = 50.0f;
+  stick.SetValue({1.0f, 0.0f});
+  const auto items = Draw();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[1].sprite, "ui/joystick.png");
+  // The knob's centre: the stick's centre (100, 100) moved 50 units right, in pixels (300, 800).
+  const glm::vec2 centre = (items[1].corners[0] + items[1].corners[2]) * 0.5f;
+  EXPECT_NEAR(centre.x, 300.0f, 1e-3f);
+  EXPECT_NEAR(centre.y, 800.0f, 1e-3f);
 }
 
 }  // namespace
