@@ -159,7 +159,7 @@ int RunWindowed(const WindowOptions& options) {
   if (!options.record.empty()) recorder.emplace();
   render::InputRouterSettings routing;
   // Escape and a controller's Start pause a level, and resume it from the pause screen.
-  routing.pauseTargets = {"Pause Button", "Resume Button"};
+  routing.pauseTargets = {"Resume Button", "Pause Button"};
   render::InputRouter router(runtime, modules.input, recorder ? &*recorder : nullptr, routing);
 
   auto setScreen = [&] {

@@ -95,13 +95,18 @@ input::OnScreenControl* InputRouter::ShownTouchpad() const {
   return dynamic_cast<input::OnScreenTouchpad*>(control) ? control : nullptr;
 }
 
-void InputRouter::PointerDown(std::int64_t id, glm::vec2 screenPixels, PointerButton button) {
+void InputRouter::PointerDown(std::int64_t id, glm::vec2 screenPixels, PointerButton button, PointerSource source) {
   if (Pointer* old = Find(id)) ReleasePointer(*old);
   Pointer pointer;
   pointer.id = id;
   pointer.last = screenPixels;
-  const ui::ClickTarget target = ui::FindClickTarget(runtime_, screenPixels);
-  if (input::OnScreenControl* control = ShownControl(target.hit)) {
+  ui::ClickTarget target = ui::FindClickTarget(runtime_, screenPixels);
+  input::OnScreenControl* control = ShownControl(target.hit);
+  if (source == PointerSource::Mouse && dynamic_cast<input::OnScreenTouchpad*>(control)) {
+    target = {};
+    control = nullptr;
+  }
+  if (control) {
     pointer.holds = Pointer::Holds::Control;
     pointer.control = control;
     if (auto* pressable = dynamic_cast<input::OnScreenButton*>(control)) {

@@ -8,7 +8,7 @@
 // Pointers: a press on an on-screen control holds that control until released (a stick follows the
 // finger, a touchpad turns by the finger's movement per frame, a button is held); a press on a button
 // or click receiver clicks it on release over the same widget; a left press on the open 3D view holds
-// "Fire1", a right press there drags the touchpad.
+// "Fire1", a right press there drags the touchpad. For the mouse the touchpad counts as open view.
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -36,6 +36,9 @@ class ScriptRecorder;
 namespace engine::render {
 
 enum class PointerButton { Primary, Secondary };
+/// A mouse treats the touchpad as open view (it clicks to attack and right-drags to turn); a finger
+/// drags the touchpad itself.
+enum class PointerSource { Touch, Mouse };
 
 /// A game controller's sticks and triggers (values -1..1, triggers 0..1; stick y grows downwards, as
 /// controllers report it) and buttons (face buttons by position).
@@ -63,7 +66,8 @@ class InputRouter {
   void Key(input::Key key, bool down);
   /// Pointer and touch positions are screen pixels with the origin at the lower-left corner, y up
   /// (the hit test's). `id` tells fingers apart (the mouse is one of them).
-  void PointerDown(std::int64_t id, glm::vec2 screenPixels, PointerButton button = PointerButton::Primary);
+  void PointerDown(std::int64_t id, glm::vec2 screenPixels, PointerButton button = PointerButton::Primary,
+                   PointerSource source = PointerSource::Touch);
   void PointerMove(std::int64_t id, glm::vec2 screenPixels);
   void PointerUp(std::int64_t id, glm::vec2 screenPixels);
   void PadAxisMoved(PadAxis axis, float value);

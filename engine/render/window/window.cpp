@@ -177,7 +177,8 @@ WindowEvents Window::Poll(InputRouter& router) {
         const std::int64_t id = event.button.button == SDL_BUTTON_LEFT ? kMousePointer : kMousePointer - 1;
         const glm::vec2 at = state_->ToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
         if (event.type == SDL_MOUSEBUTTONDOWN) {
-          router.PointerDown(id, at, event.button.button == SDL_BUTTON_LEFT ? PointerButton::Primary : PointerButton::Secondary);
+          router.PointerDown(id, at, event.button.button == SDL_BUTTON_LEFT ? PointerButton::Primary : PointerButton::Secondary,
+                             PointerSource::Mouse);
         } else {
           router.PointerUp(id, at);
         }

@@ -97,4 +97,53 @@ TEST_F(InputRouting, TheLeftStickMovesAndLosingFocusLetsGoOfEverything) {
   EXPECT_FALSE(input.GetKey(Key::Space));
 }
 
+TEST_F(InputRouting, AFingerDragsTheTouchpadWhileTheMouseAttacksThroughIt) {
+  engine::ui::Canvas& canvas = Screen();
+  engine::ui::RectTransform& area = Box("Touchpad", canvas.Object(), {500.0f, 0.0f}, {500.0f, 500.0f});
+  area.Object().AddComponent<engine::ui::Image>().color = {1.0f, 1.0f, 1.0f, 0.0f};
+  auto& touchpad = area.Object().AddComponent<engine::input::OnScreenTouchpad>();
+  touchpad.controlName = "Touchpad0";
+  touchpad.sensitivity = 0.1f;
+  runtime.Step();
+
+  router.PointerDown(4, {700.0f, 200.0f});
+  router.PointerMove(4, {730.0f, 190.0f});
+  router.BeforeFrame();
+  runtime.Step();
+  EXPECT_FLOAT_EQ(input.GetControlAxis("Touchpad0", "Horizontal"), 3.0f);
+  EXPECT_FALSE(input.GetButton("Fire1"));
+  router.BeforeFrame();  // the finger rests
+  runtime.Step();
+  EXPECT_FLOAT_EQ(input.GetControlAxis("Touchpad0", "Horizontal"), 0.0f);
+  router.PointerUp(4, {730.0f, 190.0f});
+
+  router.PointerDown(-1, {700.0f, 200.0f}, engine::render::PointerButton::Primary, engine::render::PointerSource::Mouse);
+  runtime.Step();
+  EXPECT_TRUE(input.GetButtonDown("Fire1"));
+  router.PointerUp(-1, {700.0f, 200.0f});
+  router.PointerDown(-2, {700.0f, 200.0f}, engine::render::PointerButton::Secondary, engine::render::PointerSource::Mouse);
+  router.PointerMove(-2, {690.0f, 200.0f});
+  router.BeforeFrame();
+  runtime.Step();
+  EXPECT_FLOAT_EQ(input.GetControlAxis("Touchpad0", "Horizontal"), -1.0f);
+}
+
+TEST_F(InputRouting, EscapeClicksTheFirstPauseTargetThatIsShown) {
+  engine::ui::Canvas& canvas = Screen();
+  int pauses = 0, resumes = 0;
+  ClickBox("Pause Button", canvas.Object(), {900.0f, 400.0f}, {100.0f, 100.0f}, pauses);
+  engine::SceneObject& resume = ClickBox("Resume Button", canvas.Object(), {400.0f, 200.0f}, {100.0f, 100.0f}, resumes);
+  resume.SetActive(false);
+  engine::render::InputRouterSettings settings;
+  settings.pauseTargets = {"Resume Button", "Pause Button"};
+  InputRouter pausing(runtime, input, nullptr, settings);
+  pausing.Key(Key::Escape, true);
+  pausing.Key(Key::Escape, false);
+  EXPECT_EQ(pauses, 1);
+  resume.SetActive(true);
+  pausing.PadButtonChanged(engine::render::PadButton::Start, true);
+  EXPECT_EQ(resumes, 1);
+  EXPECT_EQ(pauses, 1);
+}
+
 }  // namespace
