@@ -160,13 +160,14 @@ int RunCommandLine(int argc, const char* const* argv) {
         const std::size_t x = windowSize.find('x');
         window.size = {std::stoi(windowSize.substr(0, x)), std::stoi(windowSize.substr(x + 1))};
       }
-      return RunWindowed(window);
-    }
-    if (windowAsked) {
+      window.headlessIfNoWindow = !windowAsked;
+      if (const int code = RunWindowed(window); code != kNoWindow) return code;
+    } else if (windowAsked) {
       std::fprintf(stderr, "arena: no display to open a window on (set DISPLAY, or try SDL_VIDEODRIVER=offscreen)\n");
       return 1;
+    } else {
+      std::printf("[arena] no display: running headless\n");
     }
-    std::printf("[arena] no display: running headless\n");
 #else
     if (windowAsked) {
       std::fprintf(stderr, "arena: this build has no window (SDL2, epoxy or Dear ImGui were missing when it was built)\n");

@@ -123,6 +123,11 @@ int RunWindowed(const WindowOptions& options) {
   settings.hidden = screenshotRun;
   settings.vsync = !screenshotRun;
   if (std::string error = window.Open(settings); !error.empty()) {
+    if (options.headlessIfNoWindow) {
+      std::printf("[arena] no window (%s): running headless\n", error.c_str());
+      std::fflush(stdout);
+      return kNoWindow;
+    }
     std::fprintf(stderr, "arena: %s\n", error.c_str());
     return 1;
   }

@@ -26,7 +26,13 @@ struct WindowOptions {
   std::filesystem::path screenshot;
   /// Write the session's inputs to this script file when the run ends.
   std::filesystem::path record;
+  /// When the window cannot be opened, return kNoWindow (after one line saying why) instead of failing,
+  /// so that the caller runs headless.
+  bool headlessIfNoWindow = false;
 };
+
+/// RunWindowed's result when the window could not be opened and headlessIfNoWindow was set.
+inline constexpr int kNoWindow = -1;
 
 /// Whether this build has a window and the machine can show one.
 bool WindowAvailable();

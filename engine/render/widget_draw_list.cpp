@@ -49,6 +49,7 @@ class Builder {
     } else {
       placement.scale = canvas.ScaleFactor();
     }
+    root_ = &canvas.Object();
     Object(canvas.Object(), placement);
   }
 
@@ -61,7 +62,6 @@ class Builder {
       if (!nested->Enabled()) return;
       if (!placement.world) placement.scale = nested->ScaleFactor();
     }
-    if (!root_) root_ = &object;
     if (const ui::RectTransform* rect = object.GetComponent<ui::RectTransform>()) Widgets(object, rect->GetRect(), placement);
     for (const SceneObject* child : object.Children()) Object(*child, placement);
   }
