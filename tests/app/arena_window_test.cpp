@@ -1,4 +1,5 @@
-// `arena --screenshot`: the window drawn without a screen (SDL's offscreen driver) into a PNG.
+// The `arena` window: drawn without a screen (SDL's offscreen driver, or Xvfb) into a PNG, its session
+// replayed headless, and the headless run it falls back on.
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ std::string QuitLine(const std::string& out) {
   return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
 }
 
-TEST(ArenaScreenshot, TheMenuIsDrawnAtTheWindowSizeAndTheSessionReplaysHeadless) {
+TEST(ArenaWindow, TheMenuIsDrawnAtTheWindowSizeAndTheSessionReplaysHeadless) {
 #if !ARENA_HAS_WINDOW
   GTEST_SKIP() << "this build has no window (SDL2, epoxy or Dear ImGui missing)";
 #else
@@ -73,7 +74,7 @@ TEST(ArenaScreenshot, TheMenuIsDrawnAtTheWindowSizeAndTheSessionReplaysHeadless)
 #endif
 }
 
-TEST(ArenaScreenshot, BadWindowArgumentsAreRefusedBeforeTheGameStarts) {
+TEST(ArenaWindow, BadWindowArgumentsAreRefusedBeforeTheGameStarts) {
   arena_test::TempDir dir;
   auto size = arena_test::RunCommand({ARENA_EXE, "--window", "12by7"}, dir.Path());
   EXPECT_EQ(size.exitCode, 2);
@@ -86,6 +87,32 @@ TEST(ArenaScreenshot, BadWindowArgumentsAreRefusedBeforeTheGameStarts) {
                                            dir.Path());
   EXPECT_EQ(unwritable.exitCode, 2);
   EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
+#endif
+}
+
+TEST(ArenaWindow, WithoutAWindowTheGameSaysSoOnceAndRunsHeadless) {
+  arena_test::TempDir dir;
+  auto noDisplay = arena_test::RunCommand({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", ARENA_EXE,
+                                           "--data-dir", (dir / "data").string(), "--frames", "3"},
+                                          dir.Path());
+  ASSERT_EQ(noDisplay.exitCode, 0) << noDisplay.err;
+  EXPECT_EQ(noDisplay.out.find("running headless"), noDisplay.out.rfind("running headless"));
+  EXPECT_NE(noDisplay.out.find("running headless"), std::string::npos) << noDisplay.out;
+  EXPECT_NE(noDisplay.out.find("quit after 3 frames"), std::string::npos) << noDisplay.out;
+#if ARENA_HAS_WINDOW
+  // A video driver that cannot draw: the window fails to open, and the run goes on headless.
+  auto noOpenGl = arena_test::RunCommand({"env", "SDL_VIDEODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0", ARENA_EXE,
+                                          "--data-dir", (dir / "data").string(), "--frames", "3"},
+                                         dir.Path());
+  ASSERT_EQ(noOpenGl.exitCode, 0) << noOpenGl.err;
+  EXPECT_NE(noOpenGl.out.find("[arena] no window ("), std::string::npos) << noOpenGl.out;
+  EXPECT_NE(noOpenGl.out.find("quit after 3 frames"), std::string::npos) << noOpenGl.out;
+  // Asked for by name, the window is not replaced by a headless run.
+  auto asked = arena_test::RunCommand({"env", "SDL_VIDEODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0", ARENA_EXE,
+                                       "--data-dir", (dir / "data").string(), "--frames", "3", "--window", "640x360"},
+                                      dir.Path());
+  EXPECT_EQ(asked.exitCode, 1);
+  EXPECT_NE(asked.err.find("cannot open a window"), std::string::npos) << asked.err;
 #endif
 }
 
