@@ -5,8 +5,23 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
+
+#if ARENA_HAS_WINDOW
+// Private to this test: the game's own copy of stb_image lives in the window library.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wold-style-cast"
+#pragma GCC diagnostic ignored "-Wcast-align"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+#endif
 
 #include "support/command.h"
 #include "support/temp_dir.h"
@@ -15,17 +30,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Png {
+#if ARENA_HAS_WINDOW
+struct Picture {
   int width = 0, height = 0;
+  std::set<std::uint32_t> colours;
 };
 
-/// Width and height from a PNG's header chunk; zero when the file is not a PNG.
-Png ReadPngSize(const fs::path& file, std::vector<unsigned char>& bytes) {
-  std::ifstream in(file, std::ios::binary);
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (bytes.size() < 24 || bytes[1] != 'P' || bytes[2] != 'N' || bytes[3] != 'G') return {};
-  auto be32 = [&](std::size_t at) { return (bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3]; };
-  return {be32(16), be32(20)};
+/// The PNG's size and the colours it uses; zero size when it cannot be read.
+Picture ReadPicture(const fs::path& file) {
+  Picture picture;
+  int channels = 0;
+  unsigned char* pixels = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 3);
+  if (!pixels) return {};
+  for (int i = 0; i < picture.width * picture.height; ++i)
+    picture.colours.insert((pixels[i * 3] << 16) | (pixels[i * 3 + 1] << 8) | pixels[i * 3 + 2]);
+  stbi_image_free(pixels);
+  return picture;
 }
 
 /// The last "[arena] quit after ..." line of a run's output.
@@ -33,6 +53,8 @@ std::string QuitLine(const std::string& out) {
   const std::size_t at = out.rfind("[arena] quit after");
   return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
 }
+
+#endif
 
 TEST(ArenaWindow, TheMenuIsDrawnAtTheWindowSizeAndTheSessionReplaysHeadless) {
 #if !ARENA_HAS_WINDOW
@@ -57,12 +79,11 @@ TEST(ArenaWindow, TheMenuIsDrawnAtTheWindowSizeAndTheSessionReplaysHeadless) {
   if (result.exitCode != 0 && (result.err.find("window") != std::string::npos || result.err.find("OpenGL") != std::string::npos))
     GTEST_SKIP() << "no display could be made: " << result.err;
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  std::vector<unsigned char> bytes;
-  const Png size = ReadPngSize(png, bytes);
-  EXPECT_EQ(size.width, 320);
-  EXPECT_EQ(size.height, 200);
-  // A flat picture compresses to almost nothing; the menu's panels and text do not.
-  EXPECT_GT(bytes.size(), 2000u);
+  const Picture picture = ReadPicture(png);
+  EXPECT_EQ(picture.width, 320);
+  EXPECT_EQ(picture.height, 200);
+  // Not one flat colour: the menu's panels, pictures and anti-aliased text.
+  EXPECT_GT(picture.colours.size(), 20u);
 
   // The recorded session, replayed headless, runs the same frames to the same game time.
   auto replay = arena_test::RunCommand({ARENA_EXE, "--headless", "--data-dir", (dir / "replay-data").string(), "--script",
