@@ -4,12 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
+#include "engine/render/audio_mixer.h"
 
 namespace engine::render {
 namespace {
@@ -19,43 +17,19 @@ constexpr int kChannels = 2;
 // Sound queued ahead of the device: enough to ride out a slow frame, short enough to stay in time.
 constexpr int kAheadFrames = kRate / 10;
 
-using Samples = std::vector<float>;  // interleaved stereo
-
 }  // namespace
 
 struct AudioDevice::State {
   std::filesystem::path contentDir;
   Log& log;
   SDL_AudioDeviceID device = 0;
-  std::unordered_map<std::string, std::shared_ptr<const Samples>> clips;
+  AudioMixer mixer;
 
-  struct Voice {
-    Ref<AudioSource> source;
-    std::shared_ptr<const Samples> clip;
-    std::size_t at = 0;
-    bool loop = false;
-    bool oneShot = false;
-    float volume = 1.0f;
-  };
-  struct Watched {
-    Ref<AudioSource> source;
-    int playCount = 0;
-    int oneShotCount = 0;
-  };
-  std::vector<Voice> voices;
-  std::vector<Watched> watched;
+  State(std::filesystem::path dir, Log& l)
+      : contentDir(std::move(dir)), log(l), mixer([this](const std::string& path) { return Load(path); }) {}
 
-  State(std::filesystem::path dir, Log& l) : contentDir(std::move(dir)), log(l) {}
-
-  std::shared_ptr<const Samples> Clip(const std::string& path) {
-    if (path.empty()) return nullptr;
-    if (auto it = clips.find(path); it != clips.end()) return it->second;
-    std::shared_ptr<const Samples> clip = Load(path);
-    clips[path] = clip;
-    return clip;
-  }
-
-  std::shared_ptr<const Samples> Load(const std::string& path) {
+  /// A WAV file converted to the device's format: float stereo at kRate.
+  std::shared_ptr<const AudioSamples> Load(const std::string& path) {
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
@@ -80,63 +54,16 @@ struct AudioDevice::State {
       return nullptr;
     }
     const int converted = cvt.needed ? cvt.len_cvt : static_cast<int>(length);
-    auto samples = std::make_shared<Samples>(static_cast<std::size_t>(converted) / sizeof(float));
+    auto samples = std::make_shared<AudioSamples>(static_cast<std::size_t>(converted) / sizeof(float));
     std::memcpy(samples->data(), bytes.data(), samples->size() * sizeof(float));
     return samples;
   }
 
-  void Follow(const Runtime& runtime) {
-    std::erase_if(watched, [](const Watched& w) { return !w.source; });
-    for (const Scene* scene : {&runtime.ActiveScene(), &runtime.PersistentScene()})
-      for (const auto& object : scene->Objects())
-        for (AudioSource* source : object->GetComponents<AudioSource>()) {
-          auto it = std::find_if(watched.begin(), watched.end(), [&](const Watched& w) { return w.source.Get() == source; });
-          if (it == watched.end()) {
-            watched.push_back({Ref<AudioSource>(source), 0, 0});
-            it = watched.end() - 1;
-          }
-          if (source->PlayCount() != it->playCount) {
-            it->playCount = source->PlayCount();
-            // Play restarts the clip.
-            std::erase_if(voices, [&](const Voice& v) { return !v.oneShot && v.source.Get() == source; });
-            if (source->IsPlaying())
-              if (auto clip = Clip(source->clip)) voices.push_back({Ref<AudioSource>(source), clip, 0, source->loop, false, source->volume});
-          }
-          if (source->OneShotCount() != it->oneShotCount) {
-            it->oneShotCount = source->OneShotCount();
-            if (auto clip = Clip(source->LastOneShot())) voices.push_back({Ref<AudioSource>(source), clip, 0, false, true, source->volume});
-          }
-        }
-    std::erase_if(voices, [](const Voice& v) {
-      const AudioSource* source = v.source.Get();
-      if (!source) return true;
-      return !v.oneShot && (!source->IsPlaying() || !source->IsActiveAndEnabled());
-    });
-    for (Voice& voice : voices)
-      if (const AudioSource* source = voice.source.Get()) {
-        voice.volume = std::clamp(source->volume, 0.0f, 1.0f);
-        voice.loop = !voice.oneShot && source->loop;
-      }
-  }
-
-  void Mix() {
+  void Queue() {
     const Uint32 queued = SDL_GetQueuedAudioSize(device) / (sizeof(float) * kChannels);
     if (queued >= static_cast<Uint32>(kAheadFrames)) return;
-    Samples out(static_cast<std::size_t>(kAheadFrames - static_cast<int>(queued)) * kChannels, 0.0f);
-    for (Voice& voice : voices) {
-      const Samples& clip = *voice.clip;
-      if (clip.empty()) continue;
-      for (float& sample : out) {
-        if (voice.at >= clip.size()) {
-          if (!voice.loop) break;
-          voice.at = 0;
-        }
-        sample += clip[voice.at++] * voice.volume;
-      }
-    }
-    for (float& sample : out) sample = std::clamp(sample, -1.0f, 1.0f);
+    const AudioSamples out = mixer.Mix(static_cast<std::size_t>(kAheadFrames) - queued);
     SDL_QueueAudio(device, out.data(), static_cast<Uint32>(out.size() * sizeof(float)));
-    std::erase_if(voices, [](const Voice& v) { return !v.loop && v.at >= v.clip->size(); });
   }
 };
 
@@ -164,8 +91,8 @@ std::string AudioDevice::Open() {
 
 void AudioDevice::Update(const Runtime& runtime) {
   if (!state_->device) return;
-  state_->Follow(runtime);
-  state_->Mix();
+  state_->mixer.Follow(runtime);
+  state_->Queue();
 }
 
 }  // namespace engine::render

@@ -1,8 +1,7 @@
 #pragma once
-// AudioDevice: plays the scenes' audio sources through SDL audio. Each frame it looks at every source:
-// a new Play starts its clip (looping when the source loops), a Stop or a source that goes away ends
-// it, each one-shot plays once over it; volumes follow the sources. Clips are WAV files under the
-// content folder. Mixing runs on the main thread: the frame queues the next stretch of samples.
+// AudioDevice: plays the scenes' audio sources through SDL audio, as an AudioMixer follows them. Clips
+// are WAV files under the content folder. Mixing runs on the main thread: each frame queues the next
+// stretch of samples.
 
 #include <filesystem>
 #include <memory>
