@@ -30,16 +30,16 @@ struct AudioDevice::State {
 
   /// A WAV file converted to the device's format: float stereo at kRate.
   std::shared_ptr<const AudioSamples> Load(const std::string& path) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
     const std::string file = (contentDir / path).string();
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(file.c_str(), &wav, &buffer, &length)) {
       log.Warning("cannot play " + path + ": " + SDL_GetError());
       return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, kChannels, kRate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, kChannels, kRate) < 0) {
       SDL_FreeWAV(buffer);
       log.Warning("cannot play " + path + ": " + SDL_GetError());
       return nullptr;
