@@ -95,6 +95,26 @@ TEST(ArenaWindow, TheMenuIsDrawnAtTheWindowSizeAndTheSessionReplaysHeadless) {
 #endif
 }
 
+TEST(ArenaWindow, AScriptDrivesTheWindowAsItDrivesAHeadlessRun) {
+#if !ARENA_HAS_WINDOW
+  GTEST_SKIP() << "this build has no window (SDL2, epoxy or Dear ImGui missing)";
+#else
+  arena_test::TempDir dir;
+  const fs::path script = dir / "menu.txt";
+  std::ofstream(script) << "until-scene MainMenu 10\nframes 1\nclick \"Play Button\"\nframes 1\n"
+                           "inspect \"Level 1 Button\" Button\n";
+  auto result = arena_test::RunCommand({"env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
+                                        ARENA_EXE, "--data-dir", (dir / "data").string(), "--window", "320x200", "--screenshot",
+                                        (dir / "level-select.png").string(), "--script", script.string()},
+                                       dir.Path());
+  if (result.exitCode != 0 && result.err.find("cannot open a window") != std::string::npos)
+    GTEST_SKIP() << "no display could be made: " << result.err;
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("[inspect] Level 1 Button Button {"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Saved"), std::string::npos) << result.out;
+#endif
+}
+
 TEST(ArenaWindow, BadWindowArgumentsAreRefusedBeforeTheGameStarts) {
   arena_test::TempDir dir;
   auto size = arena_test::RunCommand({ARENA_EXE, "--window", "12by7"}, dir.Path());
