@@ -11,6 +11,7 @@
 #include "app/content_command.h"
 #include "app/headless_run.h"
 #include "app/save_command.h"
+#include "app/window_run.h"
 
 #ifndef ARENA_DEFAULT_CONTENT
 #define ARENA_DEFAULT_CONTENT "assets"
@@ -52,11 +53,30 @@ CLI::Validator Seconds(double min, double max) {
       "seconds in [" + CLI::detail::to_string(min) + ", " + CLI::detail::to_string(max) + "]");
 }
 
+/// "WxH" with both sides from 64 to 16384 points.
+CLI::Validator WindowSize() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        const std::size_t x = text.find('x');
+        int w = 0, h = 0;
+        const char* end = text.data() + text.size();
+        if (x != std::string::npos) {
+          auto [stopW, errorW] = std::from_chars(text.data(), text.data() + x, w);
+          auto [stopH, errorH] = std::from_chars(text.data() + x + 1, end, h);
+          if (errorW == std::errc() && stopW == text.data() + x && errorH == std::errc() && stopH == end && w >= 64 &&
+              h >= 64 && w <= 16384 && h <= 16384)
+            return {};
+        }
+        return text + " is not a window size (WIDTHxHEIGHT, each from 64 to 16384, e.g. 1280x720)";
+      },
+      "WIDTHxHEIGHT");
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, const char* const* argv) {
   CLI::App cli{"Arena: a level-based 3D melee action game.\n"
-               "Without a command it runs the game (headless until the window exists)."};
+               "Without a command it runs the game in a window (headless when there is no display)."};
   cli.name("arena");
   cli.require_subcommand(0, 1);
 
@@ -81,6 +101,15 @@ int RunCommandLine(int argc, const char* const* argv) {
   cli.add_option("--ads-config", adsConfigFile, "How the simulated ads SDK behaves (JSON, see README)");
   bool adsDebug = false;
   cli.add_flag("--ads-debug", adsDebug, "Write the ad kit's status lines to the log (its DebugMode)");
+  std::string windowSize;
+  cli.add_option("--window", windowSize, "Window size in points, WIDTHxHEIGHT (default 1280x720)")->check(WindowSize());
+  bool fullscreen = false;
+  cli.add_flag("--fullscreen", fullscreen, "Start in full screen (F11 or Alt+Enter toggles)");
+  std::string screenshotFile;
+  cli.add_option("--screenshot", screenshotFile,
+                 "Render --frames frames (default 120) at the fixed --dt in a hidden window, write the last to this PNG, quit");
+  std::string recordFile;
+  cli.add_option("--record", recordFile, "Write the window session's inputs to this script file (replay with --headless --script)");
 
   CLI::App* save = cli.add_subcommand("save", "Inspect a save file");
   save->require_subcommand(1);
@@ -111,8 +140,47 @@ int RunCommandLine(int argc, const char* const* argv) {
   if (*saveCheck) return CheckSaveFile(saveFile);
   if (*contentCheck) return CheckContentTree(checkDir);
 
-  // No window yet: the game always runs headless, with or without --headless.
-  (void)headless;
+  const bool windowAsked = !windowSize.empty() || fullscreen || !screenshotFile.empty() || !recordFile.empty();
+  if (headless && windowAsked) {
+    std::fprintf(stderr, "arena: --window, --fullscreen, --screenshot and --record need the window; drop --headless\n");
+    return kUsageError;
+  }
+  if (!headless) {
+#if ARENA_HAS_WINDOW
+    if (WindowAvailable()) {
+      WindowOptions window;
+      window.frames = frames;
+      if (!screenshotFile.empty() && !window.frames && scriptFile.empty()) window.frames = 120;
+      window.frameSeconds = dt;
+      window.dataDir = dataDir;
+      window.contentDir = contentDir;
+      window.seed = seed;
+      window.logFile = logFile;
+      window.script = scriptFile;
+      window.fullscreen = fullscreen;
+      window.screenshot = screenshotFile;
+      window.record = recordFile;
+      if (!windowSize.empty()) {
+        const std::size_t x = windowSize.find('x');
+        window.size = {std::stoi(windowSize.substr(0, x)), std::stoi(windowSize.substr(x + 1))};
+      }
+      window.headlessIfNoWindow = !windowAsked;
+      if (const int code = RunWindowed(window); code != kNoWindow) return code;
+    } else if (windowAsked) {
+      std::fprintf(stderr, "arena: no display to open a window on (set DISPLAY, or try SDL_VIDEODRIVER=offscreen)\n");
+      return 1;
+    } else {
+      std::printf("[arena] no display: running headless\n");
+    }
+#else
+    if (windowAsked) {
+      std::fprintf(stderr, "arena: this build has no window (SDL2, epoxy or Dear ImGui were missing when it was built)\n");
+      return 1;
+    }
+    std::printf("[arena] built without a window: running headless\n");
+#endif
+    std::fflush(stdout);
+  }
   HeadlessOptions options;
   options.frames = frames;
   options.frameSeconds = dt;

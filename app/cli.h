@@ -1,5 +1,5 @@
 #pragma once
-// The `arena` command line: the game (headless for now), and the save-file and content tools.
+// The `arena` command line: the game (in a window, or headless), and the save-file and content tools.
 // Exit codes: 0 success, 1 the input (save file, content, data directory) is bad, 2 bad arguments.
 
 namespace app {

@@ -102,7 +102,11 @@ int RunHeadless(const HeadlessOptions& options) {
   runtime.Provide(&adsOptions);
   engine::automation::Inspector inspector(runtime, registry, &library);
   std::optional<engine::automation::ScriptRunner> runner;
-  if (script) runner.emplace(std::move(*script), runtime, modules.input, inspector, &extensions);
+  if (script) {
+    runner.emplace(std::move(*script), runtime, modules.input, inspector, &extensions);
+    // A recorded window session pins each frame's duration.
+    runner->SetFrameTimeHandler([&clock](double seconds) { clock.SetStep(seconds); });
+  }
   engine::InstallQuitSignalHandlers();
   if (!runtime.Boot()) return 1;
 

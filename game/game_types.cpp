@@ -8,6 +8,7 @@
 #include "engine/input/input_types.h"
 #include "engine/navigation/navigation_types.h"
 #include "engine/physics/physics_types.h"
+#include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/ads/ads_types.h"
 #include "game/flow/flow_types.h"
@@ -53,6 +54,7 @@ void RegisterEngineTypes(engine::content::Registry& registry) {
   engine::input::RegisterInputTypes(registry);
   engine::animation::RegisterAnimationTypes(registry);
   engine::navigation::RegisterNavigationTypes(registry);
+  engine::render::RegisterRenderTypes(registry);
 }
 
 }  // namespace

@@ -180,6 +180,23 @@ Command ParseLine(std::string_view line, const ScriptExtensions* extensions) {
     Expect(command.words, 3, 3, "set NAME TYPE FIELD VALUE");
     if (rest.empty()) throw LineError("usage: set NAME TYPE FIELD VALUE");
     command.json = ParseJson(rest);
+  } else if (verb == "dt") {
+    command.kind = CommandKind::FrameTime;
+    readWords(0);
+    Expect(command.words, 1, 1, "dt SECONDS");
+    command.seconds = ParseNumber(command.words[0], "SECONDS", 0.0, 1.0);
+  } else if (verb == "screen") {
+    command.kind = CommandKind::Screen;
+    readWords(0);
+    Expect(command.words, 2, 2, "screen W H");
+    command.value = static_cast<float>(ParseNumber(command.words[0], "W", 1.0, 65536.0));
+    command.value2 = static_cast<float>(ParseNumber(command.words[1], "H", 1.0, 65536.0));
+  } else if (verb == "click-at") {
+    command.kind = CommandKind::ClickAt;
+    readWords(0);
+    Expect(command.words, 2, 2, "click-at X Y");
+    command.value = static_cast<float>(ParseNumber(command.words[0], "X", -1e6, 1e6));
+    command.value2 = static_cast<float>(ParseNumber(command.words[1], "Y", -1e6, 1e6));
   } else if (const ScriptExtensions::Command* extension = extensions ? extensions->Find(verb) : nullptr) {
     command.kind = CommandKind::Extension;
     command.extension = verb;

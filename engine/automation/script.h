@@ -33,6 +33,9 @@ enum class CommandKind {
   Send,          // send NAME METHOD [VALUE]
   Set,           // set NAME TYPE FIELD VALUE
   Extension,     // a command the host added (ScriptExtensions), named in `extension`
+  FrameTime,     // dt SECONDS (the duration of every following frame; recorded sessions pin it)
+  Screen,        // screen W H (the screen size in pixels that canvases scale to)
+  ClickAt,       // click-at X Y (a click at a screen point in pixels, lower-left origin, y up)
 };
 
 enum class PressAction { Down, Up, Tap };

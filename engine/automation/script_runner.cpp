@@ -6,6 +6,8 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/input/on_screen_control.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/hit_test.h"
 
 namespace engine::automation {
 namespace {
@@ -184,6 +186,20 @@ void ScriptRunner::Execute(const Command& command) {
       if (!error.empty()) Error(command, fmt::format("{}: {}", command.extension, error));
       break;
     }
+    case CommandKind::FrameTime:
+      if (frameTime_) {
+        frameTime_(command.seconds);
+      } else {
+        Info(fmt::format("[script] dt {}: this run keeps its own frame time", command.words[0]));
+      }
+      break;
+    case CommandKind::Screen:
+      ui::Canvas::SetScreenSize({command.value, command.value2});
+      break;
+    case CommandKind::ClickAt:
+      if (!ui::ClickAt(runtime_, {command.value, command.value2}))
+        Info(fmt::format("[script] click-at {} {}: nothing there took the click", command.words[0], command.words[1]));
+      break;
   }
 }
 

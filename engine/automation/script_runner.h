@@ -5,6 +5,7 @@
 // with "[inspect]" and "[list]".
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "engine/automation/inspector.h"
@@ -38,6 +39,9 @@ class ScriptRunner {
 
   ScriptState BeforeFrame();
   ScriptState State() const { return state_; }
+  /// What `dt SECONDS` does: the run sets the duration of every following frame (a fixed-step clock's
+  /// step). Without a handler `dt` is logged and ignored.
+  void SetFrameTimeHandler(std::function<void(double seconds)> handler) { frameTime_ = std::move(handler); }
 
  private:
   struct Waiting {
@@ -73,6 +77,7 @@ class ScriptRunner {
   std::optional<Waiting> waiting_;
   std::optional<Release> release_;
   ScriptState state_ = ScriptState::Running;
+  std::function<void(double)> frameTime_;
 };
 
 }  // namespace engine::automation

@@ -4,6 +4,10 @@
 #include <iterator>
 #include <system_error>
 
+// The rectangle packer comes first so that stb_truetype's font packing uses it rather than its own
+// stand-in: the window's Dear ImGui packs its font atlas through these same functions.
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 

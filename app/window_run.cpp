@@ -1,0 +1,266 @@
+#include "app/window_run.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "app/runtime_modules.h"
+#include "engine/automation/inspector.h"
+#include "engine/automation/script_recorder.h"
+#include "engine/automation/script_runner.h"
+#include "engine/content/content_library.h"
+#include "engine/content/registry.h"
+#include "engine/core/quit_signals.h"
+#include "engine/core/runtime.h"
+#include "engine/render/effects.h"
+#include "engine/render/input_router.h"
+#include "engine/render/overlays.h"
+#include "engine/render/scene_view.h"
+#include "engine/render/widget_draw_list.h"
+#include "engine/render/window/audio_device.h"
+#include "engine/render/window/scene_renderer.h"
+#include "engine/render/window/screenshot.h"
+#include "engine/render/window/texture_cache.h"
+#include "engine/render/window/widget_painter.h"
+#include "engine/render/window/window.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
+#include "game/game_types.h"
+#include "game/state/save_load.h"
+
+#ifndef ARENA_VERSION
+#define ARENA_VERSION "0.0.0"
+#endif
+
+namespace app {
+namespace {
+
+namespace render = engine::render;
+
+constexpr int kDefaultFrameRate = 60;
+
+/// Scenes without a camera or widgets (the start-up and splash scenes, a scene being loaded) show a
+/// loading screen of their own.
+void LoadingScreen(glm::vec2 screen, std::vector<render::WidgetDraw>& out) {
+  out.push_back(render::FullScreenPanel(screen, {0.07f, 0.08f, 0.12f, 1.0f}));
+  const float title = screen.y * 0.12f;
+  const float line = screen.y * 0.045f;
+  const engine::ui::Font& font = engine::ui::Font::Default();
+  const float titleWidth = font.Measure("ARENA", title);
+  const float lineWidth = font.Measure("Loading…", line);
+  out.push_back(render::TextLine("ARENA", {(screen.x - titleWidth) * 0.5f, screen.y * 0.36f}, title, {1.0f, 0.8f, 0.3f, 1.0f}));
+  out.push_back(render::TextLine("Loading…", {(screen.x - lineWidth) * 0.5f, screen.y * 0.56f}, line, {0.85f, 0.88f, 0.95f, 1.0f}));
+}
+
+}  // namespace
+
+bool WindowAvailable() { return render::Window::DisplayAvailable(); }
+
+int RunWindowed(const WindowOptions& options) {
+  constexpr int kUsageError = 2;
+  std::optional<engine::automation::Script> script;
+  if (!options.script.empty()) {
+    std::string error;
+    script = engine::automation::LoadScript(options.script, error);
+    if (!script) {
+      std::fprintf(stderr, "arena: %s\n", error.c_str());
+      return kUsageError;
+    }
+  }
+  // Files the run will write are checked now, before the game starts, not found unwritable at the end.
+  for (const std::filesystem::path& file : {options.screenshot, options.record}) {
+    if (file.empty()) continue;
+    std::ofstream probe(file, std::ios::binary | std::ios::trunc);
+    if (!probe) {
+      std::fprintf(stderr, "arena: cannot write %s\n", file.string().c_str());
+      return kUsageError;
+    }
+  }
+
+  engine::Log log;
+  engine::ConsoleLogSink console;
+  log.AddSink(console);
+  std::unique_ptr<engine::FileLogSink> logFile;
+  if (!options.logFile.empty()) {
+    logFile = std::make_unique<engine::FileLogSink>(options.logFile);
+    if (!logFile->Ok()) {
+      std::fprintf(stderr, "arena: cannot write the log file %s\n", options.logFile.string().c_str());
+      return 1;
+    }
+    log.AddSink(*logFile);
+  }
+
+  engine::content::Registry registry;
+  game::RegisterGameTypes(registry);
+  game::RegisterGameRules(registry);
+  engine::content::ContentLibrary library(options.contentDir, registry);
+  std::vector<engine::content::ContentError> errors = library.LoadAll();
+  if (!errors.empty()) {
+    for (const auto& error : errors) std::fprintf(stderr, "%s\n", error.ToString().c_str());
+    std::fprintf(stderr, "arena: the game cannot start: %zu problem(s) in the content at %s\n", errors.size(),
+                 options.contentDir.string().c_str());
+    return 1;
+  }
+  const std::filesystem::path fontFile = options.contentDir / "fonts" / "DejaVuSans.ttf";
+  if (std::string error = engine::ui::Font::LoadDefault(fontFile); !error.empty()) {
+    std::fprintf(stderr, "arena: the game cannot start: %s\n", error.c_str());
+    return 1;
+  }
+  std::unique_ptr<engine::DesktopPlatform> platform;
+  try {
+    platform = std::make_unique<engine::DesktopPlatform>(options.dataDir, ARENA_VERSION, options.seed, &log);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "arena: %s\n", e.what());
+    return 1;
+  }
+
+  const bool screenshotRun = !options.screenshot.empty();
+  render::Window window;
+  render::WindowSettings settings;
+  settings.size = options.size;
+  settings.fullscreen = options.fullscreen;
+  settings.hidden = screenshotRun;
+  settings.vsync = !screenshotRun;
+  if (std::string error = window.Open(settings); !error.empty()) {
+    if (options.headlessIfNoWindow) {
+      std::printf("[arena] no window (%s): running headless\n", error.c_str());
+      std::fflush(stdout);
+      return kNoWindow;
+    }
+    std::fprintf(stderr, "arena: %s\n", error.c_str());
+    return 1;
+  }
+  render::SceneRenderer renderer;
+  render::WidgetPainter painter;
+  if (std::string error = renderer.Init(); !error.empty()) {
+    std::fprintf(stderr, "arena: cannot draw: %s\n", error.c_str());
+    return 1;
+  }
+  if (std::string error = painter.Init(fontFile); !error.empty()) {
+    std::fprintf(stderr, "arena: cannot draw: %s\n", error.c_str());
+    return 1;
+  }
+  render::TextureCache textures(options.contentDir, &log);
+  render::AudioDevice audio(options.contentDir, log);
+  if (std::string error = audio.Open(); !error.empty()) std::printf("[arena] %s\n", error.c_str());
+  render::Effects effects;
+  render::Overlays overlays;
+
+  // The frame's duration: measured on the wall clock, or pinned by a screenshot run or a script's `dt`.
+  engine::FixedStepClock clock(options.frameSeconds);
+  std::optional<double> pinnedSeconds;
+  if (screenshotRun) pinnedSeconds = options.frameSeconds;
+  RuntimeModules modules(library.Layers());
+  engine::Runtime runtime({clock, *platform, log, &library});
+  modules.Install(runtime);
+  engine::automation::Inspector inspector(runtime, registry, &library);
+  std::optional<engine::automation::ScriptRunner> runner;
+  if (script) {
+    runner.emplace(std::move(*script), runtime, modules.input, inspector);
+    runner->SetFrameTimeHandler([&pinnedSeconds](double seconds) { pinnedSeconds = seconds; });
+  }
+  std::optional<engine::automation::ScriptRecorder> recorder;
+  if (!options.record.empty()) recorder.emplace();
+  render::InputRouterSettings routing;
+  // Escape and a controller's Start pause a level, and resume it from the pause screen.
+  routing.pauseTargets = {"Resume Button", "Pause Button"};
+  render::InputRouter router(runtime, modules.input, recorder ? &*recorder : nullptr, routing);
+
+  auto setScreen = [&] {
+    const glm::vec2 screen(window.DrawableSize());
+    engine::ui::Canvas::SetScreenSize(screen);
+    if (recorder) recorder->Screen(screen);
+  };
+  setScreen();
+  engine::InstallQuitSignalHandlers();
+  if (!runtime.Boot()) return 1;
+
+  auto announceScene = [&, shown = std::string()]() mutable {
+    const std::string& name = runtime.ActiveScene().Name();
+    if (name == shown) return;
+    shown = name;
+    std::printf("[arena] scene \"%s\" (frame %lld)\n", name.c_str(), static_cast<long long>(runtime.GetTime().frameCount));
+    std::fflush(stdout);
+  };
+  announceScene();
+
+  auto draw = [&](float seconds) {
+    const glm::ivec2 drawable = window.DrawableSize();
+    const glm::vec2 screen(drawable);
+    const render::SceneView view = render::BuildSceneView(runtime, screen.x / screen.y);
+    renderer.Draw(view, effects, textures, drawable);
+    render::WidgetView widgetView;
+    widgetView.screenPixels = screen;
+    if (view.camera) widgetView.viewProjection = view.projection * view.view;
+    widgetView.pressed = router.PressedWidget();
+    std::vector<render::WidgetDraw> widgets = render::BuildWidgetDrawList(runtime, widgetView);
+    if (!view.camera && widgets.empty()) LoadingScreen(screen, widgets);
+    overlays.Draw(screen, widgets);
+    painter.Paint(widgets, textures, drawable, seconds);
+  };
+
+  engine::WallClock wall;
+  auto deadline = std::chrono::steady_clock::now();
+  std::int64_t frame = 0;
+  bool screenshotFailed = false;
+  while (!runtime.HasQuit() && (!options.frames || frame < *options.frames)) {
+    if (engine::QuitSignalReceived()) platform->RequestQuit();
+    const render::WindowEvents events = window.Poll(router);
+    // The last frame runs with the quit requested, as it would on a phone.
+    if (events.quit) platform->RequestQuit();
+    if (events.resized) setScreen();
+    router.BeforeFrame();
+    if (runner && runner->BeforeFrame() != engine::automation::ScriptState::Running) break;
+    const double measured = wall.NextFrameSeconds();
+    const double seconds = pinnedSeconds.value_or(measured);
+    clock.SetStep(seconds);
+    if (recorder) recorder->Frame(seconds);
+    runtime.Step();
+    ++frame;
+    announceScene();
+
+    audio.Update(runtime);
+    effects.Update(runtime, runtime.GetTime().deltaTime);
+    draw(static_cast<float>(measured));
+    window.SwapBuffers();
+
+    if (!screenshotRun) {
+      const int fps = platform->TargetFrameRate() > 0 ? platform->TargetFrameRate() : kDefaultFrameRate;
+      deadline += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+      const auto now = std::chrono::steady_clock::now();
+      // A frame that ran late starts the schedule afresh instead of rushing to catch up.
+      if (deadline < now) deadline = now;
+      std::this_thread::sleep_until(deadline);
+    }
+  }
+  if (screenshotRun) {
+    // The picture of the state the run ended in, drawn again so it is in the back buffer to read.
+    draw(0.0f);
+    const glm::ivec2 drawable = window.DrawableSize();
+    if (std::string error = render::WriteScreenshot(options.screenshot, drawable); !error.empty()) {
+      std::fprintf(stderr, "arena: %s\n", error.c_str());
+      screenshotFailed = true;
+    } else {
+      std::printf("[arena] screenshot %s (%dx%d)\n", options.screenshot.string().c_str(), drawable.x, drawable.y);
+    }
+  }
+  runtime.Quit();
+  if (recorder) {
+    recorder->Quit();
+    std::ofstream out(options.record, std::ios::binary | std::ios::trunc);
+    out << recorder->Text();
+    if (!out) {
+      std::fprintf(stderr, "arena: cannot write %s\n", options.record.string().c_str());
+      return 1;
+    }
+    std::printf("[arena] recorded %lld frames to %s\n", static_cast<long long>(recorder->FrameCount()),
+                options.record.string().c_str());
+  }
+  std::printf("[arena] quit after %lld frames (%.2f s of game time)\n", static_cast<long long>(frame), runtime.GetTime().time);
+  const bool saveFailed = game::SaveLoad::lastWrite == game::SaveResult::Failed;
+  const bool scriptFailed = runner && runner->State() == engine::automation::ScriptState::Failed;
+  return saveFailed || scriptFailed || screenshotFailed ? 1 : 0;
+}
+
+}  // namespace app

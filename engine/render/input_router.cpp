@@ -1,0 +1,290 @@
+#include "engine/render/input_router.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/automation/click.h"
+#include "engine/automation/script_recorder.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input.h"
+#include "engine/input/on_screen_control.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/hit_test.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine::render {
+namespace {
+
+input::OnScreenControl* ShownControl(SceneObject* object) {
+  if (!object) return nullptr;
+  for (input::OnScreenControl* control : object->GetComponents<input::OnScreenControl>())
+    if (control->IsActiveAndEnabled()) return control;
+  return nullptr;
+}
+
+/// `screenPixels` in the units of the canvas `object` is laid out in.
+glm::vec2 CanvasPoint(const SceneObject& object, glm::vec2 screenPixels) {
+  const auto* rect = object.GetComponent<ui::RectTransform>();
+  const ui::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+  return canvas ? canvas->ScreenToCanvas(screenPixels) : screenPixels;
+}
+
+float DeadZone(float value, float zone) { return std::abs(value) < zone ? 0.0f : value; }
+
+}  // namespace
+
+InputRouter::InputRouter(Runtime& runtime, input::Input& input, automation::ScriptRecorder* recorder,
+                         InputRouterSettings settings)
+    : runtime_(runtime), input_(input), recorder_(recorder), settings_(std::move(settings)) {}
+
+void InputRouter::SetKey(input::Key key, bool down) {
+  if (down == heldKeys_.contains(key)) return;
+  if (down) {
+    heldKeys_.insert(key);
+  } else {
+    heldKeys_.erase(key);
+  }
+  input_.SetKey(key, down);
+  if (recorder_) recorder_->Key(key, down);
+}
+
+void InputRouter::SetButton(const std::string& name, bool down) {
+  if (down == heldButtons_.contains(name)) return;
+  if (down) {
+    heldButtons_.insert(name);
+  } else {
+    heldButtons_.erase(name);
+  }
+  input_.SetButton(name, down);
+  if (recorder_) recorder_->Button(name, down);
+}
+
+void InputRouter::SetAxis(const std::string& name, float value) {
+  auto held = heldAxes_.find(name);
+  if (held == heldAxes_.end() ? value == 0.0f : held->second == value) return;
+  if (value == 0.0f) {
+    heldAxes_.erase(name);
+  } else {
+    heldAxes_[name] = value;
+  }
+  input_.SetAxis(name, value);
+  if (recorder_) recorder_->Axis(name, value);
+}
+
+void InputRouter::HoldTouchpad(input::OnScreenControl& control, glm::vec2 value) {
+  auto* touchpad = dynamic_cast<input::OnScreenTouchpad*>(&control);
+  if (!touchpad || touchpad->Value() == value) return;
+  touchpad->SetValue(value);
+  if (recorder_) recorder_->Touchpad(touchpad->controlName, value);
+}
+
+void InputRouter::Key(input::Key key, bool down) {
+  SetKey(key, down);
+  for (const auto& [bound, button] : settings_.keyButtons)
+    if (bound == key) SetButton(button, down);
+  if (key == input::Key::Escape && down) RequestPause();
+}
+
+InputRouter::Pointer* InputRouter::Find(std::int64_t id) {
+  auto it = std::find_if(pointers_.begin(), pointers_.end(), [&](const Pointer& p) { return p.id == id; });
+  return it == pointers_.end() ? nullptr : &*it;
+}
+
+input::OnScreenControl* InputRouter::ShownTouchpad() const {
+  input::OnScreenControl* control = input_.FindControl(settings_.touchpad);
+  return dynamic_cast<input::OnScreenTouchpad*>(control) ? control : nullptr;
+}
+
+void InputRouter::PointerDown(std::int64_t id, glm::vec2 screenPixels, PointerButton button, PointerSource source) {
+  if (Pointer* old = Find(id)) ReleasePointer(*old);
+  Pointer pointer;
+  pointer.id = id;
+  pointer.last = screenPixels;
+  ui::ClickTarget target = ui::FindClickTarget(runtime_, screenPixels);
+  input::OnScreenControl* control = ShownControl(target.hit);
+  if (source == PointerSource::Mouse && dynamic_cast<input::OnScreenTouchpad*>(control)) {
+    target = {};
+    control = nullptr;
+  }
+  if (control) {
+    pointer.holds = Pointer::Holds::Control;
+    pointer.control = control;
+    if (auto* pressable = dynamic_cast<input::OnScreenButton*>(control)) {
+      pressable->SetPressed(true);
+      if (recorder_) recorder_->TouchButton(control->controlName, true);
+    }
+    pointers_.push_back(pointer);
+    MoveStick(pointers_.back(), screenPixels);
+    return;
+  }
+  if (target.handler) {
+    pointer.holds = Pointer::Holds::Widget;
+    pointer.widget = target.handler;
+  } else if (!target.hit) {
+    // The open 3D view.
+    if (button == PointerButton::Primary) {
+      pointer.holds = Pointer::Holds::Fire;
+      SetButton("Fire1", true);
+    } else if (input::OnScreenControl* touchpad = ShownTouchpad()) {
+      pointer.holds = Pointer::Holds::CameraDrag;
+      pointer.control = touchpad;
+    }
+  }
+  pointers_.push_back(pointer);
+}
+
+void InputRouter::MoveStick(Pointer& pointer, glm::vec2 screenPixels) {
+  auto* stick = dynamic_cast<input::OnScreenStick*>(pointer.control.Get());
+  if (!stick) return;
+  const auto* rect = stick->Object().GetComponent<ui::RectTransform>();
+  if (!rect) return;
+  const glm::vec2 before = stick->Value();
+  stick->SetFingerOffset(CanvasPoint(stick->Object(), screenPixels) - rect->GetRect().Center());
+  if (recorder_ && stick->Value() != before) recorder_->Stick(stick->controlName, stick->Value());
+}
+
+void InputRouter::PointerMove(std::int64_t id, glm::vec2 screenPixels) {
+  Pointer* pointer = Find(id);
+  if (!pointer) return;
+  if (pointer->holds == Pointer::Holds::Control || pointer->holds == Pointer::Holds::CameraDrag) {
+    if (input::OnScreenControl* control = pointer->control.Get()) {
+      pointer->moved += CanvasPoint(control->Object(), screenPixels) - CanvasPoint(control->Object(), pointer->last);
+      MoveStick(*pointer, screenPixels);
+    }
+  }
+  pointer->last = screenPixels;
+}
+
+void InputRouter::ReleasePointer(Pointer& pointer) {
+  if (input::OnScreenControl* control = pointer.control.Get()) {
+    if (auto* stick = dynamic_cast<input::OnScreenStick*>(control)) {
+      if (stick->Value() != glm::vec2(0.0f)) {
+        stick->Release();
+        if (recorder_) recorder_->Stick(stick->controlName, stick->Value());
+      }
+    } else if (auto* pressable = dynamic_cast<input::OnScreenButton*>(control)) {
+      if (pressable->Held()) {
+        pressable->SetPressed(false);
+        if (recorder_) recorder_->TouchButton(control->controlName, false);
+      }
+    } else {
+      HoldTouchpad(*control, glm::vec2(0.0f));
+    }
+  }
+  if (pointer.holds == Pointer::Holds::Fire) SetButton("Fire1", false);
+  pointer.holds = Pointer::Holds::Nothing;
+  pointer.control = nullptr;
+  pointer.widget = nullptr;
+}
+
+void InputRouter::PointerUp(std::int64_t id, glm::vec2 screenPixels) {
+  Pointer* pointer = Find(id);
+  if (!pointer) return;
+  // A click lands when the press and the release are on the same widget.
+  const bool click = pointer->holds == Pointer::Holds::Widget && pointer->widget &&
+                     ui::FindClickTarget(runtime_, screenPixels).handler == pointer->widget.Get();
+  ReleasePointer(*pointer);
+  std::erase_if(pointers_, [&](const Pointer& p) { return p.id == id; });
+  if (click) {
+    if (recorder_) recorder_->ClickAt(screenPixels);
+    ui::ClickAt(runtime_, screenPixels);
+  }
+}
+
+void InputRouter::PadAxisMoved(PadAxis axis, float value) {
+  switch (axis) {
+    case PadAxis::LeftX:
+      SetAxis("Horizontal", DeadZone(value, settings_.stickDeadZone));
+      break;
+    case PadAxis::LeftY:
+      // Controllers report down as positive; the game's "Vertical" is up.
+      SetAxis("Vertical", -DeadZone(value, settings_.stickDeadZone));
+      break;
+    case PadAxis::RightX:
+      rightStick_.x = DeadZone(value, settings_.stickDeadZone);
+      break;
+    case PadAxis::RightY:
+      rightStick_.y = -DeadZone(value, settings_.stickDeadZone);
+      break;
+    case PadAxis::LeftTrigger:
+      break;
+    case PadAxis::RightTrigger: {
+      const bool sprint = value > 0.5f;
+      if (sprint != triggerSprint_) SetButton("Sprint", sprint);
+      triggerSprint_ = sprint;
+      break;
+    }
+  }
+}
+
+void InputRouter::PadButtonChanged(PadButton button, bool down) {
+  switch (button) {
+    case PadButton::South:
+    case PadButton::West:
+      SetButton("Fire1", down);
+      break;
+    case PadButton::East:
+      // The dash.
+      SetKey(input::Key::Space, down);
+      break;
+    case PadButton::North:
+      SetButton("Sprint", down);
+      break;
+    case PadButton::Start:
+      if (down) RequestPause();
+      break;
+    case PadButton::Back:
+      SetKey(input::Key::Escape, down);
+      break;
+  }
+}
+
+void InputRouter::RequestPause() {
+  for (const std::string& name : settings_.pauseTargets) {
+    SceneObject* object = runtime_.Find(name);
+    if (!object) continue;
+    if (recorder_) recorder_->Click(name);
+    if (automation::ClickObject(*object).empty()) return;
+  }
+}
+
+void InputRouter::Focus(bool gained) {
+  if (!gained) {
+    for (Pointer& pointer : pointers_) ReleasePointer(pointer);
+    pointers_.clear();
+    for (input::Key key : std::set<input::Key>(heldKeys_)) SetKey(key, false);
+    for (const std::string& name : std::set<std::string>(heldButtons_)) SetButton(name, false);
+    for (const auto& [name, value] : std::map<std::string, float>(heldAxes_)) SetAxis(name, 0.0f);
+    rightStick_ = glm::vec2(0.0f);
+    triggerSprint_ = false;
+  }
+  if (recorder_) recorder_->Focus(gained);
+  runtime_.SetFocus(gained);
+}
+
+void InputRouter::BeforeFrame() {
+  for (Pointer& pointer : pointers_) {
+    input::OnScreenControl* control = pointer.control.Get();
+    if (control && dynamic_cast<input::OnScreenTouchpad*>(control)) {
+      auto* touchpad = static_cast<input::OnScreenTouchpad*>(control);
+      HoldTouchpad(*control, pointer.moved * touchpad->sensitivity);
+    }
+    pointer.moved = glm::vec2(0.0f);
+  }
+  // The right stick turns the camera through the touchpad while no finger is on it.
+  const bool fingerOnPad = std::any_of(pointers_.begin(), pointers_.end(), [](const Pointer& p) {
+    return dynamic_cast<input::OnScreenTouchpad*>(p.control.Get()) != nullptr;
+  });
+  if (!fingerOnPad && (rightStick_ != glm::vec2(0.0f) || padTurning_)) {
+    if (input::OnScreenControl* touchpad = ShownTouchpad()) HoldTouchpad(*touchpad, rightStick_ * settings_.padTurnRate);
+    padTurning_ = rightStick_ != glm::vec2(0.0f);
+  }
+}
+
+const SceneObject* InputRouter::PressedWidget() const {
+  for (const Pointer& pointer : pointers_)
+    if (pointer.holds == Pointer::Holds::Widget && pointer.widget) return pointer.widget.Get();
+  return nullptr;
+}
+
+}  // namespace engine::render

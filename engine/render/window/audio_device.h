@@ -1,0 +1,34 @@
+#pragma once
+// AudioDevice: plays the scenes' audio sources through SDL audio, as an AudioMixer follows them. Clips
+// are WAV files under the content folder. Mixing runs on the main thread: each frame queues the next
+// stretch of samples.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Log;
+class Runtime;
+}  // namespace engine
+
+namespace engine::render {
+
+class AudioDevice {
+ public:
+  AudioDevice(std::filesystem::path contentDir, Log& log);
+  ~AudioDevice();
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
+
+  /// Opens the default output device. Returns empty, or why not (then Update does nothing).
+  std::string Open();
+  /// Follows the sources of `runtime` and queues the mixed sound for the time ahead.
+  void Update(const Runtime& runtime);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,53 @@
+#pragma once
+// Window: the SDL2 window with its OpenGL 3.3 core context (through epoxy). Resizable and high-DPI
+// aware (sizes below are drawable pixels); F11 or Alt+Enter toggles full screen. Poll feeds keys,
+// mouse, touches and a game controller to an InputRouter, in drawable pixels with y up.
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+namespace engine::render {
+
+class InputRouter;
+
+struct WindowSettings {
+  std::string title = "Arena";
+  glm::ivec2 size{1280, 720};  ///< window size in screen points
+  bool fullscreen = false;
+  bool vsync = true;
+  /// No window on the desktop (screenshots): the window is created hidden.
+  bool hidden = false;
+};
+
+/// What happened while polling, besides input.
+struct WindowEvents {
+  bool quit = false;      ///< the window was closed
+  bool resized = false;   ///< the drawable size changed
+};
+
+class Window {
+ public:
+  Window();
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  /// Opens the window and its context. Returns empty, or why it could not (no display, no OpenGL 3.3).
+  std::string Open(const WindowSettings& settings);
+  /// Whether a window can be shown here: a desktop session (X11 or Wayland) whose video driver starts,
+  /// or the driver SDL_VIDEODRIVER names (offscreen, for screenshots). Opens nothing.
+  static bool DisplayAvailable();
+
+  WindowEvents Poll(InputRouter& router);
+  void SwapBuffers();
+  glm::ivec2 DrawableSize() const;
+  void ToggleFullscreen();
+  bool Fullscreen() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace engine::render

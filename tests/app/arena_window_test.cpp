@@ -1,0 +1,160 @@
+// The `arena` window: drawn without a screen (SDL's offscreen driver, or Xvfb) into a PNG, its session
+// replayed headless, and the headless run it falls back on.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#if ARENA_HAS_WINDOW
+// Private to this test: the game's own copy of stb_image lives in the window library.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wold-style-cast"
+#pragma GCC diagnostic ignored "-Wcast-align"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+#endif
+
+#include "support/command.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#if ARENA_HAS_WINDOW
+struct Picture {
+  int width = 0, height = 0;
+  std::set<std::uint32_t> colours;
+};
+
+/// The PNG's size and the colours it uses; zero size when it cannot be read.
+Picture ReadPicture(const fs::path& file) {
+  Picture picture;
+  int channels = 0;
+  unsigned char* pixels = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 3);
+  if (!pixels) return {};
+  for (int i = 0; i < picture.width * picture.height; ++i)
+    picture.colours.insert((pixels[i * 3] << 16) | (pixels[i * 3 + 1] << 8) | pixels[i * 3 + 2]);
+  stbi_image_free(pixels);
+  return picture;
+}
+
+/// The last "[arena] quit after ..." line of a run's output.
+std::string QuitLine(const std::string& out) {
+  const std::size_t at = out.rfind("[arena] quit after");
+  return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+}
+
+#endif
+
+TEST(ArenaWindow, TheMenuIsDrawnAtTheWindowSizeAndTheSessionReplaysHeadless) {
+#if !ARENA_HAS_WINDOW
+  GTEST_SKIP() << "this build has no window (SDL2, epoxy or Dear ImGui missing)";
+#else
+  arena_test::TempDir dir;
+  const fs::path png = dir / "menu.png";
+  const fs::path session = dir / "session.txt";
+  const std::vector<std::string> run = {ARENA_EXE, "--data-dir", (dir / "window-data").string(), "--window", "320x200",
+                                        "--screenshot", png.string(), "--frames", "130", "--record", session.string()};
+  // SDL's offscreen driver first; an X server of our own where its EGL is missing. The system's display
+  // libraries (D-Bus, Mesa's drivers) keep allocations to the end of the process, so the sanitizer
+  // build's leak check is left to the headless replay below.
+  std::vector<std::string> offscreen = {"env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+  offscreen.insert(offscreen.end(), run.begin(), run.end());
+  auto result = arena_test::RunCommand(offscreen, dir.Path());
+  if (result.exitCode != 0 && fs::exists("/usr/bin/xvfb-run")) {
+    std::vector<std::string> xvfb = {"xvfb-run", "-a", "env", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+    xvfb.insert(xvfb.end(), run.begin(), run.end());
+    result = arena_test::RunCommand(xvfb, dir.Path());
+  }
+  if (result.exitCode != 0 && (result.err.find("window") != std::string::npos || result.err.find("OpenGL") != std::string::npos))
+    GTEST_SKIP() << "no display could be made: " << result.err;
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const Picture picture = ReadPicture(png);
+  EXPECT_EQ(picture.width, 320);
+  EXPECT_EQ(picture.height, 200);
+  // Not one flat colour: the menu's panels, pictures and anti-aliased text.
+  EXPECT_GT(picture.colours.size(), 20u);
+
+  // The recorded session, replayed headless, runs the same frames to the same game time.
+  auto replay = arena_test::RunCommand({ARENA_EXE, "--headless", "--data-dir", (dir / "replay-data").string(), "--script",
+                                        session.string()},
+                                       dir.Path());
+  ASSERT_EQ(replay.exitCode, 0) << replay.err;
+  EXPECT_FALSE(QuitLine(result.out).empty()) << result.out;
+  EXPECT_EQ(QuitLine(replay.out), QuitLine(result.out));
+#endif
+}
+
+TEST(ArenaWindow, AScriptDrivesTheWindowAsItDrivesAHeadlessRun) {
+#if !ARENA_HAS_WINDOW
+  GTEST_SKIP() << "this build has no window (SDL2, epoxy or Dear ImGui missing)";
+#else
+  arena_test::TempDir dir;
+  const fs::path script = dir / "menu.txt";
+  std::ofstream(script) << "until-scene MainMenu 10\nframes 1\nclick \"Play Button\"\nframes 1\n"
+                           "inspect \"Level 1 Button\" Button\n";
+  auto result = arena_test::RunCommand({"env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
+                                        ARENA_EXE, "--data-dir", (dir / "data").string(), "--window", "320x200", "--screenshot",
+                                        (dir / "level-select.png").string(), "--script", script.string()},
+                                       dir.Path());
+  if (result.exitCode != 0 && result.err.find("cannot open a window") != std::string::npos)
+    GTEST_SKIP() << "no display could be made: " << result.err;
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("[inspect] Level 1 Button Button {"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Saved"), std::string::npos) << result.out;
+#endif
+}
+
+TEST(ArenaWindow, BadWindowArgumentsAreRefusedBeforeTheGameStarts) {
+  arena_test::TempDir dir;
+  auto size = arena_test::RunCommand({ARENA_EXE, "--window", "12by7"}, dir.Path());
+  EXPECT_EQ(size.exitCode, 2);
+  EXPECT_NE(size.err.find("not a window size"), std::string::npos) << size.err;
+  auto both = arena_test::RunCommand({ARENA_EXE, "--headless", "--screenshot", (dir / "x.png").string()}, dir.Path());
+  EXPECT_EQ(both.exitCode, 2);
+#if ARENA_HAS_WINDOW
+  auto unwritable = arena_test::RunCommand({"env", "SDL_VIDEODRIVER=offscreen", "ASAN_OPTIONS=detect_leaks=0", ARENA_EXE, "--data-dir", (dir / "data").string(),
+                                            "--screenshot", (dir / "no" / "such" / "x.png").string()},
+                                           dir.Path());
+  EXPECT_EQ(unwritable.exitCode, 2);
+  EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
+#endif
+}
+
+TEST(ArenaWindow, WithoutAWindowTheGameSaysSoOnceAndRunsHeadless) {
+  arena_test::TempDir dir;
+  auto noDisplay = arena_test::RunCommand({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", ARENA_EXE,
+                                           "--data-dir", (dir / "data").string(), "--frames", "3"},
+                                          dir.Path());
+  ASSERT_EQ(noDisplay.exitCode, 0) << noDisplay.err;
+  EXPECT_EQ(noDisplay.out.find("running headless"), noDisplay.out.rfind("running headless"));
+  EXPECT_NE(noDisplay.out.find("running headless"), std::string::npos) << noDisplay.out;
+  EXPECT_NE(noDisplay.out.find("quit after 3 frames"), std::string::npos) << noDisplay.out;
+#if ARENA_HAS_WINDOW
+  // A video driver that cannot draw: the window fails to open, and the run goes on headless.
+  auto noOpenGl = arena_test::RunCommand({"env", "SDL_VIDEODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0", ARENA_EXE,
+                                          "--data-dir", (dir / "data").string(), "--frames", "3"},
+                                         dir.Path());
+  ASSERT_EQ(noOpenGl.exitCode, 0) << noOpenGl.err;
+  EXPECT_NE(noOpenGl.out.find("[arena] no window ("), std::string::npos) << noOpenGl.out;
+  EXPECT_NE(noOpenGl.out.find("quit after 3 frames"), std::string::npos) << noOpenGl.out;
+  // Asked for by name, the window is not replaced by a headless run.
+  auto asked = arena_test::RunCommand({"env", "SDL_VIDEODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0", ARENA_EXE,
+                                       "--data-dir", (dir / "data").string(), "--frames", "3", "--window", "640x360"},
+                                      dir.Path());
+  EXPECT_EQ(asked.exitCode, 1);
+  EXPECT_NE(asked.err.find("cannot open a window"), std::string::npos) << asked.err;
+#endif
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include "engine/render/input_router.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/input/on_screen_control.h"
+#include "engine/render/render_world.h"
+
+namespace {
+
+using engine::input::Key;
+using engine::render::InputRouter;
+
+class InputRouting : public render_test::RenderWorld {
+ protected:
+  InputRouting() { engine::ui::Canvas::SetScreenSize({1000.0f, 500.0f}); }
+  engine::ui::Canvas& Screen() { return MakeCanvas({1000.0f, 500.0f}); }
+  InputRouter router{runtime, input, nullptr};
+};
+
+TEST_F(InputRouting, JAttacksAndTheRightShiftSprintsBesideTheirKeys) {
+  router.Key(Key::J, true);
+  router.Key(Key::RightShift, true);
+  runtime.Step();
+  EXPECT_TRUE(input.GetKey(Key::J));
+  EXPECT_TRUE(input.GetButtonDown("Fire1"));
+  EXPECT_TRUE(input.GetButton("Sprint"));
+  router.Key(Key::J, false);
+  runtime.Step();
+  EXPECT_TRUE(input.GetButtonUp("Fire1"));
+}
+
+TEST_F(InputRouting, AClickLandsOnReleaseOverTheWidgetItWasPressedOn) {
+  engine::ui::Canvas& canvas = Screen();
+  int clicks = 0;
+  ClickBox("Ok", canvas.Object(), {100.0f, 100.0f}, {100.0f, 100.0f}, clicks);
+  router.PointerDown(1, {150.0f, 150.0f});
+  EXPECT_EQ(router.PressedWidget(), runtime.Find("Ok"));
+  EXPECT_EQ(clicks, 0) << "a press alone does not click";
+  router.PointerUp(1, {160.0f, 140.0f});
+  EXPECT_EQ(clicks, 1);
+  // Dragged off before letting go: no click.
+  router.PointerDown(1, {150.0f, 150.0f});
+  router.PointerUp(1, {600.0f, 400.0f});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(router.PressedWidget(), nullptr);
+}
+
+TEST_F(InputRouting, APressOnTheOpenViewAttacksUntilReleased) {
+  Screen();
+  router.PointerDown(-1, {500.0f, 250.0f});
+  runtime.Step();
+  EXPECT_TRUE(input.GetButtonDown("Fire1"));
+  router.PointerUp(-1, {500.0f, 250.0f});
+  runtime.Step();
+  EXPECT_FALSE(input.GetButton("Fire1"));
+}
+
+TEST_F(InputRouting, TheStickFollowsTheFingerAndTheButtonIsHeld) {
+  engine::ui::Canvas& canvas = Screen();
+  engine::ui::RectTransform& pad = Box("Joystick", canvas.Object(), {0.0f, 0.0f}, {200.0f, 200.0f});
+  pad.Object().AddComponent<engine::ui::Image>();
+  auto& stick = pad.Object().AddComponent<engine::input::OnScreenStick>();
+  stick.controlName = "Joystick0";
+  stick.movementRange = 100.0f;
+  engine::ui::RectTransform& attack = Box("Attack", canvas.Object(), {800.0f, 0.0f}, {200.0f, 200.0f});
+  attack.Object().AddComponent<engine::ui::Image>();
+  auto& button = attack.Object().AddComponent<engine::input::OnScreenButton>();
+  button.controlName = "Attack";
+  runtime.Step();
+
+  router.PointerDown(7, {100.0f, 100.0f});
+  router.PointerMove(7, {150.0f, 100.0f});
+  router.PointerDown(8, {900.0f, 100.0f});  // a second finger at once
+  runtime.Step();
+  EXPECT_FLOAT_EQ(input.GetControlAxis("Joystick0", "Horizontal"), 0.5f);
+  EXPECT_TRUE(input.GetControlButtonDown("Attack"));
+  router.PointerUp(7, {150.0f, 100.0f});
+  router.PointerUp(8, {900.0f, 100.0f});
+  runtime.Step();
+  EXPECT_FLOAT_EQ(input.GetControlAxis("Joystick0", "Horizontal"), 0.0f);
+  EXPECT_FALSE(input.GetControlButton("Attack"));
+}
+
+TEST_F(InputRouting, TheLeftStickMovesAndLosingFocusLetsGoOfEverything) {
+  router.PadAxisMoved(engine::render::PadAxis::LeftY, -1.0f);
+  router.PadAxisMoved(engine::render::PadAxis::LeftX, 0.1f);  // inside the dead zone
+  router.Key(Key::W, true);
+  router.PadButtonChanged(engine::render::PadButton::East, true);
+  runtime.Step();
+  EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 1.0f);
+  EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 0.0f);
+  EXPECT_TRUE(input.GetKeyDown(Key::Space)) << "the dash";
+  router.Focus(false);
+  runtime.Step();
+  EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 0.0f);
+  EXPECT_FALSE(input.GetKey(Key::W));
+  EXPECT_FALSE(input.GetKey(Key::Space));
+}
+
+TEST_F(InputRouting, AFingerDragsTheTouchpadWhileTheMouseAttacksThroughIt) {
+  engine::ui::Canvas& canvas = Screen();
+  engine::ui::RectTransform& area = Box("Touchpad", canvas.Object(), {500.0f, 0.0f}, {500.0f, 500.0f});
+  area.Object().AddComponent<engine::ui::Image>().color = {1.0f, 1.0f, 1.0f, 0.0f};
+  auto& touchpad = area.Object().AddComponent<engine::input::OnScreenTouchpad>();
+  touchpad.controlName = "Touchpad0";
+  touchpad.sensitivity = 0.1f;
+  runtime.Step();
+
+  router.PointerDown(4, {700.0f, 200.0f});
+  router.PointerMove(4, {730.0f, 190.0f});
+  router.BeforeFrame();
+  runtime.Step();
+  EXPECT_FLOAT_EQ(input.GetControlAxis("Touchpad0", "Horizontal"), 3.0f);
+  EXPECT_FALSE(input.GetButton("Fire1"));
+  router.BeforeFrame();  // the finger rests
+  runtime.Step();
+  EXPECT_FLOAT_EQ(input.GetControlAxis("Touchpad0", "Horizontal"), 0.0f);
+  router.PointerUp(4, {730.0f, 190.0f});
+
+  router.PointerDown(-1, {700.0f, 200.0f}, engine::render::PointerButton::Primary, engine::render::PointerSource::Mouse);
+  runtime.Step();
+  EXPECT_TRUE(input.GetButtonDown("Fire1"));
+  router.PointerUp(-1, {700.0f, 200.0f});
+  router.PointerDown(-2, {700.0f, 200.0f}, engine::render::PointerButton::Secondary, engine::render::PointerSource::Mouse);
+  router.PointerMove(-2, {690.0f, 200.0f});
+  router.BeforeFrame();
+  runtime.Step();
+  EXPECT_FLOAT_EQ(input.GetControlAxis("Touchpad0", "Horizontal"), -1.0f);
+}
+
+TEST_F(InputRouting, EscapeClicksTheFirstPauseTargetThatIsShown) {
+  engine::ui::Canvas& canvas = Screen();
+  int pauses = 0, resumes = 0;
+  ClickBox("Pause Button", canvas.Object(), {900.0f, 400.0f}, {100.0f, 100.0f}, pauses);
+  engine::SceneObject& resume = ClickBox("Resume Button", canvas.Object(), {400.0f, 200.0f}, {100.0f, 100.0f}, resumes);
+  resume.SetActive(false);
+  engine::render::InputRouterSettings settings;
+  settings.pauseTargets = {"Resume Button", "Pause Button"};
+  InputRouter pausing(runtime, input, nullptr, settings);
+  pausing.Key(Key::Escape, true);
+  pausing.Key(Key::Escape, false);
+  EXPECT_EQ(pauses, 1);
+  resume.SetActive(true);
+  pausing.PadButtonChanged(engine::render::PadButton::Start, true);
+  EXPECT_EQ(resumes, 1);
+  EXPECT_EQ(pauses, 1);
+}
+
+}  // namespace
