@@ -9,6 +9,7 @@
 #include "engine/navigation/navigation_types.h"
 #include "engine/physics/physics_types.h"
 #include "engine/ui/ui_types.h"
+#include "game/ai/ai_types.h"
 #include "game/flow/flow_types.h"
 #include "game/player/player_types.h"
 #include "game/services/services_types.h"
@@ -61,10 +62,14 @@ void RegisterGameTypes(engine::content::Registry& registry) {
   RegisterStateTypes(registry);
   RegisterFlowTypes(registry);
   RegisterPlayerTypes(registry);
+  RegisterAiTypes(registry);
   RegisterServicesTypes(registry);
   RegisterGameUiTypes(registry);
 }
 
-void RegisterGameRules(engine::content::Registry& registry) { RegisterStateRules(registry); }
+void RegisterGameRules(engine::content::Registry& registry) {
+  RegisterStateRules(registry);
+  RegisterAiRules(registry);
+}
 
 }  // namespace game
