@@ -77,6 +77,12 @@ int RunCommandLine(int argc, const char* const* argv) {
   cli.add_option("--log-file", logFile, "Also append the log to this file");
   std::string scriptFile;
   cli.add_option("--script", scriptFile, "Play this automation script (see README), then quit");
+  bool autoplay = false;
+  cli.add_flag("--autoplay", autoplay, "Let the bot play the levels (after the script, with --script)");
+  std::optional<int> autoplayLevels;
+  cli.add_option("--levels", autoplayLevels, "With --autoplay: how many levels to win (default: all)")
+      ->check(CLI::Range(1, 1000000))
+      ->needs("--autoplay");
 
   CLI::App* save = cli.add_subcommand("save", "Inspect a save file");
   save->require_subcommand(1);
@@ -117,6 +123,8 @@ int RunCommandLine(int argc, const char* const* argv) {
   options.seed = seed;
   options.logFile = logFile;
   options.script = scriptFile;
+  options.autoplay = autoplay;
+  options.autoplayLevels = autoplayLevels;
   return RunHeadless(options);
 }
 

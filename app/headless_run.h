@@ -16,10 +16,12 @@ struct HeadlessOptions {
   std::uint64_t seed = 1;
   std::filesystem::path logFile;        ///< also append the log to this file when set
   std::filesystem::path script;         ///< play this automation script when set (frames are not paced)
+  bool autoplay = false;                ///< let the bot play, after the script if there is one (not paced)
+  std::optional<int> autoplayLevels;    ///< levels the bot is to win; none: all
 };
 
-/// Returns the process exit code: 0, or 1 when the content or the data directory cannot be used or
-/// the final save failed.
+/// Returns the process exit code: 0, or 1 when the content or the data directory cannot be used, the
+/// final save failed, a script failed or the bot did not win every level it was asked to.
 int RunHeadless(const HeadlessOptions& options);
 
 }  // namespace app
