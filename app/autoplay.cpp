@@ -73,8 +73,9 @@ AutoplayState Autoplay::BeforeFrame() {
 
 void Autoplay::Menu() {
   const std::string& scene = runtime_.ActiveScene().Name();
-  // A script may have started a level already.
+  // A script may have started a level already: play on from it.
   if (runtime_.Find("Mission Start Button")) {
+    if (level_ == 0) ChooseLevel(game::GameManager::instance->levelID);
     phase_ = Phase::Brief;
     phaseStart_ = Now();
     return;
@@ -100,13 +101,7 @@ void Autoplay::Menu() {
     for (std::size_t i = 0; i < levels.size() && chosen < 0; ++i)
       if (levels[i].unlock && !levels[i].complete) chosen = static_cast<int>(i);
     // Everything won already: play the campaign again from the start.
-    if (chosen < 0) chosen = 0;
-    level_ = chosen + 1;
-    const int left = static_cast<int>(levels.size()) - chosen;
-    levelsToWin_ = levelsAsked_ ? std::min(*levelsAsked_, left) : left;
-    if (levelsAsked_ && *levelsAsked_ > left)
-      Info(fmt::format("[autoplay] only {} level(s) from level {} on; playing those", left, level_));
-    Info(fmt::format("[autoplay] starting level {} ({} level(s) to win)", level_, levelsToWin_));
+    ChooseLevel(chosen < 0 ? 0 : chosen);
     Click("Play Button");
     return;
   }
@@ -114,6 +109,17 @@ void Autoplay::Menu() {
     phase_ = Phase::Brief;
     phaseStart_ = Now();
   }
+}
+
+void Autoplay::ChooseLevel(int levelID) {
+  const game::GameManager* manager = game::GameManager::instance.Get();
+  const int count = manager && manager->levelsData ? static_cast<int>(manager->levelsData->levels.size()) : 0;
+  level_ = levelID + 1;
+  const int left = std::max(1, count - levelID);
+  levelsToWin_ = levelsAsked_ ? std::min(*levelsAsked_, left) : left;
+  if (levelsAsked_ && *levelsAsked_ > left)
+    Info(fmt::format("[autoplay] only {} level(s) from level {} on; playing those", left, level_));
+  Info(fmt::format("[autoplay] starting level {} ({} level(s) to win)", level_, levelsToWin_));
 }
 
 void Autoplay::Brief() {
@@ -144,10 +150,8 @@ void Autoplay::Fight() {
   if (manager.levelComplete) {
     ReleaseControls();
     Info(fmt::format("[autoplay] level {} won in {:.1f} s", level_, elapsed));
-    if (++won_ >= levelsToWin_) {
-      Finish(AutoplayState::Won);
-      return;
-    }
+    ++won_;
+    // On to the level-complete screen, which records the win, also after the last level asked.
     phase_ = Phase::Outro;
     phaseStart_ = Now();
     return;
@@ -228,7 +232,13 @@ void Autoplay::Fight() {
 }
 
 void Autoplay::Outro() {
-  if (Click("Next Level Button")) {
+  if (won_ >= levelsToWin_) {
+    // The screen marks the level complete and unlocks the next as it shows; then the run is over.
+    if (runtime_.Find("Next Level Button")) {
+      Finish(AutoplayState::Won);
+      return;
+    }
+  } else if (Click("Next Level Button")) {
     ++level_;
     phase_ = Phase::Brief;
     phaseStart_ = Now();

@@ -44,6 +44,8 @@ class Autoplay {
  private:
   enum class Phase { Menu, Brief, Fight, Outro };
 
+  /// Plays from level `levelID` (a position in the catalogue) on.
+  void ChooseLevel(int levelID);
   void Menu();
   void Brief();
   void Fight();
