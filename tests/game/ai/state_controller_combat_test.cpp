@@ -46,6 +46,9 @@ TEST_F(EnemyCombat, AHitToExactlyZeroKillsOnceAndFurtherHitsOnlyLowerHealth) {
   EXPECT_EQ(body.Parent(), nullptr);
   EXPECT_FALSE(enemy.Enabled());
   EXPECT_TRUE(enemy.anim->GetTrigger("Dead"));
+  // The body neither walks on nor strikes while it waits to go.
+  EXPECT_TRUE(enemy.agent->isStopped);
+  EXPECT_FALSE(enemy.attackPoint->ActiveSelf());
 }
 
 TEST_F(EnemyCombat, TheBodyStaysThreeSecondsOfGameTimeAndTheBarHidesAtItsNextRefresh) {
