@@ -1,19 +1,22 @@
 // Cost of the physics world's hot paths among about a thousand colliders: a sphere overlap (the
 // player's ground check and attack), a line test (the camera), a character's move (gravity and a walk,
-// as every frame) and a physics step with trigger volumes. Each reports the heap allocations per
-// call, which should be 0 once the world is warm.
+// as every frame), a physics step with trigger volumes, and a whole frame of a thousand enemies that
+// each move and look around them. Each reports the heap allocations per call, which should be 0 once
+// the world is warm.
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/clock.h"
 #include "engine/core/layer_mask.h"
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_controller.h"
@@ -140,6 +143,43 @@ void BM_TriggerStep(benchmark::State& state) {
   Measure(state, [&](int) { arena.world.PhysicsStep(0.02f); });
 }
 BENCHMARK(BM_TriggerStep)->Arg(32);
+
+/// One frame of the enemies' pattern among the things of the grid: the physics step, then each of
+/// `enemies` capsule bodies looks for what is near it (as an enemy's attack check does in its tick),
+/// then the crowd moves every one of them (as the navigation world does after the ticks).
+void BM_EnemiesFrame(benchmark::State& state) {
+  const int side = 32;
+  const int enemies = static_cast<int>(state.range(0));
+  Arena arena(side);
+  std::vector<engine::SceneObject*> bodies;
+  for (int i = 0; i < enemies; ++i) {
+    engine::SceneObject& object = arena.runtime.CreateObject("Enemy " + std::to_string(i));
+    object.localPosition = Point(i, side) + glm::vec3(1.0f, 0.5f, 1.0f);
+    object.layer = 7;
+    auto& capsule = object.AddComponent<engine::physics::CapsuleCollider>();
+    capsule.radius = 0.4f;
+    bodies.push_back(&object);
+  }
+  std::array<Collider*, 16> found{};
+  std::size_t hits = 0;
+  const LayerMask others = ~LayerMask::Of(7);
+  const auto frame = [&](int i) {
+    arena.world.PhysicsStep(0.02f);
+    for (engine::SceneObject* enemy : bodies)
+      hits += arena.world.OverlapSphere(enemy->Position(), 1.0f, others, engine::physics::QueryTriggers::Ignore, found);
+    // Round small circles, a step of about 0.05 a frame.
+    const float heading = 0.05f * static_cast<float>(i);
+    const glm::vec3 step(0.05f * std::cos(heading), 0.0f, 0.05f * std::sin(heading));
+    for (engine::SceneObject* enemy : bodies) enemy->SetPosition(enemy->Position() + step);
+  };
+  for (int i = 0; i < 3; ++i) frame(-1 - i);  // the world's lists grow to size here
+  hits = 0;
+  Measure(state, frame);
+  state.counters["colliders"] = static_cast<double>(arena.world.ColliderCount());
+  state.counters["found/query"] =
+      static_cast<double>(hits) / (static_cast<double>(state.iterations()) * static_cast<double>(enemies));
+}
+BENCHMARK(BM_EnemiesFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -393,4 +393,10 @@ void Runtime::Post(std::function<void()> callback) { posted_.push_back(std::move
 
 void Runtime::AddFrameService(FrameService& service) { services_.push_back(&service); }
 
+void Runtime::NoteMoved(SceneObject& object) {
+  if (object.movedEpoch_ == moveEpoch_) return;
+  object.movedEpoch_ = moveEpoch_;
+  for (FrameService* s : services_) s->ObjectMoved(object);
+}
+
 }  // namespace engine

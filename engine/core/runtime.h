@@ -47,6 +47,11 @@ class FrameService {
   virtual ~FrameService() = default;
   virtual void PhysicsStep(float /*seconds*/) {}
   virtual void Tick(float /*seconds*/) {}
+  /// `object`'s world pose (and so its children's) changed: a pose field was assigned, or it moved
+  /// through SetPosition, SetRotation or SetParent. Told at most once per object per move epoch (see
+  /// Runtime::NoteMoved), so a service that keeps what it was told must start a new epoch once it has
+  /// acted on it.
+  virtual void ObjectMoved(SceneObject& /*object*/) {}
 };
 
 struct RuntimeServices {
@@ -132,6 +137,12 @@ class Runtime {
   void Post(std::function<void()> callback);
   /// Services stepped with the frame (physics world, navigation); not owned.
   void AddFrameService(FrameService& service);
+  /// Tells every frame service that `object` moved, unless it was already told so in this move epoch.
+  /// SceneObject::MarkMoved calls it.
+  void NoteMoved(SceneObject& object);
+  /// Starts a new move epoch: the next move of any object is told to the services again. A service
+  /// calls it once it has acted on the moves it was told of.
+  void NewMoveEpoch() { ++moveEpoch_; }
 
   /// Makes `module` (input, say) reachable by type for components through Module<T>(); not owned, and
   /// must outlive its use. Providing a type again replaces it; null removes it.
@@ -236,6 +247,7 @@ class Runtime {
   std::vector<std::unique_ptr<DeferredCall>> calls_;
   std::vector<std::function<void()>> posted_;
   std::vector<FrameService*> services_;
+  std::uint64_t moveEpoch_ = 1;
   std::unordered_map<std::type_index, void*> modules_;
 
   struct TimedDestroy {

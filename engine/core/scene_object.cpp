@@ -15,6 +15,14 @@ SceneObject::SceneObject(Runtime& runtime, Scene& scene, std::string objectName)
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::MarkMoved() { runtime_->NoteMoved(*this); }
+
+namespace transform_field_detail {
+void Touch(SceneObject* owner) {
+  if (owner) owner->MarkMoved();
+}
+}  // namespace transform_field_detail
+
 glm::mat4 SceneObject::LocalToWorld() const {
   glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
                     glm::scale(glm::mat4(1.0f), localScale);
@@ -22,14 +30,14 @@ glm::mat4 SceneObject::LocalToWorld() const {
 }
 
 glm::vec3 SceneObject::Position() const {
-  return parent_ ? glm::vec3(parent_->LocalToWorld() * glm::vec4(localPosition, 1.0f)) : localPosition;
+  return parent_ ? glm::vec3(parent_->LocalToWorld() * glm::vec4(localPosition, 1.0f)) : localPosition.Value();
 }
 
 void SceneObject::SetPosition(const glm::vec3& world) {
   localPosition = parent_ ? glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(world, 1.0f)) : world;
 }
 
-glm::quat SceneObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation : localRotation; }
+glm::quat SceneObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation : localRotation.Value(); }
 
 void SceneObject::SetRotation(const glm::quat& world) {
   localRotation = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : world;
@@ -77,6 +85,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     SetPosition(worldPos);
     SetRotation(worldRot);
   }
+  // The scale through the new parents changes even when the world position and rotation are kept.
+  MarkMoved();
   if (wasActive != ActiveInHierarchy()) runtime_->RefreshActive(*this);
 }
 

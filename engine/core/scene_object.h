@@ -1,6 +1,7 @@
 #pragma once
 // SceneObject: a named, tagged object in a scene with a pose, children and components.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "engine/core/message_arg.h"
 #include "engine/core/ref.h"
+#include "engine/core/transform_field.h"
 
 namespace engine {
 
@@ -29,9 +31,15 @@ class SceneObject : public Trackable {
   int layer = 0;
 
   /// Pose relative to the parent (or the world, for a root object). Rotation is a unit quaternion.
-  glm::vec3 localPosition{0.0f};
-  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 localScale{1.0f};
+  /// Assign whole values; each assignment marks the object moved (see TransformField).
+  TransformField<glm::vec3> localPosition{*this, glm::vec3(0.0f)};
+  TransformField<glm::quat> localRotation{*this, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+  TransformField<glm::vec3> localScale{*this, glm::vec3(1.0f)};
+
+  /// Tells the runtime's frame services that this object's world pose (and so its children's) changed.
+  /// The pose fields, SetPosition, SetRotation and SetParent call it; call it yourself only after
+  /// changing a pose field through a plain reference to its value.
+  void MarkMoved();
 
   // World pose, through the parents.
   glm::mat4 LocalToWorld() const;
@@ -115,6 +123,8 @@ class SceneObject : public Trackable {
   bool activeSelf_ = true;
   bool destroyQueued_ = false;
   bool freeing_ = false;  // being freed by the runtime right now
+  // The runtime's move epoch when this object last told the services it moved (see Runtime::NoteMoved).
+  std::uint64_t movedEpoch_ = 0;
 };
 
 }  // namespace engine

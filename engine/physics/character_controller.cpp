@@ -173,7 +173,7 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
     flags_ = CollisionFlags::None;
     return flags_;
   }
-  world->SyncTransforms();
+  world->SyncMoved();
   const ColliderVolume body = Volume();
   const Mover mover(*this, body);
   const float lift = IsGrounded() && glm::length(Horizontal(motion)) > kMinMove ? std::max(0.0f, stepOffset) : 0.0f;

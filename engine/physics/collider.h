@@ -2,7 +2,9 @@
 // Collider: the base of every component that gives its object a volume in the physics world. A
 // collider joins the world (the runtime's PhysicsWorld module) when it is enabled on an active object
 // and leaves it when disabled or destroyed; without a world in the runtime it does nothing. Its volume
-// follows the object's world pose and scale: queries see where the object is now.
+// follows the object's world pose and scale: queries see where the object is now. Its own fields
+// (size, radius, centre) are read when it joins and again at the query after that, at every physics
+// step and by PhysicsWorld::SyncTransforms.
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -191,6 +191,12 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
   PlaceObject(body);
   world->addCollisionObject(body.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
   order.push_back(index);
+  // Read again at the next query: a collider is often sized just after it is added (and so joined),
+  // and its object may have told of a move in this epoch before it had the body, so that its next
+  // moves in the epoch go untold.
+  body.moved = true;
+  moved.push_back(index);
+  ++joinedSinceRebalance;
 }
 
 void PhysicsWorld::Impl::Remove(std::uint32_t index) {
@@ -200,6 +206,7 @@ void PhysicsWorld::Impl::Remove(std::uint32_t index) {
   body.shape.reset();
   body.meshArrays.reset();
   body.collider = nullptr;
+  body.moved = false;
   body.touching.clear();
   body.inside.clear();
   order.erase(std::find(order.begin(), order.end(), index));
@@ -207,6 +214,7 @@ void PhysicsWorld::Impl::Remove(std::uint32_t index) {
 }
 
 void PhysicsWorld::Impl::Sync(Body& body) {
+  ++volumeReads;
   const ColliderVolume v = body.collider->Volume();
   if (v == body.volume || !Finite(v)) return;
   if (!SameShape(v, body.volume)) {
@@ -222,7 +230,61 @@ void PhysicsWorld::Impl::Sync(Body& body) {
 }
 
 void PhysicsWorld::Impl::SyncAll() {
-  for (std::uint32_t index : order) Sync(bodies[index]);
+  for (std::uint32_t index : order) {
+    bodies[index].moved = false;
+    Sync(bodies[index]);
+  }
+  moved.clear();
+  if (runtime && toldOfMoves) runtime->NewMoveEpoch();
+  toldOfMoves = false;
+  RebalanceBroadphase();
+}
+
+void PhysicsWorld::Impl::RebalanceBroadphase() {
+  // Bodies join the broadphase's tree one at a time, in whatever order a scene builds them, and a tree
+  // grown that way can be several times slower to search than a balanced one. Bullet rebalances it only
+  // while finding pairs, which this world never asks for; so it is rebuilt once a good share of it is
+  // new (a cost spread over those joins), and a few leaves are placed again every step otherwise, for
+  // the bodies that move about.
+  if (joinedSinceRebalance * 4 > order.size()) {
+    broadphase->optimize();
+    joinedSinceRebalance = 0;
+  } else {
+    broadphase->m_sets[0].optimizeIncremental(1 + static_cast<int>(order.size() / 100));
+  }
+}
+
+void PhysicsWorld::Impl::SyncMoved() {
+  if (!runtime) {
+    SyncAll();
+    return;
+  }
+  // Syncing only reads poses, so no move is told meanwhile and `moved` stays as it is. A body leaves
+  // `moved` only here and in SyncAll, which start a new epoch if a move was told in this one: a move
+  // left untold (its object already told in this epoch) is always one whose bodies are still marked.
+  for (std::uint32_t index : moved) {
+    Body& body = bodies[index];
+    if (!body.moved) continue;
+    body.moved = false;
+    Sync(body);
+  }
+  moved.clear();
+  if (toldOfMoves) runtime->NewMoveEpoch();
+  toldOfMoves = false;
+}
+
+void PhysicsWorld::Impl::MarkMoved(SceneObject& object) {
+  for (const auto& component : object.Components()) {
+    const auto* collider = dynamic_cast<const Collider*>(component.get());
+    if (!collider || collider->link_.world == nullptr || bodies.empty()) continue;
+    const std::uint32_t index = collider->link_.index;
+    if (index >= bodies.size() || bodies[index].collider != collider) continue;  // in another world
+    Body& body = bodies[index];
+    if (body.moved) continue;
+    body.moved = true;
+    moved.push_back(index);
+  }
+  for (SceneObject* child : object.Children()) MarkMoved(*child);
 }
 
 void PhysicsWorld::Impl::StepTriggers() {
@@ -264,6 +326,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::Install(Runtime& runtime) {
+  impl_->runtime = &runtime;
   runtime.AddFrameService(*this);
   runtime.Provide<PhysicsWorld>(this);
 }
@@ -295,8 +358,18 @@ void PhysicsWorld::Remove(Collider& collider) {
 
 void PhysicsWorld::SyncTransforms() const { impl_->SyncAll(); }
 
+void PhysicsWorld::SyncMoved() const { impl_->SyncMoved(); }
+
+std::uint64_t PhysicsWorld::VolumeReads() const { return impl_->volumeReads; }
+
 void PhysicsWorld::SyncOne(Collider& collider) const {
+  // Stays marked if it was: its object may move again, untold, before the next query.
   if (collider.link_.world == this) impl_->Sync(impl_->bodies[collider.link_.index]);
+}
+
+void PhysicsWorld::ObjectMoved(SceneObject& object) {
+  impl_->toldOfMoves = true;
+  impl_->MarkMoved(object);
 }
 
 void PhysicsWorld::GetColliders(std::vector<Collider*>& out) const {

@@ -8,11 +8,27 @@
 //   RaycastHit hit;
 //   if (world.Linecast(pivot, camera, world.DefaultQueryLayers(), hit)) ... hit.distance ...
 //
-// Colliders join it when enabled (see Collider). Queries first bring every collider up to its object's
-// current pose, so a query right after moving an object sees the new pose. Everything runs on the main
-// thread; the world must outlive every Step of the runtime it is installed in.
+// Colliders join it when enabled (see Collider). A query right after moving an object sees the new
+// pose, and colliders that stand still add nothing to its cost but their place in the broadphase:
+//   - Moving an object (assigning a pose field, SetPosition, SetRotation, SetParent; see
+//     SceneObject::MarkMoved) tells the world, which marks the colliders of the object and of its
+//     children as moved.
+//   - A query, and a character's move, first bring the moved colliders (only those) up to their
+//     objects' poses.
+//   - A collider that just joined is read again at the next query, so it may be sized right after
+//     it is added.
+//   - Each physics step, and SyncTransforms, bring every collider up to date. Other changes that do
+//     not move an object, such as a collider's own size, radius or centre, are seen from then on.
+// The invariant behind it: a collider whose object (or a parent) moved since its volume was last read
+// is marked. The runtime tells a move once per object per move epoch, and the world starts a new epoch
+// whenever it unmarks colliders after being told of moves, so a move left untold is always one whose
+// colliders are still marked. A write to a pose value through a plain reference tells nothing: follow
+// it with SceneObject::MarkMoved.
+// Everything runs on the main thread; the world must outlive every Step of the runtime it is installed
+// in, and every move of that runtime's objects.
 
 #include <cstddef>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <span>
@@ -50,7 +66,8 @@ class PhysicsWorld final : public FrameService {
   /// Colliders still in the world are left in none.
   ~PhysicsWorld() override;
 
-  /// Steps with `runtime` and becomes its Module<PhysicsWorld>(), for colliders enabled from now on.
+  /// Steps with `runtime`, hears of its objects' moves and becomes its Module<PhysicsWorld>(), for
+  /// colliders enabled from now on. (A world provided without Install reads every collider per query.)
   void Install(Runtime& runtime);
 
   const LayerTable& Layers() const;
@@ -81,8 +98,13 @@ class PhysicsWorld final : public FrameService {
   bool Linecast(const glm::vec3& from, const glm::vec3& to, LayerMask mask, RaycastHit& hit,
                 QueryTriggers triggers = QueryTriggers::Collide) const;
 
-  /// Brings every collider up to its object's pose now; queries and steps do it themselves.
+  /// Brings every collider up to its object's pose and its own fields now. Queries bring the moved
+  /// ones up to date themselves, and physics steps all of them; call it after changing a collider's
+  /// size, radius or centre when a query must see that before the next step.
   void SyncTransforms() const;
+  /// How many times a collider's volume has been read again from its object since the world was made:
+  /// what keeping up with moves costs (for tests and profiling).
+  std::uint64_t VolumeReads() const;
   /// The colliders in the world (enabled, on active objects), in the order they joined it, into `out`
   /// (cleared first); e.g. to bake navigation from the walkable ones.
   void GetColliders(std::vector<Collider*>& out) const;
@@ -90,6 +112,8 @@ class PhysicsWorld final : public FrameService {
 
   /// Tells each trigger about the bodies that entered it since the last step (see Collider::isTrigger).
   void PhysicsStep(float seconds) override;
+  /// Marks the colliders of `object` and of its children as moved.
+  void ObjectMoved(SceneObject& object) override;
 
   /// The Bullet side, known only to the physics module's .cpp files.
   struct Impl;
@@ -108,6 +132,8 @@ class PhysicsWorld final : public FrameService {
                       const glm::vec3& direction, float distance, RaycastHit& hit) const;
   /// Moves `collider`'s body to its object's pose now (a character after its move).
   void SyncOne(Collider& collider) const;
+  /// Brings the moved colliders up to date (what a query does first).
+  void SyncMoved() const;
 
   std::unique_ptr<Impl> impl_;
 };

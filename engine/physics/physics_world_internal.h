@@ -60,6 +60,8 @@ struct Body {
   ColliderVolume volume;
   /// Marks the body as found by the query running now.
   std::uint32_t stamp = 0;
+  /// Its object (or a parent) moved since the body was last brought up to date; it is in `moved`.
+  bool moved = false;
   /// A trigger's bodies inside it at the last step, by sequence; `inside` is filled for this step.
   std::vector<BodyId> touching;
   std::vector<BodyId> inside;
@@ -80,8 +82,15 @@ struct PhysicsWorld::Impl {
   /// Gives `collider` a body in slot `index`; the slot is left free when the collider cannot have one.
   void Add(Collider& collider, std::uint32_t& index);
   void Remove(std::uint32_t index);
+  /// Brings every body up to date.
   void SyncAll();
+  /// Brings the bodies in `moved` up to date, and starts a new move epoch when it was told of moves.
+  void SyncMoved();
   void Sync(Body& body);
+  /// Keeps the broadphase's tree quick to search (at steps and full syncs).
+  void RebalanceBroadphase();
+  /// Puts the bodies of `object`'s colliders in this world, and of its children's, in `moved`.
+  void MarkMoved(SceneObject& object);
   /// Makes the Bullet shape for `volume`; false (with the reason logged) when there is none to make.
   bool BuildShape(Body& body, const ColliderVolume& volume);
   /// Puts the Bullet object where `body.volume` is.
@@ -105,6 +114,15 @@ struct PhysicsWorld::Impl {
   /// Occupied slots by sequence.
   std::vector<std::uint32_t> order;
   std::uint64_t nextSequence = 1;
+  /// Null until the world is installed; without a runtime to tell it of moves, every query syncs all.
+  Runtime* runtime = nullptr;
+  /// Slots of bodies marked moved, in the order they were marked (a slot may repeat after it was freed
+  /// and taken again: `Body::moved` says whether it still counts).
+  std::vector<std::uint32_t> moved;
+  /// Moves were told since the world last started a move epoch.
+  bool toldOfMoves = false;
+  std::uint64_t volumeReads = 0;
+  std::size_t joinedSinceRebalance = 0;
   std::uint32_t nextStamp = 0;
 
   // Reused from query to query and step to step, so that they allocate nothing once warm.

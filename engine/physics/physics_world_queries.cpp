@@ -192,7 +192,8 @@ class LineVisitor final : public btBroadphaseRayCallback {
   glm::vec3 normal_{0.0f};
 };
 
-/// The colliders a query sphere overlaps, each once, into the world's `found`.
+/// What Bullet's contact tests of a query sphere find, each once, into the world's `found`: meshes
+/// (see SphereCandidates).
 class SphereContacts final : public btCollisionWorld::ContactResultCallback {
  public:
   SphereContacts(PhysicsWorld::Impl& world, const btCollisionObject& query, LayerMask mask, QueryTriggers triggers,
@@ -220,6 +221,70 @@ class SphereContacts final : public btCollisionWorld::ContactResultCallback {
  private:
   PhysicsWorld::Impl& world_;
   const btCollisionObject& query_;
+  LayerMask mask_;
+  QueryTriggers triggers_;
+  std::uint32_t stamp_;
+  bool first_;
+};
+
+/// The colliders a query sphere overlaps, each once, into the world's `found`: the broadphase's
+/// candidates, tested exactly for spheres, capsules and (edge-rounded) boxes as Bullet shapes them,
+/// and by Bullet for meshes. Bullet's general contact test of every candidate cost several times as
+/// much, and most of a frame with many enemies looking around them.
+class SphereCandidates final : public btBroadphaseAabbCallback {
+ public:
+  SphereCandidates(PhysicsWorld::Impl& world, btCollisionObject& query, const glm::vec3& center, float radius,
+                   LayerMask mask, QueryTriggers triggers, std::uint32_t stamp, bool first)
+      : world_(world), query_(query), center_(center), radius_(radius), mask_(mask), triggers_(triggers),
+        stamp_(stamp), first_(first) {}
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (first_ && !world_.found.empty()) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    Body& body = BodyOf(world_, object);
+    if (body.stamp == stamp_ || !Reports(world_, body, mask_, triggers_)) return true;
+    if (body.volume.kind == ColliderVolume::Kind::Mesh) {
+      // Records the mesh if it touches.
+      SphereContacts contacts(world_, query_, mask_, triggers_, stamp_, first_);
+      world_.world->contactPairTest(&query_, object, contacts);
+      return true;
+    }
+    if (!Touches(body, *object)) return true;
+    body.stamp = stamp_;
+    world_.found.emplace_back(body.sequence, body.collider);
+    return true;
+  }
+
+ private:
+  bool Touches(const Body& body, const btCollisionObject& object) const {
+    const ColliderVolume& v = body.volume;
+    const glm::vec3 local = glm::inverse(glm::normalize(v.rotation)) * (center_ - v.center);
+    switch (v.kind) {
+      case ColliderVolume::Kind::Sphere:
+        return Within(center_ - v.center, v.radius);
+      case ColliderVolume::Kind::Capsule:
+        return Within(local - glm::vec3(0.0f, std::clamp(local.y, -v.halfHeight, v.halfHeight), 0.0f), v.radius);
+      case ColliderVolume::Kind::Box: {
+        // Bullet's box is its inner box grown by the margin all round.
+        const auto& box = static_cast<const btBoxShape&>(*object.getCollisionShape());
+        const glm::vec3 inner = ToGlm(box.getHalfExtentsWithoutMargin());
+        return Within(local - glm::clamp(local, -inner, inner), box.getMargin());
+      }
+      case ColliderVolume::Kind::Mesh:
+        break;
+    }
+    return false;
+  }
+
+  bool Within(const glm::vec3& offset, float reach) const {
+    const float limit = radius_ + reach;
+    return glm::dot(offset, offset) <= limit * limit;
+  }
+
+  PhysicsWorld::Impl& world_;
+  btCollisionObject& query_;
+  glm::vec3 center_;
+  float radius_;
   LayerMask mask_;
   QueryTriggers triggers_;
   std::uint32_t stamp_;
@@ -281,21 +346,22 @@ class CharacterSweepResult final : public btCollisionWorld::ConvexResultCallback
 
 void PhysicsWorld::Impl::Overlap(const glm::vec3& center, float radius, LayerMask mask, QueryTriggers triggers,
                                  bool first) {
-  SyncAll();
+  SyncMoved();
   found.clear();
   if (order.empty() || mask.Empty()) return;
-  btSphereShape sphere(std::max(0.0f, radius));
+  const float r = std::max(0.0f, radius);
+  btSphereShape sphere(r);
   btCollisionObject query;
   query.setCollisionShape(&sphere);
   query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
-  SphereContacts contacts(*this, query, mask, triggers, ++nextStamp, first);
-  world->contactTest(&query, contacts);
+  SphereCandidates candidates(*this, query, center, r, mask, triggers, ++nextStamp, first);
+  broadphase->aabbTest(ToBullet(center - glm::vec3(r)), ToBullet(center + glm::vec3(r)), candidates);
   std::sort(found.begin(), found.end());
 }
 
 bool PhysicsWorld::Impl::Ray(const glm::vec3& from, const glm::vec3& to, LayerMask mask, QueryTriggers triggers,
                              RaycastHit& hit) {
-  SyncAll();
+  SyncMoved();
   if (order.empty() || mask.Empty()) return false;
   LineVisitor visitor(*this, from, to, mask, triggers);
   broadphase->rayTest(ToBullet(from), ToBullet(to), visitor);

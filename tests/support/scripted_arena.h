@@ -46,6 +46,24 @@ class ScriptedArena : public ::testing::Test {
     return found;
   }
 
+  /// Every `[inspect] <what> {...}` line of `out`, parsed, in the order they came.
+  static std::vector<nlohmann::json> AllInspected(const std::string& out, const std::string& what) {
+    std::istringstream in(out);
+    const std::string prefix = "[inspect] " + what + " ";
+    std::vector<nlohmann::json> found;
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(prefix, 0) == 0) found.push_back(nlohmann::json::parse(line.substr(prefix.size()), nullptr, false));
+    return found;
+  }
+
+  /// How many lines of `out` are exactly `line`.
+  static int CountLines(const std::string& out, const std::string& line) {
+    std::istringstream in(out);
+    int count = 0;
+    for (std::string l; std::getline(in, l);) count += l == line;
+    return count;
+  }
+
   /// The lines of `out` equal to one of `wanted`, in the order they came.
   static std::vector<std::string> LinesAmong(const std::string& out, const std::vector<std::string>& wanted) {
     std::istringstream in(out);

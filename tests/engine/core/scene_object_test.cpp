@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/constants.hpp>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "test_world.h"
 
@@ -222,6 +225,62 @@ TEST_F(SceneObject, InstantiateOfAnInactiveObjectMakesAnInactiveCopy) {
   EXPECT_THAT(journal, IsEmpty());
   copy.SetActive(true);
   EXPECT_THAT(Take(), ElementsAre("ghost.Created", "ghost.Enabled"));
+}
+
+// --- Moves told to the frame services
+
+/// Writes the name of every object a move is told of.
+class MoveRecorder final : public engine::FrameService {
+ public:
+  void ObjectMoved(engine::SceneObject& object) override { moved.push_back(object.name); }
+  std::vector<std::string> moved;
+};
+
+TEST_F(SceneObject, EveryWayOfMovingAnObjectIsToldOncePerMoveEpoch) {
+  MoveRecorder recorder;
+  runtime.AddFrameService(recorder);
+  engine::SceneObject& crate = runtime.CreateObject("Crate");
+  engine::SceneObject& cart = runtime.CreateObject("Cart");
+  const std::pair<const char*, std::function<void()>> moves[] = {
+      {"position assigned", [&] { crate.localPosition = {1.0f, 2.0f, 3.0f}; }},
+      {"position added to", [&] { crate.localPosition += glm::vec3(1.0f, 0.0f, 0.0f); }},
+      {"rotation assigned", [&] { crate.localRotation = kQuarterTurnAboutY; }},
+      {"rotation multiplied", [&] { crate.localRotation *= kQuarterTurnAboutY; }},
+      {"scale assigned", [&] { crate.localScale = glm::vec3(2.0f); }},
+      {"scale multiplied", [&] { crate.localScale *= 0.5f; }},
+      {"world position set", [&] { crate.SetPosition({0.0f, 0.0f, 9.0f}); }},
+      {"world rotation set", [&] { crate.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f)); }},
+      {"parented keeping its local pose", [&] { crate.SetParent(&cart, false); }},
+      {"unparented keeping its world pose", [&] { crate.SetParent(nullptr); }},
+      {"marked", [&] { crate.MarkMoved(); }},
+  };
+  for (const auto& [what, move] : moves) {
+    SCOPED_TRACE(what);
+    runtime.NewMoveEpoch();
+    recorder.moved.clear();
+    move();
+    move();  // told once until a service starts a new epoch
+    EXPECT_THAT(recorder.moved, ElementsAre("Crate"));
+  }
+  EXPECT_EQ(crate.Parent(), nullptr);
+}
+
+TEST_F(SceneObject, APoseFieldReadsAsItsValueAndACopyOfItBelongsToNoObject) {
+  MoveRecorder recorder;
+  runtime.AddFrameService(recorder);
+  engine::SceneObject& crate = runtime.CreateObject("Crate");
+  crate.localPosition = {1.0f, 2.0f, 3.0f};
+  runtime.NewMoveEpoch();
+  recorder.moved.clear();
+
+  auto copy = crate.localPosition;
+  copy = glm::vec3(7.0f);
+  copy += glm::vec3(1.0f);
+  EXPECT_THAT(recorder.moved, IsEmpty());
+  ExpectNear(copy, glm::vec3(8.0f));
+  ExpectNear(crate.localPosition, {1.0f, 2.0f, 3.0f});
+  EXPECT_FLOAT_EQ(crate.localPosition.Value().y, 2.0f);
+  EXPECT_FLOAT_EQ(glm::length(crate.localPosition - glm::vec3(1.0f, 2.0f, 0.0f)), 3.0f);
 }
 
 }  // namespace

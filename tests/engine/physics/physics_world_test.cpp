@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "physics_test_world.h"
 
@@ -18,6 +19,7 @@ using engine::physics::BoxCollider;
 using engine::physics::Collider;
 using engine::physics::QueryTriggers;
 using engine::physics::RaycastHit;
+using engine::physics::SphereCollider;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using PhysicsWorld = PhysicsTest;
@@ -82,11 +84,12 @@ TEST_F(PhysicsWorld, AQueryRightAfterAnObjectChangesSeesItsNewPose) {
   ASSERT_NEAR(nearFace(), 4.5f, 1e-4f);
 
   const std::pair<const char*, std::function<void()>> changes[] = {
-      {"moved", [&] { box.Object().localPosition.z = 7.0f; }},
-      {"parent moved", [&] { parent.localPosition.z = 1.0f; }},
+      {"moved", [&] { box.Object().localPosition = {0.0f, 0.0f, 7.0f}; }},
+      {"parent moved", [&] { parent.localPosition = {0.0f, 0.0f, 1.0f}; }},
       {"parent scaled", [&] { parent.localScale = glm::vec3(2.0f); }},
-      {"size changed", [&] { box.size = {1.0f, 1.0f, 3.0f}; }},
-      {"centre changed", [&] { box.center = {0.0f, 0.0f, -1.0f}; }},
+      // A collider's own fields do not move its object: they are read at the next step or sync.
+      {"size changed", [&] { box.size = {1.0f, 1.0f, 3.0f}, world.SyncTransforms(); }},
+      {"centre changed", [&] { box.center = {0.0f, 0.0f, -1.0f}, world.SyncTransforms(); }},
       {"parent turned away", [&] { parent.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)); }},
   };
   // Box middle (parent space) 7, parent at 1, scale 2: middle at 15, half depth 1, then 3, then moved 2 back.
@@ -96,6 +99,93 @@ TEST_F(PhysicsWorld, AQueryRightAfterAnObjectChangesSeesItsNewPose) {
     changes[i].second();
     EXPECT_NEAR(nearFace(), expected[i], 1e-3f);
   }
+}
+
+TEST_F(PhysicsWorld, AMovedParentMovesItsChildsColliderForTheNextQuery) {
+  engine::SceneObject& cart = Place("Cart", {0.0f, 0.0f, 0.0f});
+  BoxCollider& crate = Box("Crate", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+  crate.Object().SetParent(&cart, false);
+  crate.Object().localPosition = {0.0f, 0.0f, 5.0f};
+  const auto nearFace = [&]() -> float {
+    RaycastHit hit;
+    return world.Raycast({0.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f}, 100.0f, LayerMask::Everything(), hit)
+               ? hit.distance - 20.0f
+               : -100.0f;
+  };
+  EXPECT_NEAR(nearFace(), 4.5f, 1e-3f);
+  Steps(1);
+  cart.SetPosition({0.0f, 0.0f, 2.0f});
+  EXPECT_NEAR(nearFace(), 6.5f, 1e-3f);
+  cart.localPosition = {0.0f, 0.0f, -3.0f};
+  EXPECT_NEAR(nearFace(), 1.5f, 1e-3f);
+  cart.localScale = glm::vec3(2.0f);  // the child's offset and size double
+  EXPECT_NEAR(nearFace(), -3.0f + 10.0f - 1.0f, 1e-3f);
+
+  // A collider brought under a parent follows that parent from then on.
+  engine::SceneObject& truck = Place("Truck", {0.0f, 0.0f, 0.0f});
+  cart.SetParent(&truck, false);
+  EXPECT_NEAR(nearFace(), -3.0f + 10.0f - 1.0f, 1e-3f);
+  truck.localPosition = {0.0f, 0.0f, 1.0f};
+  EXPECT_NEAR(nearFace(), -2.0f + 10.0f - 1.0f, 1e-3f);
+}
+
+TEST_F(PhysicsWorld, AColliderMovedBetweenTwoQueriesOfOneFrameIsSeenByEach) {
+  SphereCollider& ball = Sphere("Ball", {0.0f, 0.0f, 0.0f}, 0.5f);
+  const auto at = [&](float x) { return world.CheckSphere({x, 0.0f, 0.0f}, 0.1f, LayerMask::Everything()); };
+  Steps(1);
+  for (float x : {3.0f, 6.0f, -2.0f, 6.0f}) {
+    SCOPED_TRACE(x);
+    ball.Object().localPosition = {x, 0.0f, 0.0f};
+    EXPECT_TRUE(at(x));
+    EXPECT_FALSE(at(0.0f) && x != 0.0f);
+    // Moved twice between two queries: the second move counts.
+    ball.Object().localPosition = {0.0f, 0.0f, 0.0f};
+    ball.Object().localPosition = {x + 1.0f, 0.0f, 0.0f};
+    EXPECT_TRUE(at(x + 1.0f));
+    EXPECT_FALSE(at(x));
+  }
+  // A character's move leaves it where it went, for the next query.
+  auto& hero = Character("Hero", {10.0f, 0.0f, 0.0f});
+  EXPECT_FALSE(world.CheckSphere({10.0f, 1.0f, 4.0f}, 0.1f, LayerMask::Everything()));
+  hero.Move({0.0f, 0.0f, 4.0f});
+  EXPECT_TRUE(world.CheckSphere({10.0f, 1.0f, 4.0f}, 0.1f, LayerMask::Everything()));
+  // Put somewhere else right after its move, before any query.
+  hero.Move({0.0f, 0.0f, 1.0f});
+  hero.Object().localPosition = {-10.0f, 0.0f, 0.0f};
+  EXPECT_TRUE(world.CheckSphere({-10.0f, 1.0f, 0.0f}, 0.1f, LayerMask::Everything()));
+  EXPECT_FALSE(world.CheckSphere({10.0f, 1.0f, 5.0f}, 0.1f, LayerMask::Everything()));
+}
+
+TEST_F(PhysicsWorld, AColliderAddedToAnObjectThatAlreadyMovedFollowsItsNextMove) {
+  engine::SceneObject& object = Place("Late", {0.0f, 0.0f, 0.0f});
+  Steps(1);
+  object.localPosition = {1.0f, 0.0f, 0.0f};  // told of before it had a collider
+  object.AddComponent<SphereCollider>().radius = 0.5f;
+  object.localPosition = {5.0f, 0.0f, 0.0f};
+  EXPECT_TRUE(world.CheckSphere({5.0f, 0.0f, 0.0f}, 0.1f, LayerMask::Everything()));
+  EXPECT_FALSE(world.CheckSphere({1.0f, 0.0f, 0.0f}, 0.1f, LayerMask::Everything()));
+}
+
+TEST_F(PhysicsWorld, QueriesReadOnlyTheCollidersThatMoved) {
+  Floor();
+  for (int i = 0; i < 50; ++i) Box("Crate " + std::to_string(i), {2.0f * static_cast<float>(i % 10), 0.5f, 2.0f * static_cast<float>(i / 10)}, {1.0f, 1.0f, 1.0f});
+  engine::SceneObject& cart = Place("Cart", {-5.0f, 0.5f, 0.0f});
+  Sphere("Wheel", {-5.0f, 0.5f, 1.0f}, 0.3f).Object().SetParent(&cart);
+  Sphere("Other wheel", {-5.0f, 0.5f, -1.0f}, 0.3f).Object().SetParent(&cart);
+  Steps(1);  // a physics step reads them all
+
+  const std::uint64_t before = world.VolumeReads();
+  EXPECT_TRUE(world.CheckSphere({0.0f, 0.5f, 0.0f}, 0.2f, LayerMask::Everything()));
+  EXPECT_EQ(world.VolumeReads(), before);
+  cart.localPosition = {-5.0f, 0.5f, 3.0f};
+  EXPECT_TRUE(world.CheckSphere({-5.0f, 0.5f, 4.0f}, 0.2f, LayerMask::Everything()));
+  EXPECT_EQ(world.VolumeReads(), before + 2);  // the two wheels, nothing else
+  RaycastHit hit;
+  EXPECT_TRUE(world.Linecast({0.0f, 5.0f, 0.0f}, {0.0f, -5.0f, 0.0f}, LayerMask::Everything(), hit));
+  EXPECT_EQ(world.VolumeReads(), before + 2);
+
+  Steps(1);
+  EXPECT_EQ(world.VolumeReads(), before + 2 + world.ColliderCount());
 }
 
 TEST_F(PhysicsWorld, ListsItsCollidersInTheOrderTheyJoined) {
@@ -162,16 +252,16 @@ TEST_F(PhysicsTriggers, ABodyEntersOncePerEntry) {
   Steps(2);
   EXPECT_THAT(Take(), IsEmpty());
 
-  ball.Object().localPosition.x = 1.2f;  // its edge just inside
+  ball.Object().localPosition = {1.2f, 0.0f, 0.0f};  // its edge just inside
   Steps(1);
   EXPECT_THAT(Take(), ElementsAre("Volume <- Ball"));
-  ball.Object().localPosition.x = 0.0f;
+  ball.Object().localPosition = {0.0f, 0.0f, 0.0f};
   Steps(3);
   EXPECT_THAT(Take(), IsEmpty());
 
-  ball.Object().localPosition.x = 1.6f;  // out
+  ball.Object().localPosition = {1.6f, 0.0f, 0.0f};  // out
   Steps(1);
-  ball.Object().localPosition.x = 1.4f;  // in again
+  ball.Object().localPosition = {1.4f, 0.0f, 0.0f};  // in again
   Steps(2);
   EXPECT_THAT(Take(), ElementsAre("Volume <- Ball"));
 }
