@@ -39,7 +39,7 @@ constexpr float kRadiansToDegrees = 57.29578f;
 
 glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
 
-/// The living enemy brains of the level, nearest first is picked by the caller.
+/// Calls `fn` with every active enemy object whose brain is still alive.
 template <class Fn>
 void ForEachLivingEnemy(const engine::Runtime& runtime, Fn&& fn) {
   for (engine::SceneObject* object : runtime.FindAllWithTag("Enemy"))
