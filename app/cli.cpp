@@ -110,6 +110,12 @@ int RunCommandLine(int argc, const char* const* argv) {
                  "Render --frames frames (default 120) at the fixed --dt in a hidden window, write the last to this PNG, quit");
   std::string recordFile;
   cli.add_option("--record", recordFile, "Write the window session's inputs to this script file (replay with --headless --script)");
+  bool autoplay = false;
+  cli.add_flag("--autoplay", autoplay, "Let the bot play the levels (after the script, with --script)");
+  std::optional<int> autoplayLevels;
+  cli.add_option("--levels", autoplayLevels, "With --autoplay: how many levels to win (default: all)")
+      ->check(CLI::Range(1, 1000000))
+      ->needs("--autoplay");
 
   CLI::App* save = cli.add_subcommand("save", "Inspect a save file");
   save->require_subcommand(1);
@@ -191,6 +197,8 @@ int RunCommandLine(int argc, const char* const* argv) {
   options.script = scriptFile;
   options.adsConfig = adsConfigFile;
   options.adsDebug = adsDebug;
+  options.autoplay = autoplay;
+  options.autoplayLevels = autoplayLevels;
   return RunHeadless(options);
 }
 

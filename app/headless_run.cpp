@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/ads_commands.h"
+#include "app/autoplay.h"
 #include "app/runtime_modules.h"
 #include "engine/automation/inspector.h"
 #include "engine/automation/script_runner.h"
@@ -107,6 +108,8 @@ int RunHeadless(const HeadlessOptions& options) {
     // A recorded window session pins each frame's duration.
     runner->SetFrameTimeHandler([&clock](double seconds) { clock.SetStep(seconds); });
   }
+  std::optional<Autoplay> bot;
+  if (options.autoplay) bot.emplace(runtime, modules.input, options.autoplayLevels);
   engine::InstallQuitSignalHandlers();
   if (!runtime.Boot()) return 1;
 
@@ -122,25 +125,41 @@ int RunHeadless(const HeadlessOptions& options) {
 
   auto start = std::chrono::steady_clock::now();
   std::int64_t frame = 0;
+  bool scriptDone = !runner;
   while (!runtime.HasQuit() && (!options.frames || frame < *options.frames)) {
     if (engine::QuitSignalReceived()) platform->RequestQuit();
-    if (runner && runner->BeforeFrame() != engine::automation::ScriptState::Running) break;
+    if (!scriptDone) {
+      const engine::automation::ScriptState state = runner->BeforeFrame();
+      // The bot takes over where a script ends; a failed script ends the run.
+      if (state == engine::automation::ScriptState::Failed || (state == engine::automation::ScriptState::Finished && !bot))
+        break;
+      scriptDone = state != engine::automation::ScriptState::Running;
+    }
+    if (scriptDone && bot && bot->BeforeFrame() != AutoplayState::Running) break;
     runtime.Step();
     ++frame;
     announceScene();
-    if (!options.frames && !runner) {
+    if (!options.frames && !runner && !bot) {
       // Open-ended runs keep game time in step with real time instead of spinning a core.
       std::this_thread::sleep_until(start + std::chrono::duration<double>(options.frameSeconds * static_cast<double>(frame)));
     }
   }
   runtime.Quit();
-  std::printf("[arena] quit after %lld frames (%.2f s of game time)\n", static_cast<long long>(frame),
-              runtime.GetTime().time);
+  const double gameSeconds = runtime.GetTime().time;
+  if (bot) {
+    // How much faster than real time the bot played: what a soak or benchmark run gains.
+    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("[arena] quit after %lld frames (%.2f s of game time, %.1fx real time)\n",
+                static_cast<long long>(frame), gameSeconds, wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0);
+  } else {
+    std::printf("[arena] quit after %lld frames (%.2f s of game time)\n", static_cast<long long>(frame), gameSeconds);
+  }
   // The save component has logged why; the exit code tells whoever ran the game that the progress
   // of this run was not kept. A script that failed (until-scene timed out) fails the run too.
   const bool saveFailed = game::SaveLoad::lastWrite == game::SaveResult::Failed;
   const bool scriptFailed = runner && runner->State() == engine::automation::ScriptState::Failed;
-  return saveFailed || scriptFailed ? 1 : 0;
+  const bool botLost = bot && bot->State() != AutoplayState::Won;
+  return saveFailed || scriptFailed || botLost ? 1 : 0;
 }
 
 }  // namespace app

@@ -18,10 +18,13 @@ struct HeadlessOptions {
   std::filesystem::path script;         ///< play this automation script when set (frames are not paced)
   std::filesystem::path adsConfig;      ///< how the simulated ads SDK behaves; empty: its defaults
   bool adsDebug = false;                ///< the ads facade starts with DebugMode on
+  bool autoplay = false;                ///< let the bot play, after the script if there is one (not paced)
+  std::optional<int> autoplayLevels;    ///< levels the bot is to win; none: all
 };
 
 /// Returns the process exit code: 0, or 1 when the content, the ads configuration or the data
-/// directory cannot be used or the final save failed.
+/// directory cannot be used, the final save failed, a script failed or the bot did not win every level
+/// it was asked to.
 int RunHeadless(const HeadlessOptions& options);
 
 }  // namespace app

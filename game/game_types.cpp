@@ -11,6 +11,7 @@
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/ads/ads_types.h"
+#include "game/ai/ai_types.h"
 #include "game/flow/flow_types.h"
 #include "game/player/player_types.h"
 #include "game/services/services_types.h"
@@ -64,11 +65,15 @@ void RegisterGameTypes(engine::content::Registry& registry) {
   RegisterStateTypes(registry);
   RegisterFlowTypes(registry);
   RegisterPlayerTypes(registry);
+  RegisterAiTypes(registry);
   RegisterServicesTypes(registry);
   RegisterAdsTypes(registry);
   RegisterGameUiTypes(registry);
 }
 
-void RegisterGameRules(engine::content::Registry& registry) { RegisterStateRules(registry); }
+void RegisterGameRules(engine::content::Registry& registry) {
+  RegisterStateRules(registry);
+  RegisterAiRules(registry);
+}
 
 }  // namespace game

@@ -2,7 +2,7 @@
 // FieldCodec<T>: how an authored JSON value becomes a field of type T. Supported: bool, integers
 // (range-checked), float, double, std::string, registered enums, glm vectors (arrays), glm::quat
 // (Euler degrees), engine::LayerMask (an array of layer names or numbers), Ref<SceneObject> and
-// Ref<component> ("#id"), std::shared_ptr to a registered asset type ("data/x.json"),
+// Ref<component> ("#id"), std::shared_ptr (or std::weak_ptr) to a registered asset type ("data/x.json"),
 // std::shared_ptr<const ObjectTemplate> ("prefabs/x.json"), engine::ActionList (see action_codec.h),
 // std::vector of any of these, and registered records (objects). Specialise FieldCodec for other types.
 
@@ -51,6 +51,15 @@ struct SharedTarget {
 };
 template <class T>
 struct SharedTarget<std::shared_ptr<T>> {
+  using type = T;
+};
+
+template <class T>
+struct WeakTarget {
+  using type = void;
+};
+template <class T>
+struct WeakTarget<std::weak_ptr<T>> {
   using type = T;
 };
 
@@ -133,6 +142,12 @@ struct FieldCodec {
                     "FieldCodec: std::shared_ptr fields must hold a data asset type or const ObjectTemplate");
       std::shared_ptr<Asset> read;
       if (context.ResolveAsset(value, &detail::IsAsset<A>, typeid(A), read)) out = std::dynamic_pointer_cast<A>(read);
+    } else if constexpr (!std::is_void_v<typename detail::WeakTarget<T>::type>) {
+      // A weak reference reads like a shared one; the library keeps the asset alive. Assets that refer
+      // to each other in a loop (states of a state machine) hold each other this way.
+      std::shared_ptr<typename detail::WeakTarget<T>::type> read;
+      FieldCodec<decltype(read)>::Read(value, read, context);
+      out = read;
     } else if constexpr (!std::is_void_v<Item>) {
       std::size_t count = 0;
       if (!context.ReadArraySize(value, count)) return;

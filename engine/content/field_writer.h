@@ -76,6 +76,9 @@ struct FieldWriterCodec {
       return value ? nlohmann::json(value->Name()) : nlohmann::json();
     } else if constexpr (!std::is_void_v<Shared>) {
       return value ? nlohmann::json(value->path) : nlohmann::json();
+    } else if constexpr (!std::is_void_v<typename detail::WeakTarget<T>::type>) {
+      const auto target = value.lock();
+      return target ? nlohmann::json(target->path) : nlohmann::json();
     } else if constexpr (!std::is_void_v<Item>) {
       nlohmann::json out = nlohmann::json::array();
       for (const auto& item : value) out.push_back(FieldWriterCodec<Item>::Write(item, registry));

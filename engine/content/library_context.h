@@ -45,6 +45,8 @@ struct ObjectEntry {
 struct AssetEntry {
   std::string path;  ///< "data/levels.json"
   const Asset* asset = nullptr;
+  /// The file as authored, for rules about what it names (the read asset's references are null).
+  const nlohmann::json* json = nullptr;
 };
 
 class LibraryContext {

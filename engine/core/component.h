@@ -4,6 +4,7 @@
 // physics steps, tick, late tick; disabled and destroyed at the end; focus changed and quit when the
 // application's focus changes or it quits.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -64,9 +65,11 @@ class Component : public Trackable {
   virtual void OnCreated() {}
   virtual void OnEnabled() {}
   virtual void OnFirstFrame() {}
-  virtual void OnTick() {}
-  virtual void OnLateTick() {}
-  virtual void OnPhysicsStep() {}
+  // The frame hooks of the base note that the type did not override them: the runtime then leaves
+  // the component out of that pass, so components without per-frame work cost nothing per frame.
+  virtual void OnTick() { unusedHooks_ |= kUnusedTick; }
+  virtual void OnLateTick() { unusedHooks_ |= kUnusedLateTick; }
+  virtual void OnPhysicsStep() { unusedHooks_ |= kUnusedPhysicsStep; }
   /// A body entered a trigger volume on this object; `other` is the entering body's collider.
   virtual void OnTriggerEntered(Component& other) { (void)other; }
   virtual void OnDisabled() {}
@@ -87,6 +90,8 @@ class Component : public Trackable {
   bool destroyQueued_ = false;
   std::uint64_t sequence_ = 0;
   int order_ = 0;
+  static constexpr std::uint8_t kUnusedTick = 1, kUnusedLateTick = 2, kUnusedPhysicsStep = 4;
+  std::uint8_t unusedHooks_ = 0;  // frame hooks found not overridden
 };
 
 }  // namespace engine

@@ -265,12 +265,21 @@ bool Runtime::Doomed(const Component& c) {
   return false;
 }
 
+bool Runtime::Ticks(const Component& c) {
+  if (!c.started_ || !c.enabled_ || c.destroyQueued_ || !c.object_) return false;
+  // Doomed and IsActiveAndEnabled in one walk up the parents: this runs for every component three
+  // times a frame, and deep objects (a character's limbs) make the walks the loop's main cost.
+  for (const SceneObject* o = c.object_; o; o = o->parent_)
+    if (!o->activeSelf_ || o->destroyQueued_) return false;
+  return true;
+}
+
 template <class Fn>
-void Runtime::ForEachTicking(Fn&& fn) {
+void Runtime::ForEachTicking(std::uint8_t hook, Fn&& fn) {
   // Components added during this pass wait in newComponents_, so the list is stable while we walk it.
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c->started_ && !Doomed(*c) && c->IsActiveAndEnabled()) fn(*c);
+    if (!(c->unusedHooks_ & hook) && Ticks(*c)) fn(*c);
   }
 }
 
@@ -306,7 +315,7 @@ void Runtime::Step() {
     time_.inPhysicsStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     while (physicsAccumulator_ + kTimeEpsilon >= time_.fixedDeltaTime) {
-      ForEachTicking([&](Component& c) { Guard(c, "OnPhysicsStep", [&] { c.OnPhysicsStep(); }); });
+      ForEachTicking(Component::kUnusedPhysicsStep, [&](Component& c) { Guard(c, "OnPhysicsStep", [&] { c.OnPhysicsStep(); }); });
       for (FrameService* s : services_) s->PhysicsStep(time_.fixedDeltaTime);
       physicsAccumulator_ -= time_.fixedDeltaTime;
     }
@@ -314,7 +323,7 @@ void Runtime::Step() {
     time_.deltaTime = frameDelta;
   }
 
-  ForEachTicking([&](Component& c) { Guard(c, "OnTick", [&] { c.OnTick(); }); });
+  ForEachTicking(Component::kUnusedTick, [&](Component& c) { Guard(c, "OnTick", [&] { c.OnTick(); }); });
   for (FrameService* s : services_) s->Tick(time_.deltaTime);
 
   RunDueRoutines();
@@ -335,7 +344,7 @@ void Runtime::Step() {
   }
   posted_.erase(posted_.begin(), posted_.begin() + static_cast<std::ptrdiff_t>(due));
 
-  ForEachTicking([&](Component& c) { Guard(c, "OnLateTick", [&] { c.OnLateTick(); }); });
+  ForEachTicking(Component::kUnusedLateTick, [&](Component& c) { Guard(c, "OnLateTick", [&] { c.OnLateTick(); }); });
 
   EndOfFrame();
 }

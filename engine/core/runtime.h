@@ -180,6 +180,8 @@ class Runtime {
   // Lifecycle.
   static bool RunsBefore(const Component* a, const Component* b);
   static bool Doomed(const Component& c);
+  /// Started, enabled, active in the hierarchy and not doomed: it gets this frame's hooks.
+  static bool Ticks(const Component& c);
   void Attach(SceneObject& object, Component& component);
   void Awaken(SceneObject& root);
   void RefreshActive(SceneObject& object);
@@ -190,8 +192,10 @@ class Runtime {
   void Register(Component& component);
   void MergeNewComponents();
   void RunFirstFrames();
+  /// Calls `fn` for each component that ticks, except those whose type does not override `hook`
+  /// (one of Component's kUnused flags).
   template <class Fn>
-  void ForEachTicking(Fn&& fn);
+  void ForEachTicking(std::uint8_t hook, Fn&& fn);
   /// Calls `fn` and logs what it throws, naming the component and the hook.
   template <class Fn>
   void Guard(Component& component, const char* hook, Fn&& fn);

@@ -330,10 +330,16 @@ bool NavigationWorld::RequestDestination(NavMeshAgent& agent, const glm::vec3& t
   // Game code sets the same destination every frame; asking again would throw the path away.
   if (e.hasTarget && target == e.asked && Following(ca->targetState)) return true;
   glm::vec3 onMesh;
-  if (!detour_->Nearest(target, kSearchExtents, onMesh)) return false;
+  const dtPolyRef ref = detour_->Nearest(target, kSearchExtents, onMesh);
+  if (!ref) return false;
   e.asked = target;
   e.hasTarget = true;
-  RequestTarget(e);
+  // As RequestTarget, with the nearest point already found: a chase asks every frame, and the search
+  // is the dearer half of the request.
+  detour_->crowd->requestMoveTarget(e.crowd, ref, &onMesh.x);
+  e.target = onMesh;
+  e.halted = false;
+  e.remainingStep = std::numeric_limits<std::uint64_t>::max();
   return true;
 }
 

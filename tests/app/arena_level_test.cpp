@@ -189,7 +189,8 @@ quit
 }
 
 TEST_F(ArenaLevel, TheLastEnemyCompletesTheLevelUnlocksTheNextAndTheNextFocusLossSavesIt) {
-  auto result = Play(EnterLevel() + R"(send LevelManager UpdateEnemiesCount
+  auto result = Play(EnterLevel() + R"(send "Level 1 Gate Guard West" GotDamage 1000
+send "Level 1 Gate Guard East" GotDamage 1000
 frames 1
 inspect GameManager GameManager
 wait 1.9
@@ -233,7 +234,8 @@ click "Resume Button"
 frames 30
 inspect Knight
 inspect "Pause Screen"
-send LevelManager UpdateEnemiesCount
+send "Level 1 Gate Guard West" GotDamage 1000
+send "Level 1 Gate Guard East" GotDamage 1000
 wait 2.2
 click "Next Level Button"
 wait 1

@@ -1,0 +1,72 @@
+// How much faster than real time the autoplay bot plays a standard level headless: a fresh game from
+// the start-up scene through the menu, the fly-in and the fight of level 1 to its level-complete
+// screen, on the game's own content, at the default 1/60 s frame. Counters: "x real time" (game
+// seconds per wall second; `arena --headless --autoplay` prints the same figure in its last line) and
+// "peak RSS MB" of the process after the runs (the figure of a whole headless autoplay run is what
+// /usr/bin/time reports for `arena --headless --autoplay`).
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+
+#include "app/autoplay.h"
+#include "app/runtime_modules.h"
+#include "engine/content/content_library.h"
+#include "engine/content/registry.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/platform.h"
+#include "engine/core/runtime.h"
+#include "engine/ui/font.h"
+#include "game/game_types.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+const std::filesystem::path kContent = std::filesystem::path(ARENA_SOURCE_DIR) / "assets";
+
+void BM_AutoplayLevelOne(benchmark::State& state) {
+  engine::content::Registry registry;
+  game::RegisterGameTypes(registry);
+  game::RegisterGameRules(registry);
+  if (!engine::ui::Font::LoadDefault(kContent / "fonts" / "DejaVuSans.ttf").empty())
+    throw std::runtime_error("no font");
+
+  double gameSeconds = 0.0, wallSeconds = 0.0;
+  for (auto _ : state) {
+    // A fresh library each time: the catalogues are shared mutable assets, and a won level stays won.
+    state.PauseTiming();
+    engine::content::ContentLibrary library(kContent, registry);
+    if (!library.LoadAll().empty()) throw std::runtime_error("the game's content has errors");
+    state.ResumeTiming();
+    arena_test::TempDir data("arena-autoplay-bench");
+    engine::Log log;
+    engine::TestPlatform platform(data.Path());
+    engine::FixedStepClock clock(1.0 / 60.0);
+    app::RuntimeModules modules(library.Layers());
+    engine::Runtime runtime({clock, platform, log, &library});
+    modules.Install(runtime);
+    app::Autoplay bot(runtime, modules.input, 1);
+    const auto start = std::chrono::steady_clock::now();
+    if (!runtime.Boot()) throw std::runtime_error("the game did not boot");
+    while (bot.BeforeFrame() == app::AutoplayState::Running) runtime.Step();
+    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    gameSeconds += runtime.GetTime().time;
+    if (bot.State() != app::AutoplayState::Won) state.SkipWithError("the bot lost level 1");
+    runtime.Quit();
+  }
+  state.counters["x real time"] = gameSeconds / wallSeconds;
+  state.counters["game s"] = gameSeconds / static_cast<double>(state.iterations());
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak RSS MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_AutoplayLevelOne)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
