@@ -17,7 +17,9 @@
 namespace engine::render {
 namespace {
 
-constexpr int kShadowSize = 2048;
+// 1024 texels over the 56 m square: soft enough with the filtered taps, and cheap to fill on a
+// software renderer (the depth pass's cost grows with the map's area).
+constexpr int kShadowSize = 1024;
 // Half the side of the square the shadow map covers, world units, and how far ahead of the camera it
 // is centred: the arena around the player.
 constexpr float kShadowHalfExtent = 28.0f;
@@ -69,10 +71,11 @@ float Lit() {
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   float lit = 0.0;
   vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y)
-      lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - 0.0015));
-  return lit / 9.0;
+  // Four filtered taps half a texel apart: each is already a 2x2 comparison.
+  for (int x = 0; x < 2; ++x)
+    for (int y = 0; y < 2; ++y)
+      lit += texture(uShadowMap, vec3(p.xy + (vec2(x, y) - 0.5) * texel, p.z - 0.0015));
+  return lit / 4.0;
 }
 void main() {
   vec4 base = uColor;
