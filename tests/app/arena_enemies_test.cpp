@@ -1,5 +1,5 @@
 // The enemies of the shipped levels through scripts: a kill pays once, from the seeded random source,
-// and the last kill of a level completes it.
+// and the last kill of a level completes it; an enemy left to strike kills the character.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,18 +12,7 @@
 
 namespace {
 
-class ArenaEnemies : public arena_test::ScriptedArena {
- protected:
-  /// Every `[inspect] <what> {...}` line of `out`, parsed, in order.
-  static std::vector<nlohmann::json> AllInspected(const std::string& out, const std::string& what) {
-    std::istringstream in(out);
-    const std::string prefix = "[inspect] " + what + " ";
-    std::vector<nlohmann::json> found;
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind(prefix, 0) == 0) found.push_back(nlohmann::json::parse(line.substr(prefix.size()), nullptr, false));
-    return found;
-  }
-};
+using ArenaEnemies = arena_test::ScriptedArena;
 
 constexpr const char* kKillBothGuards = R"(until-scene MainMenu
 frames 1
@@ -74,6 +63,42 @@ TEST_F(ArenaEnemies, AKillPaysOnceFromTheSeedAndTheLastKillCompletesTheLevel) {
   ASSERT_EQ(again.exitCode, 0) << again.err;
   EXPECT_EQ(Inspected(again.out, "Level 1 Gate Guard West StateController")["reward"], westCoins);
   EXPECT_EQ(Inspected(again.out, "Level 1 Gate Guard East StateController")["reward"], eastCoins);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ArenaEnemies, ACharacterStandingBeforeAGuardIsStruckOncePerSwingUntilItDies) {
+  auto result = Play(R"(until-scene MainMenu
+frames 1
+click "Play Button"
+frames 1
+click "Level 1 Button"
+until-scene Arena 5
+wait 6
+click "Mission Start Button"
+frames 1
+axis Vertical 1
+wait 4.5
+axis Vertical 0
+wait 25
+inspect Knight
+inspect GameManager GameManager
+inspect "Game Over Screen"
+quit
+)");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const int swings = CountLines(result.out, "Attack Succeeded");
+  EXPECT_GE(swings, 10) << "100 health at 10 a hit";
+  // Each swing's volume hurts once: one report per swing.
+  EXPECT_EQ(CountLines(result.out, "Player triggered in attack and triggered object is AttackPoint"), swings);
+  EXPECT_GE(CountLines(result.out, "Player in range of enemy chase now"), 1);
+  EXPECT_EQ(CountLines(result.out, "Game Over"), swings - 9) << "the tenth hit kills; later ones only repeat it";
+  EXPECT_LE(Inspected(result.out, "Knight PlayerController")["health"].get<double>(), 0.0);
+  EXPECT_EQ(Inspected(result.out, "Knight Animator")["state"], "Death");
+  EXPECT_EQ(Inspected(result.out, "GameManager GameManager")["isDead"], true);
+  EXPECT_EQ(Inspected(result.out, "Game Over Screen Transform")["activeSelf"], true);
 }
 
 }  // namespace
