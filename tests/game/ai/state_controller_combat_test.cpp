@@ -69,6 +69,30 @@ TEST_F(EnemyCombat, TheBodyStaysThreeSecondsOfGameTimeAndTheBarHidesAtItsNextRef
   EXPECT_FALSE(body);
 }
 
+TEST_F(EnemyCombat, StoppedTimeHoldsTheBarAndTheBodyAndASwitchedOffBrainStandsButDies) {
+  StateController& still = ai.Enemy(1);
+  still.activeAI = false;
+  const glm::vec3 stood = still.Object().Position();
+
+  StateController& enemy = ai.Enemy(0);
+  engine::Ref<engine::SceneObject> body = &enemy.Object();
+  engine::Ref<engine::SceneObject> bar = enemy.Object().FindChild("Health Bar 0");
+  ai.world.runtime.SetTimeScale(0.0f);
+  enemy.GotDamage(100.0f);
+  ai.Seconds(2.0f);
+  EXPECT_TRUE(bar->ActiveSelf()) << "the bar's refresh waits for game time";
+  EXPECT_TRUE(body);
+  ai.world.runtime.SetTimeScale(1.0f);
+  ai.Seconds(0.15f);
+  EXPECT_FALSE(bar->ActiveSelf());
+
+  ai.Seconds(2.0f);
+  EXPECT_EQ(still.Object().Position(), stood) << "switched off: it stays where it stood";
+  still.GotDamage(100.0f);
+  EXPECT_TRUE(still.isDead);
+  EXPECT_EQ(Manager().numberOfEnemies, 0);
+}
+
 TEST_F(EnemyCombat, TheLastEnemysDeathCompletesTheLevelAndStillPays) {
   ai.Enemy(0).GotDamage(50.0f);
   EXPECT_FALSE(Game().levelComplete);
