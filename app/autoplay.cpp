@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/automation/click.h"
+#include "engine/automation/script_recorder.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/input/on_screen_control.h"
@@ -188,13 +189,13 @@ void Autoplay::Fight() {
   // Release a tap from the frame before: the press lasted exactly one frame.
   engine::input::OnScreenControl* attack = input_.FindControl("Attack");
   auto* attackButton = dynamic_cast<engine::input::OnScreenButton*>(attack);
-  if (attackHeld_ && attackButton) attackButton->SetPressed(false);
+  if (attackHeld_) Press(attackButton, "Attack", false);
   attackHeld_ = false;
   auto* sprint = dynamic_cast<engine::input::OnScreenButton*>(input_.FindControl("Sprint"));
 
   if (!nearest) {
     Steer(0.0f, 0.0f);
-    if (sprint) sprint->SetPressed(false);
+    Press(sprint, "Sprint", false);
     return;
   }
 
@@ -207,12 +208,12 @@ void Autoplay::Fight() {
   if (now < retreatUntil_ && glm::length(away) > 0.0f) {
     // Sprint out of the crowd: the quickest enemy follows first, and is fought alone.
     Steer(away.x, away.y);
-    if (sprint) sprint->SetPressed(true);
+    Press(sprint, "Sprint", true);
     return;
   }
 
   const glm::vec2 toEnemy = Flat(nearest->Position()) - here;
-  if (sprint) sprint->SetPressed(nearestDistance > kSprintDistance);
+  Press(sprint, "Sprint", nearestDistance > kSprintDistance);
   if (nearestDistance > kStrikeDistance) {
     Steer(toEnemy.x, toEnemy.y);
     return;
@@ -226,7 +227,7 @@ void Autoplay::Fight() {
   }
   Steer(0.0f, 0.0f);
   if (!player->attacking && attackButton) {
-    attackButton->SetPressed(true);
+    Press(attackButton, "Attack", true);
     attackHeld_ = true;
   }
 }
@@ -259,9 +260,13 @@ void Autoplay::Steer(float x, float z) {
     const float heading = (engine::math::HeadingOf(glm::vec3(x, 0.0f, z)) - cameraHeading) / kRadiansToDegrees;
     stick = {std::sin(heading), std::cos(heading)};
   }
-  if (auto* joystick = dynamic_cast<engine::input::OnScreenStick*>(input_.FindControl("Joystick0")))
+  if (auto* joystick = dynamic_cast<engine::input::OnScreenStick*>(input_.FindControl("Joystick0"))) {
+    if (recorder_ && joystick->Value() != stick) recorder_->Stick("Joystick0", stick);
     joystick->SetValue(stick);
+  }
   // The keyboard scheme reads the named axes instead of the stick.
+  if (recorder_ && input_.GetAxis("Horizontal") != stick.x) recorder_->Axis("Horizontal", stick.x);
+  if (recorder_ && input_.GetAxis("Vertical") != stick.y) recorder_->Axis("Vertical", stick.y);
   input_.SetAxis("Horizontal", stick.x);
   input_.SetAxis("Vertical", stick.y);
 }
@@ -269,14 +274,22 @@ void Autoplay::Steer(float x, float z) {
 void Autoplay::ReleaseControls() {
   Steer(0.0f, 0.0f);
   for (const char* name : {"Attack", "Sprint"})
-    if (auto* button = dynamic_cast<engine::input::OnScreenButton*>(input_.FindControl(name))) button->SetPressed(false);
+    Press(dynamic_cast<engine::input::OnScreenButton*>(input_.FindControl(name)), name, false);
   attackHeld_ = false;
 }
 
 bool Autoplay::Click(const std::string& name) {
   engine::SceneObject* object = runtime_.Find(name);
   if (!object) return false;
-  return engine::automation::ClickObject(*object).empty();
+  if (!engine::automation::ClickObject(*object).empty()) return false;
+  if (recorder_) recorder_->Click(name);
+  return true;
+}
+
+void Autoplay::Press(engine::input::OnScreenButton* button, const char* name, bool down) {
+  if (!button) return;
+  if (recorder_ && button->Held() != down) recorder_->TouchButton(name, down);
+  button->SetPressed(down);
 }
 
 void Autoplay::Finish(AutoplayState result) {

@@ -14,8 +14,12 @@
 namespace engine {
 class Runtime;
 class SceneObject;
+namespace automation {
+class ScriptRecorder;
+}
 namespace input {
 class Input;
+class OnScreenButton;
 }
 }  // namespace engine
 
@@ -35,6 +39,10 @@ class Autoplay {
   /// `levels`: how many levels to win; none means every level from the first one played to the last.
   /// `runtime` and `input` must outlive the bot.
   Autoplay(engine::Runtime& runtime, engine::input::Input& input, std::optional<int> levels);
+
+  /// Also writes every input the bot gives to `recorder` (a window session's recording), so that the
+  /// session replays as a script. Null stops it.
+  void RecordTo(engine::automation::ScriptRecorder* recorder) { recorder_ = recorder; }
 
   /// Looks at the game and sets this frame's inputs.
   AutoplayState BeforeFrame();
@@ -56,12 +64,15 @@ class Autoplay {
   void ReleaseControls();
   /// Clicks the first active object named `name`; false (and nothing clicked) when it is not shown.
   bool Click(const std::string& name);
+  /// Holds or lets go of the on-screen button `button` (named `name`; null: nothing to press).
+  void Press(engine::input::OnScreenButton* button, const char* name, bool down);
   void Finish(AutoplayState result);
   void Info(const std::string& line) const;
   double Now() const;
 
   engine::Runtime& runtime_;
   engine::input::Input& input_;
+  engine::automation::ScriptRecorder* recorder_ = nullptr;
   std::optional<int> levelsAsked_;
   int levelsToWin_ = 0;  // settled when the first level is chosen
   AutoplayState state_ = AutoplayState::Running;

@@ -166,6 +166,8 @@ int RunCommandLine(int argc, const char* const* argv) {
       window.fullscreen = fullscreen;
       window.screenshot = screenshotFile;
       window.record = recordFile;
+      window.autoplay = autoplay;
+      window.autoplayLevels = autoplayLevels;
       if (!windowSize.empty()) {
         const std::size_t x = windowSize.find('x');
         window.size = {std::stoi(windowSize.substr(0, x)), std::stoi(windowSize.substr(x + 1))};

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include "app/autoplay.h"
 #include "app/runtime_modules.h"
 #include "engine/automation/inspector.h"
 #include "engine/automation/script_recorder.h"
@@ -162,6 +163,11 @@ int RunWindowed(const WindowOptions& options) {
   }
   std::optional<engine::automation::ScriptRecorder> recorder;
   if (!options.record.empty()) recorder.emplace();
+  std::optional<Autoplay> bot;
+  if (options.autoplay) {
+    bot.emplace(runtime, modules.input, options.autoplayLevels);
+    bot->RecordTo(recorder ? &*recorder : nullptr);
+  }
   render::InputRouterSettings routing;
   // Escape and a controller's Start pause a level, and resume it from the pause screen.
   routing.pauseTargets = {"Resume Button", "Pause Button"};
@@ -204,6 +210,7 @@ int RunWindowed(const WindowOptions& options) {
   auto deadline = std::chrono::steady_clock::now();
   std::int64_t frame = 0;
   bool screenshotFailed = false;
+  bool scriptDone = !runner;
   while (!runtime.HasQuit() && (!options.frames || frame < *options.frames)) {
     if (engine::QuitSignalReceived()) platform->RequestQuit();
     const render::WindowEvents events = window.Poll(router);
@@ -211,7 +218,14 @@ int RunWindowed(const WindowOptions& options) {
     if (events.quit) platform->RequestQuit();
     if (events.resized) setScreen();
     router.BeforeFrame();
-    if (runner && runner->BeforeFrame() != engine::automation::ScriptState::Running) break;
+    if (!scriptDone) {
+      const engine::automation::ScriptState state = runner->BeforeFrame();
+      // The bot takes over where a script ends; a failed script ends the run.
+      if (state == engine::automation::ScriptState::Failed || (state == engine::automation::ScriptState::Finished && !bot))
+        break;
+      scriptDone = state != engine::automation::ScriptState::Running;
+    }
+    if (scriptDone && bot && bot->BeforeFrame() != AutoplayState::Running) break;
     const double measured = wall.NextFrameSeconds();
     const double seconds = pinnedSeconds.value_or(measured);
     clock.SetStep(seconds);
@@ -260,7 +274,8 @@ int RunWindowed(const WindowOptions& options) {
   std::printf("[arena] quit after %lld frames (%.2f s of game time)\n", static_cast<long long>(frame), runtime.GetTime().time);
   const bool saveFailed = game::SaveLoad::lastWrite == game::SaveResult::Failed;
   const bool scriptFailed = runner && runner->State() == engine::automation::ScriptState::Failed;
-  return saveFailed || scriptFailed || screenshotFailed ? 1 : 0;
+  const bool botLost = bot && bot->State() != AutoplayState::Won;
+  return saveFailed || scriptFailed || screenshotFailed || botLost ? 1 : 0;
 }
 
 }  // namespace app

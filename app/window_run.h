@@ -26,6 +26,10 @@ struct WindowOptions {
   std::filesystem::path screenshot;
   /// Write the session's inputs to this script file when the run ends.
   std::filesystem::path record;
+  /// Let the bot play (after the script, if there is one), through the same inputs a player has; a
+  /// recording takes its inputs down too.
+  bool autoplay = false;
+  std::optional<int> autoplayLevels;  ///< levels the bot is to win; none: all
   /// When the window cannot be opened, return kNoWindow (after one line saying why) instead of failing,
   /// so that the caller runs headless.
   bool headlessIfNoWindow = false;
