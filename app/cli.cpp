@@ -163,6 +163,8 @@ int RunCommandLine(int argc, const char* const* argv) {
       window.seed = seed;
       window.logFile = logFile;
       window.script = scriptFile;
+      window.adsConfig = adsConfigFile;
+      window.adsDebug = adsDebug;
       window.fullscreen = fullscreen;
       window.screenshot = screenshotFile;
       window.record = recordFile;

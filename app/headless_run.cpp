@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 #include <thread>
 
-#include "app/ads_commands.h"
+#include "app/ads_setup.h"
 #include "app/autoplay.h"
 #include "app/runtime_modules.h"
 #include "engine/automation/inspector.h"
@@ -15,8 +15,6 @@
 #include "engine/core/quit_signals.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/font.h"
-#include "sdk/mobile_ads/simulated_mobile_ads.h"
-#include "game/ads/ads_launch_options.h"
 #include "game/game_types.h"
 #include "game/state/save_load.h"
 
@@ -28,26 +26,14 @@ namespace app {
 
 int RunHeadless(const HeadlessOptions& options) {
   constexpr int kUsageError = 2;
-  sdk::mobile_ads::AdsConfig adsConfig;
-  if (!options.adsConfig.empty()) {
-    std::string error;
-    std::optional<sdk::mobile_ads::AdsConfig> read = sdk::mobile_ads::LoadAdsConfig(options.adsConfig, error);
-    if (!read) {
-      std::fprintf(stderr, "arena: %s\n", error.c_str());
-      return 1;
-    }
-    adsConfig = std::move(*read);
-  }
   // The simulated SDK outlives the runtime: the game's last objects still reach it as they go.
-  sdk::mobile_ads::SimulatedMobileAds ads(std::move(adsConfig));
-  game::AdsLaunchOptions adsOptions{options.adsDebug};
-  engine::automation::ScriptExtensions extensions;
-  AddAdsCommands(extensions, ads);
+  std::unique_ptr<AdsSetup> ads = SetUpAds(options.adsConfig, options.adsDebug);
+  if (!ads) return 1;
 
   std::optional<engine::automation::Script> script;
   if (!options.script.empty()) {
     std::string error;
-    script = engine::automation::LoadScript(options.script, error, &extensions);
+    script = engine::automation::LoadScript(options.script, error, &ads->extensions);
     if (!script) {
       std::fprintf(stderr, "arena: %s\n", error.c_str());
       return kUsageError;
@@ -99,12 +85,11 @@ int RunHeadless(const HeadlessOptions& options) {
   RuntimeModules modules(library.Layers());
   engine::Runtime runtime({clock, *platform, log, &library});
   modules.Install(runtime);
-  ads.Install(runtime);
-  runtime.Provide(&adsOptions);
+  ads->Install(runtime);
   engine::automation::Inspector inspector(runtime, registry, &library);
   std::optional<engine::automation::ScriptRunner> runner;
   if (script) {
-    runner.emplace(std::move(*script), runtime, modules.input, inspector, &extensions);
+    runner.emplace(std::move(*script), runtime, modules.input, inspector, &ads->extensions);
     // A recorded window session pins each frame's duration.
     runner->SetFrameTimeHandler([&clock](double seconds) { clock.SetStep(seconds); });
   }

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <thread>
 
+#include "app/ads_overlay.h"
+#include "app/ads_setup.h"
 #include "app/autoplay.h"
 #include "app/runtime_modules.h"
 #include "engine/automation/inspector.h"
@@ -60,10 +62,13 @@ bool WindowAvailable() { return render::Window::DisplayAvailable(); }
 
 int RunWindowed(const WindowOptions& options) {
   constexpr int kUsageError = 2;
+  // The simulated SDK outlives the runtime: the game's last objects still reach it as they go.
+  std::unique_ptr<AdsSetup> ads = SetUpAds(options.adsConfig, options.adsDebug);
+  if (!ads) return 1;
   std::optional<engine::automation::Script> script;
   if (!options.script.empty()) {
     std::string error;
-    script = engine::automation::LoadScript(options.script, error);
+    script = engine::automation::LoadScript(options.script, error, &ads->extensions);
     if (!script) {
       std::fprintf(stderr, "arena: %s\n", error.c_str());
       return kUsageError;
@@ -146,7 +151,10 @@ int RunWindowed(const WindowOptions& options) {
   render::AudioDevice audio(options.contentDir, log);
   if (std::string error = audio.Open(); !error.empty()) std::printf("[arena] %s\n", error.c_str());
   render::Effects effects;
+  // The ad and the consent form on screen are drawn over the game and take its clicks while up.
+  AdsOverlay adsOverlay(ads->ads);
   render::Overlays overlays;
+  adsOverlay.Install(overlays);
 
   // The frame's duration: measured on the wall clock, or pinned by a screenshot run or a script's `dt`.
   engine::FixedStepClock clock(options.frameSeconds);
@@ -155,14 +163,16 @@ int RunWindowed(const WindowOptions& options) {
   RuntimeModules modules(library.Layers());
   engine::Runtime runtime({clock, *platform, log, &library});
   modules.Install(runtime);
+  ads->Install(runtime);
   engine::automation::Inspector inspector(runtime, registry, &library);
   std::optional<engine::automation::ScriptRunner> runner;
   if (script) {
-    runner.emplace(std::move(*script), runtime, modules.input, inspector);
+    runner.emplace(std::move(*script), runtime, modules.input, inspector, &ads->extensions);
     runner->SetFrameTimeHandler([&pinnedSeconds](double seconds) { pinnedSeconds = seconds; });
   }
   std::optional<engine::automation::ScriptRecorder> recorder;
   if (!options.record.empty()) recorder.emplace();
+  adsOverlay.Record(recorder ? &*recorder : nullptr);
   std::optional<Autoplay> bot;
   if (options.autoplay) {
     bot.emplace(runtime, modules.input, options.autoplayLevels);
@@ -176,6 +186,7 @@ int RunWindowed(const WindowOptions& options) {
   auto setScreen = [&] {
     const glm::vec2 screen(window.DrawableSize());
     engine::ui::Canvas::SetScreenSize(screen);
+    router.SetOverlays(&overlays, screen);
     if (recorder) recorder->Screen(screen);
   };
   setScreen();

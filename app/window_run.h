@@ -20,6 +20,8 @@ struct WindowOptions {
   std::uint64_t seed = 1;
   std::filesystem::path logFile;
   std::filesystem::path script;
+  std::filesystem::path adsConfig;     ///< how the simulated ads SDK behaves; empty: its defaults
+  bool adsDebug = false;               ///< the ads facade starts with DebugMode on
   glm::ivec2 size{1280, 720};
   bool fullscreen = false;
   /// Write the last frame to this PNG file, then quit.
@@ -41,8 +43,8 @@ inline constexpr int kNoWindow = -1;
 /// Whether this build has a window and the machine can show one.
 bool WindowAvailable();
 
-/// Returns the exit code: 0; 1 when the content, the data directory, the window or a file cannot be
-/// used, or the final save failed.
+/// Returns the exit code: 0; 1 when the content, the ads configuration, the data directory, the window
+/// or a file cannot be used, or the final save failed.
 int RunWindowed(const WindowOptions& options);
 
 }  // namespace app

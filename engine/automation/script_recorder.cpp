@@ -50,6 +50,8 @@ void ScriptRecorder::ClickAt(glm::vec2 screenPixels) { Line(fmt::format("click-a
 
 void ScriptRecorder::Click(std::string_view objectName) { Line(fmt::format("click {}", Word(objectName))); }
 
+void ScriptRecorder::Extension(std::string_view command) { Line(std::string(command)); }
+
 void ScriptRecorder::Focus(bool gained) { Line(gained ? "focus gained" : "focus lost"); }
 
 void ScriptRecorder::Screen(glm::vec2 pixels) { Line(fmt::format("screen {} {}", pixels.x, pixels.y)); }

@@ -31,6 +31,9 @@ class ScriptRecorder {
   /// A click on the object with this name (a shortcut such as a controller's pause button).
   void Click(std::string_view objectName);
   void Focus(bool gained);
+  /// A command the host adds to the script language (ScriptExtensions), e.g. "ad close", written as
+  /// given: what the user did on a screen the host draws.
+  void Extension(std::string_view command);
   /// The screen size canvases scale to; recorded at the start and on every resize.
   void Screen(glm::vec2 pixels);
 

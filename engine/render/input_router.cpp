@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/input/on_screen_control.h"
+#include "engine/render/overlays.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/hit_test.h"
 #include "engine/ui/rect_transform.h"
@@ -78,7 +79,14 @@ void InputRouter::HoldTouchpad(input::OnScreenControl& control, glm::vec2 value)
   if (recorder_) recorder_->Touchpad(touchpad->controlName, value);
 }
 
+void InputRouter::SetOverlays(const Overlays* overlays, glm::vec2 screenPixels) {
+  overlays_ = overlays;
+  screen_ = screenPixels;
+}
+
 void InputRouter::Key(input::Key key, bool down) {
+  // Releases always reach the game, so nothing stays held that was pressed before an overlay came up.
+  if (down && overlays_ && overlays_->Key(key)) return;
   SetKey(key, down);
   for (const auto& [bound, button] : settings_.keyButtons)
     if (bound == key) SetButton(button, down);
@@ -97,6 +105,10 @@ input::OnScreenControl* InputRouter::ShownTouchpad() const {
 
 void InputRouter::PointerDown(std::int64_t id, glm::vec2 screenPixels, PointerButton button, PointerSource source) {
   if (Pointer* old = Find(id)) ReleasePointer(*old);
+  if (overlays_ && overlays_->Pointer(screen_, {screenPixels.x, screen_.y - screenPixels.y}, true)) {
+    std::erase_if(pointers_, [&](const Pointer& p) { return p.id == id; });
+    return;
+  }
   Pointer pointer;
   pointer.id = id;
   pointer.last = screenPixels;
@@ -178,10 +190,11 @@ void InputRouter::ReleasePointer(Pointer& pointer) {
 }
 
 void InputRouter::PointerUp(std::int64_t id, glm::vec2 screenPixels) {
+  const bool taken = overlays_ && overlays_->Pointer(screen_, {screenPixels.x, screen_.y - screenPixels.y}, false);
   Pointer* pointer = Find(id);
   if (!pointer) return;
-  // A click lands when the press and the release are on the same widget.
-  const bool click = pointer->holds == Pointer::Holds::Widget && pointer->widget &&
+  // A click lands when the press and the release are on the same widget, and no overlay took it.
+  const bool click = !taken && pointer->holds == Pointer::Holds::Widget && pointer->widget &&
                      ui::FindClickTarget(runtime_, screenPixels).handler == pointer->widget.Get();
   ReleasePointer(*pointer);
   std::erase_if(pointers_, [&](const Pointer& p) { return p.id == id; });

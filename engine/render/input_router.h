@@ -9,6 +9,9 @@
 // finger, a touchpad turns by the finger's movement per frame, a button is held); a press on a button
 // or click receiver clicks it on release over the same widget; a left press on the open 3D view holds
 // "Fire1", a right press there drags the touchpad. For the mouse the touchpad counts as open view.
+//
+// Overlays (a shown ad, the consent form) hear pointer presses, releases and key presses first: what
+// they take reaches no widget, control or key of the game.
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -34,6 +37,8 @@ class ScriptRecorder;
 }
 
 namespace engine::render {
+
+class Overlays;
 
 enum class PointerButton { Primary, Secondary };
 /// A mouse treats the touchpad as open view (it clicks to attack and right-drags to turn); a finger
@@ -77,6 +82,11 @@ class InputRouter {
   /// Clicks the first shown, clickable pause target.
   void RequestPause();
 
+  /// Offers pointer presses, releases and key presses to `overlays` first (null: none); it must
+  /// outlive the router. `screenPixels` is the screen's size, to place pointers in the overlays'
+  /// coordinates; call again when it changes.
+  void SetOverlays(const Overlays* overlays, glm::vec2 screenPixels);
+
   /// Call once before each frame: applies the touchpad movement gathered since the last frame.
   void BeforeFrame();
 
@@ -106,6 +116,8 @@ class InputRouter {
   input::Input& input_;
   automation::ScriptRecorder* recorder_;
   InputRouterSettings settings_;
+  const Overlays* overlays_ = nullptr;
+  glm::vec2 screen_{0.0f};
   std::vector<Pointer> pointers_;
   std::set<input::Key> heldKeys_;
   std::set<std::string> heldButtons_;

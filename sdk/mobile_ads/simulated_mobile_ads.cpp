@@ -172,6 +172,7 @@ void SimulationCore::Show(const std::shared_ptr<SimulatedAdState>& state, std::s
     return;
   }
   state->phase = Phase::Showing;
+  state->shownAt = Now();
   state->onReward = std::move(onReward);
   state->keepAlive = std::move(ad);
   screen.push_back(state);
@@ -336,6 +337,22 @@ std::string SimulatedMobileAds::AnswerConsentForm(bool consent) {
 }
 
 int SimulatedMobileAds::AdsOnScreen() const { return static_cast<int>(core_->screen.size()); }
+std::optional<ShownAd> SimulatedMobileAds::AdOnTop() const {
+  if (core_->screen.empty()) return std::nullopt;
+  const detail::SimulatedAdState& state = *core_->screen.back();
+  const AdsConfig& config = core_->config;
+  ShownAd shown;
+  if (state.kind == &config.rewarded) shown.format = AdFormat::Rewarded;
+  if (state.kind == &config.rewardedInterstitial) shown.format = AdFormat::RewardedInterstitial;
+  if (state.kind == &config.appOpen) shown.format = AdFormat::AppOpen;
+  shown.rewarded = state.rewarded;
+  shown.rewardGiven = state.rewardGiven;
+  shown.watchedToTheEnd = state.rewarded && state.kind->rewardEarned;
+  shown.secondsShown = std::max(0.0, core_->Now() - state.shownAt);
+  if (state.kind->closeAfter) shown.secondsLeft = std::max(0.0, *state.kind->closeAfter - shown.secondsShown);
+  return shown;
+}
+
 bool SimulatedMobileAds::ConsentFormOnScreen() const { return core_->formOnScreen != 0; }
 int SimulatedMobileAds::LoadRequests() const { return core_->loadRequests; }
 bool SimulatedMobileAds::Initialized() const { return core_->init == detail::SimulationCore::Init::Done; }

@@ -15,6 +15,7 @@
 // seeded random source, times from the runtime's unscaled clock: a headless run is deterministic.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/runtime.h"
@@ -27,6 +28,23 @@ namespace detail {
 struct SimulationCore;
 }
 class SimulatedConsentPlatform;
+
+/// The full-screen ad formats.
+enum class AdFormat { Interstitial, Rewarded, RewardedInterstitial, AppOpen };
+
+/// The ad on top of the screen, as the window draws it.
+struct ShownAd {
+  AdFormat format = AdFormat::Interstitial;
+  bool rewarded = false;     ///< a rewarded format: watching it to the end pays its reward
+  bool rewardGiven = false;
+  /// Rewarded formats: the simulated user watches it to the end, so its reward is paid when
+  /// secondsLeft runs out.
+  bool watchedToTheEnd = false;
+  double secondsShown = 0.0;  ///< real seconds since it opened
+  /// Real seconds until the simulated user closes it (after watching it to the end when that is
+  /// configured); none: it stays up until closed.
+  std::optional<double> secondsLeft;
+};
 
 class SimulatedMobileAds final : public MobileAds, public engine::FrameService {
  public:
@@ -67,6 +85,8 @@ class SimulatedMobileAds final : public MobileAds, public engine::FrameService {
 
   // --- What a test or the window may look at ---
   int AdsOnScreen() const;
+  /// The ad on top of the screen (the last one shown), or none.
+  std::optional<ShownAd> AdOnTop() const;
   bool ConsentFormOnScreen() const;
   /// Load requests made so far, of every format.
   int LoadRequests() const;

@@ -24,6 +24,7 @@ struct SimulatedAdState {
   std::shared_ptr<FullScreenAd> keepAlive;  ///< while on screen the ad lives, whoever else lets it go
   bool rewarded = false;       ///< a rewarded format
   bool rewardGiven = false;
+  double shownAt = 0.0;        ///< the core's clock when it went on screen
   RewardCallback onReward;
 };
 

@@ -131,6 +131,41 @@ TEST(ArenaWindow, BadWindowArgumentsAreRefusedBeforeTheGameStarts) {
 #endif
 }
 
+TEST(ArenaWindow, TheWindowTakesTheAdsConfigurationAndTheScriptedAdsUser) {
+#if !ARENA_HAS_WINDOW
+  GTEST_SKIP() << "this build has no window (SDL2, epoxy or Dear ImGui missing)";
+#else
+  arena_test::TempDir dir;
+  const fs::path bad = dir / "bad-ads.json";
+  std::ofstream(bad) << R"({"rewarded": {"fillRate": 2}})";
+  const std::vector<std::string> window = {"env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
+                                           ARENA_EXE, "--data-dir", (dir / "data").string(), "--window", "320x200",
+                                           "--screenshot", (dir / "ads.png").string()};
+  std::vector<std::string> refused = window;
+  refused.insert(refused.end(), {"--ads-config", bad.string()});
+  auto result = arena_test::RunCommand(refused, dir.Path());
+  if (result.err.find("cannot open a window") != std::string::npos || result.err.find("no display") != std::string::npos)
+    GTEST_SKIP() << "no display could be made: " << result.err;
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("bad-ads.json: rewarded.fillRate: expected a number from 0 to 1"), std::string::npos) << result.err;
+
+  // A good configuration, and the script commands that play the ads user are known to the window's scripts.
+  const fs::path good = dir / "ads.json";
+  std::ofstream(good) << R"({"interstitial": {"closeAfter": null}})";
+  const fs::path script = dir / "ads.txt";
+  std::ofstream(script) << "until-scene MainMenu 10\nwait 4\nsend AdsController ShowInterstitialAd_Admob\nframes 2\n"
+                           "ad close\nframes 2\n";
+  std::vector<std::string> accepted = window;
+  accepted.insert(accepted.end(), {"--ads-debug", "--ads-config", good.string(), "--script", script.string()});
+  result = arena_test::RunCommand(accepted, dir.Path());
+  if (result.exitCode != 0 && result.err.find("cannot open a window") != std::string::npos)
+    GTEST_SKIP() << "no display could be made: " << result.err;
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("Google Mobile Ads initialization complete."), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Interstitial ad 0 full screen content closed. "), std::string::npos) << result.out;
+#endif
+}
+
 TEST(ArenaWindow, WithoutAWindowTheGameSaysSoOnceAndRunsHeadless) {
   arena_test::TempDir dir;
   auto noDisplay = arena_test::RunCommand({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", ARENA_EXE,

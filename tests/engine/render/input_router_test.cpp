@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/on_screen_control.h"
+#include "engine/render/overlays.h"
 #include "engine/render/render_world.h"
 
 namespace {
@@ -143,6 +144,49 @@ TEST_F(InputRouting, EscapeClicksTheFirstPauseTargetThatIsShown) {
   resume.SetActive(true);
   pausing.PadButtonChanged(engine::render::PadButton::Start, true);
   EXPECT_EQ(resumes, 1);
+  EXPECT_EQ(pauses, 1);
+}
+
+TEST_F(InputRouting, AnOverlayThatIsUpTakesPressesBeforeTheWidgetsAndKeysUnderneath) {
+  engine::ui::Canvas& canvas = Screen();
+  int clicks = 0, pauses = 0;
+  ClickBox("Ok", canvas.Object(), {100.0f, 100.0f}, {100.0f, 100.0f}, clicks);
+  ClickBox("Pause Button", canvas.Object(), {900.0f, 400.0f}, {100.0f, 100.0f}, pauses);
+  engine::render::InputRouterSettings settings;
+  settings.pauseTargets = {"Pause Button"};
+  InputRouter routed(runtime, input, nullptr, settings);
+  bool up = true;
+  std::vector<glm::vec2> heard;
+  engine::render::Overlays overlays;
+  engine::render::OverlayInput taking;
+  taking.pointer = [&](glm::vec2, glm::vec2 at, bool) {
+    if (up) heard.push_back(at);
+    return up;
+  };
+  taking.key = [&](Key) { return up; };
+  overlays.Add("modal", {}, taking);
+  routed.SetOverlays(&overlays, {1000.0f, 500.0f});
+
+  routed.PointerDown(1, {150.0f, 150.0f});
+  EXPECT_EQ(routed.PressedWidget(), nullptr);
+  routed.PointerUp(1, {150.0f, 150.0f});
+  routed.PointerDown(2, {500.0f, 250.0f});  // the open view
+  routed.Key(Key::Escape, true);
+  routed.Key(Key::W, true);
+  runtime.Step();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(pauses, 0);
+  EXPECT_FALSE(input.GetButton("Fire1"));
+  EXPECT_FALSE(input.GetKey(Key::W));
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_EQ(heard[0], glm::vec2(150.0f, 350.0f)) << "overlays hear the pointer y down, as they draw";
+  routed.PointerUp(2, {500.0f, 250.0f});
+
+  up = false;
+  routed.PointerDown(1, {150.0f, 150.0f});
+  routed.PointerUp(1, {150.0f, 150.0f});
+  routed.Key(Key::Escape, true);
+  EXPECT_EQ(clicks, 1);
   EXPECT_EQ(pauses, 1);
 }
 

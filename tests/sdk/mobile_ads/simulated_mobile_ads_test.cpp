@@ -253,5 +253,29 @@ TEST(SimulatedMobileAds, DeviceMemoryComesFromTheConfigurationOrThePlatform) {
   EXPECT_EQ(small.ads.SystemMemoryMegabytes(), 512);
 }
 
+TEST(SimulatedMobileAds, TheAdOnTopTellsItsFormatItsRewardAndTheTimeLeft) {
+  AdsConfig config;
+  config.rewarded.closeAfter = 4.0;
+  SdkWorld world(config);
+  EXPECT_FALSE(world.ads.AdOnTop());
+  std::shared_ptr<RewardedAd> ad;
+  world.ads.LoadRewarded("unit", AdRequest{}, [&](std::shared_ptr<RewardedAd> loaded, auto) { ad = loaded; });
+  world.Seconds(1.0);
+  ASSERT_TRUE(ad);
+  ad->Show([](Reward) {});
+  world.Seconds(1.0);
+  std::optional<ShownAd> top = world.ads.AdOnTop();
+  ASSERT_TRUE(top);
+  EXPECT_EQ(top->format, AdFormat::Rewarded);
+  EXPECT_TRUE(top->rewarded);
+  EXPECT_FALSE(top->rewardGiven);
+  ASSERT_TRUE(top->secondsLeft);
+  EXPECT_NEAR(*top->secondsLeft, 3.0, 0.05);
+  EXPECT_EQ(world.ads.WatchAdToTheEnd(), "");
+  EXPECT_TRUE(world.ads.AdOnTop()->rewardGiven);
+  EXPECT_EQ(world.ads.CloseAdOnScreen(), "");
+  EXPECT_FALSE(world.ads.AdOnTop());
+}
+
 }  // namespace
 }  // namespace sdk::mobile_ads

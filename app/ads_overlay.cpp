@@ -1,0 +1,195 @@
+#include "app/ads_overlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+#include "engine/ui/font.h"
+
+namespace app {
+namespace {
+
+namespace render = engine::render;
+using sdk::mobile_ads::AdFormat;
+
+constexpr glm::vec4 kAdBackground{0.06f, 0.07f, 0.10f, 1.0f};
+constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr glm::vec4 kCard{0.95f, 0.95f, 0.97f, 1.0f};
+constexpr glm::vec4 kLight{0.92f, 0.93f, 0.97f, 1.0f};
+constexpr glm::vec4 kDim{0.62f, 0.65f, 0.72f, 1.0f};
+constexpr glm::vec4 kDark{0.12f, 0.13f, 0.17f, 1.0f};
+constexpr glm::vec4 kGold{1.0f, 0.8f, 0.3f, 1.0f};
+constexpr glm::vec4 kButton{0.22f, 0.45f, 0.85f, 1.0f};
+constexpr glm::vec4 kQuietButton{0.36f, 0.38f, 0.44f, 1.0f};
+
+render::WidgetDraw Rect(glm::vec2 min, glm::vec2 max, glm::vec4 color) {
+  render::WidgetDraw draw;
+  draw.kind = render::WidgetDraw::Kind::Quad;
+  draw.corners = {glm::vec2(min.x, max.y), max, glm::vec2(max.x, min.y), min};
+  draw.color = color;
+  return draw;
+}
+
+/// One line centred on `centreX`, its top at `top`.
+render::WidgetDraw Centred(std::string text, float centreX, float top, float size, glm::vec4 color) {
+  const float width = engine::ui::Font::Default().Measure(text, size);
+  return render::TextLine(std::move(text), {centreX - width * 0.5f, top}, size, color);
+}
+
+/// Text sizes follow the screen's smaller side, so a portrait phone and a landscape window both fit.
+float Unit(glm::vec2 screen) { return std::min(screen.x, screen.y); }
+
+AdsOverlay::Button MakeButton(AdsOverlay::Action action, std::string label, glm::vec2 centre, glm::vec2 screen) {
+  const float unit = Unit(screen);
+  const float width = std::max(engine::ui::Font::Default().Measure(label, unit * 0.05f) + unit * 0.08f, unit * 0.3f);
+  const glm::vec2 half(width * 0.5f, unit * 0.05f);
+  return {action, std::move(label), centre - half, centre + half};
+}
+
+bool Inside(const AdsOverlay::Button& button, glm::vec2 at) {
+  return at.x >= button.min.x && at.x <= button.max.x && at.y >= button.min.y && at.y <= button.max.y;
+}
+
+}  // namespace
+
+std::string AdCaption(AdFormat format) {
+  switch (format) {
+    case AdFormat::Interstitial: return "Interstitial ad";
+    case AdFormat::Rewarded: return "Rewarded ad";
+    case AdFormat::RewardedInterstitial: return "Rewarded interstitial ad";
+    case AdFormat::AppOpen: return "App open ad";
+  }
+  return "Ad";
+}
+
+void AdsOverlay::Install(render::Overlays& overlays) {
+  render::OverlayInput input;
+  input.pointer = [this](glm::vec2 screen, glm::vec2 at, bool down) { return Pointer(screen, at, down); };
+  input.key = [this](engine::input::Key key) { return Key(key); };
+  overlays.Add(
+      "ads", [this](glm::vec2 screen, std::vector<render::WidgetDraw>& out) { Draw(screen, out); }, std::move(input));
+}
+
+bool AdsOverlay::Up() const { return ads_.AdsOnScreen() > 0 || ads_.ConsentFormOnScreen(); }
+
+std::vector<AdsOverlay::Button> AdsOverlay::Buttons(glm::vec2 screen) const {
+  std::vector<Button> buttons;
+  const float unit = Unit(screen);
+  if (ads_.ConsentFormOnScreen()) {
+    const float y = screen.y * 0.5f + unit * 0.26f;
+    buttons.push_back(MakeButton(Action::Decline, "Decline", {screen.x * 0.5f - unit * 0.2f, y}, screen));
+    buttons.push_back(MakeButton(Action::Accept, "Accept", {screen.x * 0.5f + unit * 0.2f, y}, screen));
+    return buttons;
+  }
+  const std::optional<sdk::mobile_ads::ShownAd> ad = ads_.AdOnTop();
+  if (!ad) return buttons;
+  // Close sits in the upper-right corner, as on a phone's full-screen ad.
+  Button close = MakeButton(Action::Close, "Close", {0.0f, 0.0f}, screen);
+  const glm::vec2 size = close.max - close.min;
+  close.min = {screen.x - unit * 0.04f - size.x, unit * 0.04f};
+  close.max = close.min + size;
+  buttons.push_back(close);
+  if (ad->rewarded && !ad->rewardGiven) {
+    const glm::vec2 centre(screen.x * 0.5f, screen.y * 0.5f + unit * 0.3f);
+    buttons.push_back(MakeButton(Action::GetReward, "Get reward", centre, screen));
+  }
+  return buttons;
+}
+
+void AdsOverlay::Draw(glm::vec2 screen, std::vector<render::WidgetDraw>& out) const {
+  const float unit = Unit(screen);
+  const float centre = screen.x * 0.5f;
+  auto drawButtons = [&] {
+    for (const Button& button : Buttons(screen)) {
+      const bool quiet = button.action == Action::Close || button.action == Action::Decline;
+      glm::vec4 color = quiet ? kQuietButton : kButton;
+      if (pressed_ == button.action) color *= render::kPressedTint;
+      out.push_back(Rect(button.min, button.max, color));
+      const float size = unit * 0.05f;
+      out.push_back(Centred(button.label, (button.min.x + button.max.x) * 0.5f,
+                            (button.min.y + button.max.y) * 0.5f - size * 0.6f, size, kLight));
+    }
+  };
+
+  if (const std::optional<sdk::mobile_ads::ShownAd> ad = ads_.AdOnTop(); ad && !ads_.ConsentFormOnScreen()) {
+    out.push_back(render::FullScreenPanel(screen, kAdBackground));
+    out.push_back(render::TextLine("Test ad", {unit * 0.04f, unit * 0.05f}, unit * 0.045f, kDim));
+    const float middle = screen.y * 0.5f;
+    out.push_back(Centred(AdCaption(ad->format), centre, middle - unit * 0.2f, unit * 0.1f, kGold));
+    std::string status;
+    const std::string left = ad->secondsLeft ? fmt::format("{:.0f}", std::ceil(*ad->secondsLeft)) : std::string();
+    if (ad->rewarded && ad->rewardGiven) {
+      status = "Reward earned";
+    } else if (ad->rewarded) {
+      status = ad->secondsLeft && ad->watchedToTheEnd ? fmt::format("Watch to the end for your reward: {} s", left)
+                                                      : "Watch to the end for your reward";
+    } else if (ad->secondsLeft) {
+      status = fmt::format("Closes in {} s", left);
+    }
+    if (!status.empty()) out.push_back(Centred(status, centre, middle, unit * 0.055f, kLight));
+    drawButtons();
+    return;
+  }
+  if (ads_.ConsentFormOnScreen()) {
+    out.push_back(render::FullScreenPanel(screen, kShade));
+    const glm::vec2 half(std::min(screen.x * 0.45f, unit * 0.75f), unit * 0.4f);
+    const glm::vec2 middle = screen * 0.5f;
+    out.push_back(Rect(middle - half, middle + half, kCard));
+    out.push_back(Centred("Your privacy", centre, middle.y - unit * 0.33f, unit * 0.075f, kDark));
+    const float line = unit * 0.042f;
+    out.push_back(Centred("We and our partners use your data to show", centre, middle.y - unit * 0.17f, line, kDark));
+    out.push_back(Centred("you personalised ads. Do you agree?", centre, middle.y - unit * 0.1f, line, kDark));
+    drawButtons();
+  }
+}
+
+bool AdsOverlay::Pointer(glm::vec2 screen, glm::vec2 at, bool down) {
+  if (!Up()) {
+    pressed_.reset();
+    return false;
+  }
+  std::optional<Action> hit;
+  for (const Button& button : Buttons(screen))
+    if (Inside(button, at)) hit = button.action;
+  if (down) {
+    pressed_ = hit;
+  } else {
+    // A button acts when released over the button it was pressed on, like the game's own.
+    if (hit && hit == pressed_) Act(*hit);
+    pressed_.reset();
+  }
+  return true;
+}
+
+bool AdsOverlay::Key(engine::input::Key key) {
+  if (!Up()) return false;
+  if (key == engine::input::Key::Escape && !ads_.ConsentFormOnScreen()) Act(Action::Close);
+  return true;
+}
+
+void AdsOverlay::Act(Action action) {
+  // The same calls and words as the script commands, so that a recorded session replays headless.
+  std::string error;
+  const char* command = "";
+  switch (action) {
+    case Action::Close:
+      error = ads_.CloseAdOnScreen();
+      command = "ad close";
+      break;
+    case Action::GetReward:
+      error = ads_.WatchAdToTheEnd();
+      command = "ad reward";
+      break;
+    case Action::Accept:
+      error = ads_.AnswerConsentForm(true);
+      command = "consent accept";
+      break;
+    case Action::Decline:
+      error = ads_.AnswerConsentForm(false);
+      command = "consent decline";
+      break;
+  }
+  if (error.empty() && recorder_) recorder_->Extension(command);
+}
+
+}  // namespace app
