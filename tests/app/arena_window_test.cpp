@@ -54,7 +54,57 @@ std::string QuitLine(const std::string& out) {
   return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
 }
 
+/// Runs `run` (an `arena` command line) with SDL's offscreen driver, or under an X server of our own
+/// where its EGL is missing. The system's display libraries keep allocations to the end of the
+/// process, so the sanitizer build's leak check is left to headless runs.
+arena_test::CommandResult RunWithDisplay(const std::vector<std::string>& run, const fs::path& dir) {
+  std::vector<std::string> offscreen = {"env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+  offscreen.insert(offscreen.end(), run.begin(), run.end());
+  auto result = arena_test::RunCommand(offscreen, dir);
+  if (result.exitCode != 0 && fs::exists("/usr/bin/xvfb-run")) {
+    std::vector<std::string> xvfb = {"xvfb-run", "-a", "env", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+    xvfb.insert(xvfb.end(), run.begin(), run.end());
+    result = arena_test::RunCommand(xvfb, dir);
+  }
+  return result;
+}
+
+bool NoDisplay(const arena_test::CommandResult& result) {
+  return result.exitCode != 0 &&
+         (result.err.find("window") != std::string::npos || result.err.find("OpenGL") != std::string::npos);
+}
+
+std::string FileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 #endif
+
+TEST(ArenaWindow, ARecordedSessionThatWinsLevelOneReplaysHeadlessToTheSameSaveFile) {
+#if !ARENA_HAS_WINDOW
+  GTEST_SKIP() << "this build has no window (SDL2, epoxy or Dear ImGui missing)";
+#else
+  arena_test::TempDir dir;
+  const fs::path session = dir / "session.txt";
+  // A real window session on the wall clock: the bot plays level 1 through the window's inputs.
+  auto played = RunWithDisplay({ARENA_EXE, "--data-dir", (dir / "window-data").string(), "--window", "320x200",
+                                "--autoplay", "--levels", "1", "--record", session.string()},
+                               dir.Path());
+  if (NoDisplay(played)) GTEST_SKIP() << "no display could be made: " << played.err;
+  ASSERT_EQ(played.exitCode, 0) << played.err;
+  ASSERT_NE(played.out.find("[autoplay] level 1 won"), std::string::npos) << played.out;
+
+  auto replay = arena_test::RunCommand({ARENA_EXE, "--headless", "--data-dir", (dir / "replay-data").string(), "--script",
+                                        session.string()},
+                                       dir.Path());
+  ASSERT_EQ(replay.exitCode, 0) << replay.err;
+  EXPECT_EQ(QuitLine(replay.out), QuitLine(played.out));
+  const std::string saved = FileBytes(dir / "window-data" / "SaveData.dat");
+  EXPECT_FALSE(saved.empty());
+  EXPECT_EQ(FileBytes(dir / "replay-data" / "SaveData.dat"), saved) << "the replay ends with the same save file";
+#endif
+}
 
 TEST(ArenaWindow, TheMenuIsDrawnAtTheWindowSizeAndTheSessionReplaysHeadless) {
 #if !ARENA_HAS_WINDOW
