@@ -3,6 +3,7 @@
 #include "engine/animation/animation_types.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/particle_system.h"
+#include "engine/content/library_context.h"
 #include "engine/content/registry.h"
 #include "engine/core/camera.h"
 #include "engine/input/input_types.h"
@@ -72,6 +73,10 @@ void RegisterGameTypes(engine::content::Registry& registry) {
 }
 
 void RegisterGameRules(engine::content::Registry& registry) {
+  // The sounds and pictures the scenes name are files of the content folder.
+  registry.AddLibraryCheck(engine::content::RequireContentFiles("AudioSource", "clip"))
+      .AddLibraryCheck(engine::content::RequireContentFiles("Image", "sprite"))
+      .AddLibraryCheck(engine::content::RequireContentFiles("MeshRenderer", "texture"));
   RegisterStateRules(registry);
   RegisterAiRules(registry);
 }

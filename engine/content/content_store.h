@@ -29,6 +29,8 @@ struct ComponentType;
 class ContentStore : public std::enable_shared_from_this<ContentStore> {
  public:
   ContentStore(std::filesystem::path root, const Registry& registry);
+  /// The content folder the files are read from.
+  const std::filesystem::path& Root() const { return root_; }
   ContentStore(const ContentStore&) = delete;
   ContentStore& operator=(const ContentStore&) = delete;
 

@@ -1,11 +1,17 @@
 #include "engine/content/library_context.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <system_error>
 
 #include "engine/content/content_library.h"
 #include "engine/content/content_store.h"
 #include "engine/content/registry.h"
+#include "engine/core/text_escape.h"
 
 namespace engine::content {
 
@@ -67,6 +73,31 @@ bool ComponentEntry::Sets(std::string_view field) const {
 LibraryContext::LibraryContext(ContentStore& store) : store_(store) {}
 
 const std::vector<std::string>& LibraryContext::BuildList() const { return store_.BuildList(); }
+
+const std::filesystem::path& LibraryContext::ContentRoot() const { return store_.Root(); }
+
+LibraryCheck RequireContentFiles(std::string componentType, std::string field) {
+  return [componentType = std::move(componentType), field = std::move(field)](LibraryContext& library) {
+    std::set<std::pair<std::string, std::string>> reported;  // a prefab's entry once, however often it is built
+    for (const std::string& scene : library.BuildList()) {
+      const std::vector<ObjectEntry>* objects = library.SceneObjects(scene);
+      if (!objects) continue;
+      for (const ObjectEntry& object : *objects)
+        for (const ComponentEntry& component : object.components) {
+          if (component.type->name != componentType || !component.entry || !component.entry->is_object()) continue;
+          const auto value = component.entry->find(field);
+          if (value == component.entry->end() || !value->is_string() || value->get_ref<const std::string&>().empty())
+            continue;
+          const std::string& named = value->get_ref<const std::string&>();
+          std::error_code error;
+          if (std::filesystem::is_regular_file(library.ContentRoot() / named, error)) continue;
+          if (!reported.emplace(component.file, component.jsonPath).second) continue;
+          library.Error(component.file, component.jsonPath + "/" + field,
+                        fmt::format("'{}' is not a file in the content folder", EscapeControlCharacters(named)));
+        }
+    }
+  };
+}
 
 std::string LibraryContext::SceneFile(std::string_view name) { return "scenes/" + std::string(name) + ".json"; }
 

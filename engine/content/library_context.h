@@ -4,6 +4,7 @@
 // say); the game registers its own with Registry::AddLibraryCheck, so the loader knows no game rule.
 // Checks see only files without errors, and their reports break the files they name, like any other.
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,6 +56,8 @@ class LibraryContext {
   LibraryContext(const LibraryContext&) = delete;
   LibraryContext& operator=(const LibraryContext&) = delete;
 
+  /// The content folder, for rules about the files content names (sounds, pictures).
+  const std::filesystem::path& ContentRoot() const;
   /// The build list; empty when build.json has errors.
   const std::vector<std::string>& BuildList() const;
   /// The file of scene `name`, relative to the content root: "scenes/<name>.json".
@@ -84,5 +87,10 @@ class LibraryContext {
 
 /// A rule over the whole library; see LibraryContext.
 using LibraryCheck = std::function<void(LibraryContext& library)>;
+
+/// A check that the string field `field` of every `componentType` component that the build list's
+/// scenes build (prefab instances included) names a file of the content folder, when it is set:
+/// `RequireContentFiles("AudioSource", "clip")` reports a sound a scene plays that is not there.
+LibraryCheck RequireContentFiles(std::string componentType, std::string field);
 
 }  // namespace engine::content

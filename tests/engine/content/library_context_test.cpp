@@ -134,3 +134,30 @@ TEST_F(LibraryChecks, AProblemInAFileTheLibraryDoesNotHaveIsStillReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LibraryChecks, ARequiredContentFileThatIsMissingIsNamedOnceWhereItIsAuthored) {
+  registry.AddLibraryCheck(engine::content::RequireContentFiles("ProbeMover", "label"));
+  dir.Write("audio/here.wav", "RIFF");
+  // Set on the scene's own entry, on a prefab built twice, left empty, and present.
+  dir.Write("scenes/Start.json", R"({ "objects": [
+    { "name": "Here", "components": [ { "type": "ProbeMover", "label": "audio/here.wav" } ] },
+    { "name": "Quiet", "components": [ { "type": "ProbeMover", "label": "" } ] },
+    { "name": "Gone", "components": [ { "type": "ProbeMover", "label": "audio/gone.wav" } ] },
+    { "prefab": "prefabs/enemy.json", "name": "One" },
+    { "prefab": "prefabs/enemy.json", "name": "Two" }
+  ] })");
+  dir.Write("prefabs/enemy.json", R"({ "root": { "name": "Enemy",
+    "components": [ { "type": "ProbeMover", "label": "audio/growl.wav" } ] } })");
+  const std::vector<ContentError> errors = engine::content::CheckContent(dir.Root(), registry);
+  std::vector<std::string> lines;
+  for (const ContentError& error : errors) lines.push_back(error.ToString());
+  EXPECT_THAT(lines, testing::UnorderedElementsAre(
+                         dir.Display("scenes/Start.json") +
+                             ": /objects/2/components/0/label: 'audio/gone.wav' is not a file in the content folder",
+                         dir.Display("prefabs/enemy.json") +
+                             ": /root/components/0/label: 'audio/growl.wav' is not a file in the content folder"));
+}
+
+}  // namespace
