@@ -11,7 +11,7 @@
 #include "engine/render/effects.h"
 #include "engine/render/scene_view.h"
 #include "engine/render/window/gl_program.h"
-#include "engine/render/window/primitive_mesh.h"
+#include "engine/render/primitive_mesh.h"
 #include "engine/render/window/texture_cache.h"
 
 namespace engine::render {

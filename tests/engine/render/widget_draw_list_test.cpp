@@ -44,6 +44,35 @@ TEST_F(WidgetDrawList, APictureIsScaledToTheScreenWithYDown) {
   EXPECT_EQ(items[0].color, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
 }
 
+TEST_F(WidgetDrawList, AResizedScreenKeepsWidgetsOnTheirAnchors) {
+  engine::ui::Canvas& canvas = MakeCanvas({1000.0f, 500.0f});
+  // A pause button in the top-right corner, 10 units in from both edges; a bar stretched along the bottom.
+  engine::ui::RectTransform& pause = Box("Pause", canvas.Object(), {-10.0f, -10.0f}, {100.0f, 50.0f});
+  pause.anchorMin = pause.anchorMax = pause.pivot = {1.0f, 1.0f};
+  pause.Object().AddComponent<engine::ui::Image>();
+  engine::ui::RectTransform& bar = Box("Bar", canvas.Object(), {0.0f, 0.0f}, {0.0f, 20.0f});
+  bar.anchorMin = {0.0f, 0.0f};
+  bar.anchorMax = {1.0f, 0.0f};
+  bar.Object().AddComponent<engine::ui::Image>();
+  for (glm::vec2 screen : {glm::vec2(2000.0f, 1000.0f), glm::vec2(1280.0f, 1024.0f), glm::vec2(3440.0f, 1440.0f)}) {
+    engine::ui::Canvas::SetScreenSize(screen);
+    WidgetView view;
+    view.screenPixels = screen;
+    const auto items = BuildWidgetDrawList(runtime, view);
+    ASSERT_EQ(items.size(), 2u);
+    const WidgetDraw& button = items[0].source->name == "Pause" ? items[0] : items[1];
+    const WidgetDraw& strip = items[0].source->name == "Pause" ? items[1] : items[0];
+    // Pixels per canvas unit at this size, from the button's width.
+    const float scale = (button.corners[2].x - button.corners[3].x) / 100.0f;
+    EXPECT_GT(scale, 0.0f);
+    EXPECT_NEAR(button.corners[2].x, screen.x - 10.0f * scale, 0.01f) << screen.x << "x" << screen.y;
+    EXPECT_NEAR(button.corners[2].y, 10.0f * scale, 0.01f) << "y down from the top edge";
+    EXPECT_NEAR(strip.corners[0].x, 0.0f, 0.01f);
+    EXPECT_NEAR(strip.corners[1].x, screen.x, 0.01f) << "the bar spans the whole width";
+    EXPECT_NEAR(strip.corners[0].y, screen.y, 0.01f);
+  }
+}
+
 TEST_F(WidgetDrawList, ParentsDrawBeforeChildrenAndHigherCanvasesOnTop) {
   engine::ui::Canvas& top = DoubledCanvas("Top");
   top.sortingOrder = 5;

@@ -1,4 +1,4 @@
-#include "engine/render/window/primitive_mesh.h"
+#include "engine/render/primitive_mesh.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -46,7 +46,8 @@ std::vector<MeshVertex> BoxVertices() {
 
 std::vector<MeshVertex> PlaneVertices() {
   std::vector<MeshVertex> out;
-  Quad(out, {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0});
+  // Counter-clockwise seen from above, like every other face.
+  Quad(out, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0});
   return out;
 }
 
