@@ -6,21 +6,15 @@
 #include <thread>
 
 #include "app/ads_setup.h"
+#include "app/game_setup.h"
 #include "app/autoplay.h"
 #include "app/runtime_modules.h"
 #include "engine/automation/inspector.h"
 #include "engine/automation/script_runner.h"
 #include "engine/content/content_library.h"
-#include "engine/content/registry.h"
 #include "engine/core/quit_signals.h"
 #include "engine/core/runtime.h"
-#include "engine/ui/font.h"
-#include "game/game_types.h"
 #include "game/state/save_load.h"
-
-#ifndef ARENA_VERSION
-#define ARENA_VERSION "0.0.0"
-#endif
 
 namespace app {
 
@@ -40,45 +34,11 @@ int RunHeadless(const HeadlessOptions& options) {
     }
   }
 
-  engine::Log log;
-  engine::ConsoleLogSink console;
-  log.AddSink(console);
-  std::unique_ptr<engine::FileLogSink> logFile;
-  if (!options.logFile.empty()) {
-    logFile = std::make_unique<engine::FileLogSink>(options.logFile);
-    if (!logFile->Ok()) {
-      std::fprintf(stderr, "arena: cannot write the log file %s\n", options.logFile.string().c_str());
-      return 1;
-    }
-    log.AddSink(*logFile);
-  }
-
-  engine::content::Registry registry;
-  game::RegisterGameTypes(registry);
-  game::RegisterGameRules(registry);
-  engine::content::ContentLibrary library(options.contentDir, registry);
-  std::vector<engine::content::ContentError> errors = library.LoadAll();
-  if (!errors.empty()) {
-    for (const auto& error : errors) std::fprintf(stderr, "%s\n", error.ToString().c_str());
-    std::fprintf(stderr, "arena: the game cannot start: %zu problem(s) in the content at %s\n", errors.size(),
-                 options.contentDir.string().c_str());
-    return 1;
-  }
-
-  // Text is laid out with the font the window draws with, headless or not.
-  const std::filesystem::path fontFile = options.contentDir / "fonts" / "DejaVuSans.ttf";
-  if (std::string error = engine::ui::Font::LoadDefault(fontFile); !error.empty()) {
-    std::fprintf(stderr, "arena: the game cannot start: %s\n", error.c_str());
-    return 1;
-  }
-
-  std::unique_ptr<engine::DesktopPlatform> platform;
-  try {
-    platform = std::make_unique<engine::DesktopPlatform>(options.dataDir, ARENA_VERSION, options.seed, &log);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "arena: %s\n", e.what());
-    return 1;
-  }
+  std::unique_ptr<GameSetup> game = SetUpGame({options.dataDir, options.contentDir, options.seed, options.logFile});
+  if (!game) return 1;
+  engine::Log& log = game->log;
+  engine::content::ContentLibrary& library = *game->library;
+  engine::DesktopPlatform* platform = game->platform.get();
 
   engine::FixedStepClock clock(options.frameSeconds);
   // The modules outlive the runtime: its last objects may still reach them as they go.
@@ -86,7 +46,7 @@ int RunHeadless(const HeadlessOptions& options) {
   engine::Runtime runtime({clock, *platform, log, &library});
   modules.Install(runtime);
   ads->Install(runtime);
-  engine::automation::Inspector inspector(runtime, registry, &library);
+  engine::automation::Inspector inspector(runtime, game->registry, &library);
   std::optional<engine::automation::ScriptRunner> runner;
   if (script) {
     runner.emplace(std::move(*script), runtime, modules.input, inspector, &ads->extensions);
