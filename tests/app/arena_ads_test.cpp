@@ -100,3 +100,56 @@ TEST_F(ArenaAds, BadAdCommandsAndConfigurationsAreRefusedBeforeTheGameStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every load failing with initialisation and consent failing too, or every show failing to open: a
+// level is still played to its end, and no backdrop or countdown is left up.
+class ArenaAdsUnderFaults : public ArenaAds, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ArenaAdsUnderFaults, ALevelRunCompletesAndNothingIsLeftOnScreen) {
+  std::vector<std::string> args = Config(GetParam());
+  // A stuck pause would stop game time and the waits with it: the frame limit turns that into a failure.
+  args.insert(args.end(), {"--frames", "3000"});
+  auto result = Play(R"(until-scene MainMenu
+frames 1
+click "Policy Accept Button"
+click "Play Button"
+frames 1
+click "Level 1 Button"
+until-scene Arena 5
+wait 6
+click "Mission Start Button"
+frames 90
+send "Level 1 Gate Guard West" GotDamage 100
+send "Level 1 Gate Guard East" GotDamage 100
+wait 5
+inspect GameManager GameManager
+inspect "Level Complete Screen"
+send AdsController ShowInterstitialAd_Loading_Admob
+wait 5
+inspect BlackBackgroundImage
+inspect "Loading Ad Panel"
+inspect-asset data/levels.json
+quit
+)",
+                     args);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_THAT(result.out, Not(HasSubstr("quit after 3000 frames"))) << "the script ran to its end";
+  EXPECT_EQ(Inspected(result.out, "GameManager GameManager")["levelComplete"], true);
+  EXPECT_EQ(Inspected(result.out, "Level Complete Screen Transform")["activeInHierarchy"], true);
+  EXPECT_EQ(Inspected(result.out, "BlackBackgroundImage Transform")["activeInHierarchy"], false);
+  EXPECT_EQ(Inspected(result.out, "Loading Ad Panel Transform")["activeInHierarchy"], false);
+  EXPECT_EQ(Inspected(result.out, "data/levels.json")["levels"][1]["unlock"], true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ArenaAdsUnderFaults,
+    testing::Values(R"({"initialization": {"fails": true},
+                        "consent": {"required": true, "answer": "error", "updateError": "The consent server is down."},
+                        "interstitial": {"fillRate": 0}, "rewarded": {"fillRate": 0},
+                        "rewardedInterstitial": {"fillRate": 0}, "appOpen": {"fillRate": 0}})",
+                    R"({"interstitial": {"failToOpenRate": 1}, "rewarded": {"failToOpenRate": 1},
+                        "rewardedInterstitial": {"failToOpenRate": 1}, "appOpen": {"failToOpenRate": 1}})"));
+
+}  // namespace
