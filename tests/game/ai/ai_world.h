@@ -73,7 +73,7 @@ struct AiStates {
   std::shared_ptr<State> remain = std::make_shared<State>();
 };
 
-struct EnemySpec {
+struct EnemyPlan {
   glm::vec3 position{0.0f, 0.0f, 8.0f};
   std::vector<glm::vec3> waypoints;
   float health = 50.0f;
@@ -137,7 +137,7 @@ class AiWorld {
       capsule.radius = 0.4f;
       probe = &body.AddComponent<DamageProbe>();
       player = &body;
-      for (const EnemySpec& spec : specs) enemies.push_back(&MakeEnemy(rt, scene, spec));
+      for (const EnemyPlan& plan : plans) enemies.push_back(&MakeEnemy(rt, scene, plan));
     };
     (void)runtime;
   }
@@ -163,21 +163,21 @@ class AiWorld {
   std::shared_ptr<engine::animation::AnimatorController> controller =
       std::make_shared<engine::animation::AnimatorController>();
   glm::vec3 playerStart{0.0f, 0.0f, -10.0f};
-  std::vector<EnemySpec> specs;
+  std::vector<EnemyPlan> plans;
   std::vector<StateController*> enemies;
   engine::SceneObject* player = nullptr;
   DamageProbe* probe = nullptr;
 
  private:
-  StateController& MakeEnemy(engine::Runtime& rt, engine::Scene& scene, const EnemySpec& spec) {
+  StateController& MakeEnemy(engine::Runtime& rt, engine::Scene& scene, const EnemyPlan& plan) {
     const std::string n = std::to_string(enemies.size());
     auto& group = rt.CreateObject("Group " + n, &scene);
     auto& waypoints = rt.CreateObject("Waypoints " + n, &scene);
     waypoints.SetParent(&group);
-    for (std::size_t i = 0; i < spec.waypoints.size(); ++i) {
+    for (std::size_t i = 0; i < plan.waypoints.size(); ++i) {
       auto& point = rt.CreateObject("Waypoint " + n + "." + std::to_string(i), &scene);
       point.SetParent(&waypoints);
-      point.SetPosition(spec.waypoints[i]);
+      point.SetPosition(plan.waypoints[i]);
     }
     auto& holder = rt.CreateObject("Enemies " + n, &scene);
     holder.SetParent(&group);
@@ -185,12 +185,12 @@ class AiWorld {
     enemy.tag = "Enemy";
     enemy.layer = kEnemyLayer;
     enemy.SetParent(&holder);
-    enemy.SetPosition(spec.position);
+    enemy.SetPosition(plan.position);
     auto& attackPoint = rt.CreateObject("AttackPoint " + n, &scene);
     attackPoint.SetParent(&enemy);
     attackPoint.localPosition = {0.0f, 1.0f, 1.0f};
     attackPoint.AddComponent<engine::physics::SphereCollider>().isTrigger = true;
-    attackPoint.AddComponent<HurtPlayer>().damagePerHit = spec.damagePerHit;
+    attackPoint.AddComponent<HurtPlayer>().damagePerHit = plan.damagePerHit;
     attackPoint.SetActive(false);
     auto& sounds = rt.CreateObject("Sounds " + n, &scene);
     sounds.SetParent(&enemy);
@@ -199,19 +199,19 @@ class AiWorld {
 
     enemy.AddComponent<engine::physics::CapsuleCollider>().center = {0.0f, 1.0f, 0.0f};
     auto& agent = enemy.AddComponent<engine::navigation::NavMeshAgent>();
-    agent.stoppingDistance = spec.stoppingDistance;
+    agent.stoppingDistance = plan.stoppingDistance;
     enemy.AddComponent<engine::animation::Animator>().controller = controller;
     enemy.AddComponent<HideSelf>();
     auto brain = std::make_unique<StateController>();
     brain->currentState = states.patrol;
     brain->remainState = states.remain;
-    brain->moveSpeed = spec.moveSpeed;
+    brain->moveSpeed = plan.moveSpeed;
     brain->activeAI = true;
     brain->attackPoint = &attackPoint;
-    brain->attackRate = spec.attackRate;
-    brain->lookDistance = spec.lookDistance;
-    brain->health = spec.health;
-    brain->maxReward = spec.maxReward;
+    brain->attackRate = plan.attackRate;
+    brain->lookDistance = plan.lookDistance;
+    brain->health = plan.health;
+    brain->maxReward = plan.maxReward;
     brain->deathSound = &death;
     brain->attackSound = &swing;
     auto& controllerRef = static_cast<StateController&>(enemy.AddComponent(std::move(brain)));

@@ -16,8 +16,8 @@ class EnemyCombat : public ::testing::Test {
  protected:
   void SetUp() override {
     ai.playerStart = {0, 0, -18};
-    ai.specs.push_back({.position = {-4, 0, 8}, .waypoints = {{-4, 0, 8}}, .health = 50.0f});
-    ai.specs.push_back({.position = {4, 0, 8}, .waypoints = {{4, 0, 8}}, .health = 50.0f});
+    ai.plans.push_back({.position = {-4, 0, 8}, .waypoints = {{-4, 0, 8}}, .health = 50.0f});
+    ai.plans.push_back({.position = {4, 0, 8}, .waypoints = {{4, 0, 8}}, .health = 50.0f});
     ai.Start();
     ai.Seconds(1.0f);  // the level manager has counted its enemies
     ASSERT_EQ(Manager().numberOfEnemies, 2);
@@ -151,7 +151,7 @@ TEST(EnemyReward, OneDeathInTenPaysAGemTheRestPayCoinsInRangeAndASeedRepeatsIt) 
     ai.world.platform.GetRandom().Seed(seed);
     ai.playerStart = {0, 0, -18};
     for (int i = 0; i < 200; ++i)
-      ai.specs.push_back({.position = {-15.0f + 0.15f * static_cast<float>(i), 0, 15}, .waypoints = {},
+      ai.plans.push_back({.position = {-15.0f + 0.15f * static_cast<float>(i), 0, 15}, .waypoints = {},
                           .maxReward = maxReward});
     ai.Start();
     std::vector<int> paid;

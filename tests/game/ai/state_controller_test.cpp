@@ -11,11 +11,11 @@ namespace game {
 namespace {
 
 using testing::AiWorld;
-using testing::EnemySpec;
+using testing::EnemyPlan;
 
 TEST(StateController, HelloEnemyNoticesChasesAndStrikesThePlayer) {
   AiWorld ai;
-  ai.specs.push_back({.position = {0, 0, 0}, .waypoints = {{0, 0, 4}}, .lookDistance = 6.0f});
+  ai.plans.push_back({.position = {0, 0, 0}, .waypoints = {{0, 0, 4}}, .lookDistance = 6.0f});
   ai.playerStart = {0, 0, -5};
   ai.Start();
   StateController& enemy = ai.Enemy();
@@ -31,8 +31,8 @@ TEST(StateController, HelloEnemyNoticesChasesAndStrikesThePlayer) {
 
 TEST(StateController, WaypointsAreTheChildrenOfTheGrandparentsFirstChildAndSpeedsFollowMoveSpeed) {
   AiWorld ai;
-  ai.specs.push_back({.waypoints = {{-4, 0, 8}, {4, 0, 8}, {0, 0, 12}}, .moveSpeed = 3.25f});
-  ai.specs.push_back({.waypoints = {}});
+  ai.plans.push_back({.waypoints = {{-4, 0, 8}, {4, 0, 8}, {0, 0, 12}}, .moveSpeed = 3.25f});
+  ai.plans.push_back({.waypoints = {}});
   ai.Start();
   const StateController& walker = ai.Enemy(0);
   ASSERT_EQ(walker.wayPointList.size(), 3u);
@@ -46,9 +46,9 @@ TEST(StateController, WaypointsAreTheChildrenOfTheGrandparentsFirstChildAndSpeed
 TEST(StateController, PatrolWalksTheLoopAndStandsWithoutWaypoints) {
   AiWorld ai;
   ai.playerStart = {0, 0, -18};  // far beyond the look distance
-  ai.specs.push_back({.position = {0, 0, 8}, .waypoints = {{-4, 0, 8}, {4, 0, 8}}, .moveSpeed = 3.0f});
-  ai.specs.push_back({.position = {8, 0, 8}, .waypoints = {{8, 0, 14}}});
-  ai.specs.push_back({.position = {-8, 0, 8}, .waypoints = {}});
+  ai.plans.push_back({.position = {0, 0, 8}, .waypoints = {{-4, 0, 8}, {4, 0, 8}}, .moveSpeed = 3.0f});
+  ai.plans.push_back({.position = {8, 0, 8}, .waypoints = {{8, 0, 14}}});
+  ai.plans.push_back({.position = {-8, 0, 8}, .waypoints = {}});
   ai.Start();
   std::vector<int> visited;
   for (int frame = 0; frame < 600; ++frame) {
@@ -67,7 +67,7 @@ TEST(StateController, PatrolWalksTheLoopAndStandsWithoutWaypoints) {
 TEST(StateController, StrikesEveryAttackRateInRangeAndStopsOnceThePlayerIsDying) {
   AiWorld ai;
   ai.playerStart = {0, 0, 0};
-  ai.specs.push_back({.position = {0, 0, 1.2f}, .waypoints = {{0, 0, 1.2f}}, .attackRate = 1.0f});
+  ai.plans.push_back({.position = {0, 0, 1.2f}, .waypoints = {{0, 0, 1.2f}}, .attackRate = 1.0f});
   ai.Start();
   StateController& enemy = ai.Enemy();
   ai.Frames(2);  // patrol -> chase -> attack
@@ -86,7 +86,7 @@ TEST(StateController, StrikesEveryAttackRateInRangeAndStopsOnceThePlayerIsDying)
 TEST(StateController, TurnsToIdleWhileThePlayerIsSwitchedOffAndChasesWhenItIsBack) {
   AiWorld ai;
   ai.playerStart = {0, 0, 0};
-  ai.specs.push_back({.position = {0, 0, 4}, .waypoints = {{0, 0, 4}}});
+  ai.plans.push_back({.position = {0, 0, 4}, .waypoints = {{0, 0, 4}}});
   ai.Start();
   ai.Frames(2);
   ASSERT_EQ(ai.Enemy().currentState, ai.states.chase);
@@ -101,7 +101,7 @@ TEST(StateController, TurnsToIdleWhileThePlayerIsSwitchedOffAndChasesWhenItIsBac
 TEST(StateController, SpeedFollowsTheAgentsMovementAndHoldsWhileTheBrainIsOff) {
   AiWorld ai;
   ai.playerStart = {0, 0, -18};
-  ai.specs.push_back({.position = {-6, 0, 8}, .waypoints = {{6, 0, 8}}});
+  ai.plans.push_back({.position = {-6, 0, 8}, .waypoints = {{6, 0, 8}}});
   ai.Start();
   auto& anim = *ai.Enemy().anim;
   ai.Seconds(1.0f);

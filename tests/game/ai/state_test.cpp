@@ -36,7 +36,7 @@ class CountdownAction : public MyAction {
 class StateMachine : public ::testing::Test {
  protected:
   void SetUp() override {
-    ai.specs.push_back({});
+    ai.plans.push_back({});
     ai.Start();
     enemy = &ai.Enemy();
     enemy->currentState = start;
