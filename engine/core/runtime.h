@@ -145,6 +145,8 @@ class Runtime {
   /// Starts a new move epoch: the next move of any object is told to the services again. A service
   /// calls it once it has acted on the moves it was told of.
   void NewMoveEpoch() { ++moveEpoch_; }
+  /// The current move epoch: an object whose MovedEpoch() equals it moved since the epoch began.
+  std::uint64_t MoveEpoch() const { return moveEpoch_; }
 
   /// Makes `module` (input, say) reachable by type for components through Module<T>(); not owned, and
   /// must outlive its use. Providing a type again replaces it; null removes it.

@@ -40,6 +40,8 @@ class SceneObject : public Trackable {
   /// The pose fields, SetPosition, SetRotation and SetParent call it; call it yourself only after
   /// changing a pose field through a plain reference to its value.
   void MarkMoved();
+  /// The runtime's move epoch in which this object last told the services it moved (0: never).
+  std::uint64_t MovedEpoch() const { return movedEpoch_; }
 
   // World pose, through the parents.
   glm::mat4 LocalToWorld() const;

@@ -237,6 +237,8 @@ void PhysicsWorld::Impl::SyncAll() {
   moved.clear();
   if (runtime && toldOfMoves) runtime->NewMoveEpoch();
   toldOfMoves = false;
+  movesThisEpoch = 0;
+  markByEpoch = false;
   RebalanceBroadphase();
 }
 
@@ -254,11 +256,26 @@ void PhysicsWorld::Impl::RebalanceBroadphase() {
   }
 }
 
+void PhysicsWorld::Impl::MarkMovedByEpoch() {
+  const std::uint64_t epoch = runtime->MoveEpoch();
+  for (std::uint32_t index : order) {
+    Body& body = bodies[index];
+    if (body.moved) continue;
+    for (const SceneObject* o = &body.collider->Object(); o; o = o->Parent())
+      if (o->MovedEpoch() == epoch) {
+        body.moved = true;
+        moved.push_back(index);
+        break;
+      }
+  }
+}
+
 void PhysicsWorld::Impl::SyncMoved() {
   if (!runtime) {
     SyncAll();
     return;
   }
+  if (markByEpoch) MarkMovedByEpoch();
   // Syncing only reads poses, so no move is told meanwhile and `moved` stays as it is. A body leaves
   // `moved` only here and in SyncAll, which start a new epoch if a move was told in this one: a move
   // left untold (its object already told in this epoch) is always one whose bodies are still marked.
@@ -271,6 +288,8 @@ void PhysicsWorld::Impl::SyncMoved() {
   moved.clear();
   if (toldOfMoves) runtime->NewMoveEpoch();
   toldOfMoves = false;
+  movesThisEpoch = 0;
+  markByEpoch = false;
 }
 
 void PhysicsWorld::Impl::MarkMoved(SceneObject& object) {
@@ -368,8 +387,16 @@ void PhysicsWorld::SyncOne(Collider& collider) const {
 }
 
 void PhysicsWorld::ObjectMoved(SceneObject& object) {
-  impl_->toldOfMoves = true;
-  impl_->MarkMoved(object);
+  Impl& impl = *impl_;
+  impl.toldOfMoves = true;
+  if (impl.markByEpoch) return;
+  // A few moves between two syncs (a character, a door) are cheapest followed one by one; once a good
+  // share of the world has moved (a crowd's frame), the next sync finds the moved bodies by epoch.
+  if (++impl.movesThisEpoch * 16 > impl.order.size() + 128) {
+    impl.markByEpoch = true;
+    return;
+  }
+  impl.MarkMoved(object);
 }
 
 void PhysicsWorld::GetColliders(std::vector<Collider*>& out) const {

@@ -91,6 +91,9 @@ struct PhysicsWorld::Impl {
   void RebalanceBroadphase();
   /// Puts the bodies of `object`'s colliders in this world, and of its children's, in `moved`.
   void MarkMoved(SceneObject& object);
+  /// Puts in `moved` every body whose object, or a parent of it, moved in the current epoch: cheaper
+  /// than walking each moved object's children once many objects moved (a crowd's frame).
+  void MarkMovedByEpoch();
   /// Makes the Bullet shape for `volume`; false (with the reason logged) when there is none to make.
   bool BuildShape(Body& body, const ColliderVolume& volume);
   /// Puts the Bullet object where `body.volume` is.
@@ -121,6 +124,10 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint32_t> moved;
   /// Moves were told since the world last started a move epoch.
   bool toldOfMoves = false;
+  /// Moves told in this epoch, and whether so many came that the next sync finds the moved bodies by
+  /// their objects' epochs (MarkMovedByEpoch) instead of by walking each moved object.
+  std::size_t movesThisEpoch = 0;
+  bool markByEpoch = false;
   std::uint64_t volumeReads = 0;
   std::size_t joinedSinceRebalance = 0;
   std::uint32_t nextStamp = 0;

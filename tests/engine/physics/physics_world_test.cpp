@@ -188,6 +188,36 @@ TEST_F(PhysicsWorld, QueriesReadOnlyTheCollidersThatMoved) {
   EXPECT_EQ(world.VolumeReads(), before + 2 + world.ColliderCount());
 }
 
+TEST_F(PhysicsWorld, ACrowdMovedBetweenTwoQueriesIsSeenWhole) {
+  // More movers than the world follows one by one: a crowd's frame, each an enemy with a body on a
+  // child, moved by its root; one more moved by a grandparent, and static crates that stay unread.
+  for (int i = 0; i < 40; ++i) Box("Crate " + std::to_string(i), {2.0f * static_cast<float>(i), 0.5f, -20.0f}, {1.0f, 1.0f, 1.0f});
+  std::vector<engine::SceneObject*> roots;
+  for (int i = 0; i < 300; ++i) {
+    engine::SceneObject& root = Place("Enemy " + std::to_string(i), {static_cast<float>(i), 0.0f, 0.0f});
+    Sphere("Body " + std::to_string(i), {static_cast<float>(i), 1.0f, 0.0f}, 0.3f).Object().SetParent(&root);
+    roots.push_back(&root);
+  }
+  engine::SceneObject& squad = Place("Squad", {0.0f, 0.0f, 0.0f});
+  roots[0]->SetParent(&squad);
+  Steps(1);
+  const std::uint64_t before = world.VolumeReads();
+
+  for (int i = 1; i < 300; ++i) roots[static_cast<std::size_t>(i)]->localPosition = {static_cast<float>(i), 0.0f, 10.0f};
+  squad.localPosition = {0.0f, 0.0f, -5.0f};
+  for (int i : {0, 1, 150, 299}) {
+    SCOPED_TRACE(i);
+    const float z = i == 0 ? -5.0f : 10.0f;
+    EXPECT_TRUE(world.CheckSphere({static_cast<float>(i), 1.0f, z}, 0.1f, LayerMask::Everything()));
+    EXPECT_FALSE(world.CheckSphere({static_cast<float>(i), 1.0f, 0.0f}, 0.1f, LayerMask::Everything()));
+  }
+  EXPECT_EQ(world.VolumeReads(), before + 300) << "every body once, no crate";
+  // And in the next epoch, a single move is followed again.
+  roots[7]->localPosition = {7.0f, 0.0f, 30.0f};
+  EXPECT_TRUE(world.CheckSphere({7.0f, 1.0f, 30.0f}, 0.1f, LayerMask::Everything()));
+  EXPECT_EQ(world.VolumeReads(), before + 301);
+}
+
 TEST_F(PhysicsWorld, ListsItsCollidersInTheOrderTheyJoined) {
   BoxCollider& a = Box("A", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
   BoxCollider& b = Box("B", {5.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
