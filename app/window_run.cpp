@@ -10,7 +10,7 @@
 #include "app/game_setup.h"
 #include "app/autoplay.h"
 #include "app/runtime_modules.h"
-#include "engine/automation/inspector.h"
+#include "engine/automation/game_probe.h"
 #include "engine/automation/script_recorder.h"
 #include "engine/automation/script_runner.h"
 #include "engine/content/content_library.h"
@@ -128,10 +128,10 @@ int RunWindowed(const WindowOptions& options) {
   engine::Runtime runtime({clock, *platform, log, &library});
   modules.Install(runtime);
   ads->Install(runtime);
-  engine::automation::Inspector inspector(runtime, game->registry, &library);
+  engine::automation::GameProbe probe(runtime, game->registry, &library);
   std::optional<engine::automation::ScriptRunner> runner;
   if (script) {
-    runner.emplace(std::move(*script), runtime, modules.input, inspector, &ads->extensions);
+    runner.emplace(std::move(*script), runtime, modules.input, probe, &ads->extensions);
     runner->SetFrameTimeHandler([&pinnedSeconds](double seconds) { pinnedSeconds = seconds; });
   }
   std::optional<engine::automation::ScriptRecorder> recorder;

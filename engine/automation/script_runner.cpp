@@ -32,9 +32,9 @@ MessageArg ToMessageArg(const nlohmann::json& value, Runtime& runtime) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(Script script, Runtime& runtime, input::Input& input, const Inspector& inspector,
+ScriptRunner::ScriptRunner(Script script, Runtime& runtime, input::Input& input, const GameProbe& probe,
                            const ScriptExtensions* extensions)
-    : script_(std::move(script)), runtime_(runtime), input_(input), inspector_(inspector), extensions_(extensions) {}
+    : script_(std::move(script)), runtime_(runtime), input_(input), probe_(probe), extensions_(extensions) {}
 
 void ScriptRunner::Info(const std::string& line) const { runtime_.GetLog().Info(line); }
 
@@ -110,7 +110,7 @@ void ScriptRunner::Execute(const Command& command) {
       break;
     case CommandKind::Click: {
       const std::string& name = command.words[0];
-      SceneObject* object = inspector_.FindObject(name);
+      SceneObject* object = probe_.FindObject(name);
       const std::string why = object ? ClickObject(*object) : "no object with this name";
       if (!why.empty()) Info(fmt::format("[script] click {}: {}", name, why));
       break;
@@ -138,19 +138,19 @@ void ScriptRunner::Execute(const Command& command) {
       state_ = ScriptState::Finished;
       break;
     case CommandKind::Inspect: {
-      SceneObject* object = inspector_.FindObject(command.words[0]);
+      SceneObject* object = probe_.FindObject(command.words[0]);
       if (!object) {
         Error(command, fmt::format("inspect {}: no object with this name", command.words[0]));
         break;
       }
       const std::string type = command.words.size() > 1 ? command.words[1] : std::string();
-      auto lines = inspector_.InspectLines(*object, type);
+      auto lines = probe_.ObjectLines(*object, type);
       if (lines.empty()) Error(command, fmt::format("inspect {}: it has no {} component", command.words[0], type));
       for (const std::string& line : lines) Info(line);
       break;
     }
     case CommandKind::InspectAsset: {
-      nlohmann::json asset = inspector_.Asset(command.words[0]);
+      nlohmann::json asset = probe_.Asset(command.words[0]);
       if (asset.is_null()) {
         Error(command, fmt::format("inspect-asset {}: no data asset with this path", command.words[0]));
       } else {
@@ -159,10 +159,10 @@ void ScriptRunner::Execute(const Command& command) {
       break;
     }
     case CommandKind::List:
-      for (const std::string& line : inspector_.ListLines(command.words.empty() ? "" : command.words[0])) Info(line);
+      for (const std::string& line : probe_.ListLines(command.words.empty() ? "" : command.words[0])) Info(line);
       break;
     case CommandKind::Send: {
-      SceneObject* object = inspector_.FindObject(command.words[0]);
+      SceneObject* object = probe_.FindObject(command.words[0]);
       if (!object) {
         Error(command, fmt::format("send {}: no object with this name", command.words[0]));
         break;
@@ -171,9 +171,9 @@ void ScriptRunner::Execute(const Command& command) {
       break;
     }
     case CommandKind::Set: {
-      SceneObject* object = inspector_.FindObject(command.words[0]);
+      SceneObject* object = probe_.FindObject(command.words[0]);
       const std::string error =
-          object ? inspector_.SetField(*object, command.words[1], command.words[2], command.json) : "no object with this name";
+          object ? probe_.SetField(*object, command.words[1], command.words[2], command.json) : "no object with this name";
       if (!error.empty())
         Error(command, fmt::format("set {} {} {}: {}", command.words[0], command.words[1], command.words[2], error));
       break;

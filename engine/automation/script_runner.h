@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "engine/automation/inspector.h"
+#include "engine/automation/game_probe.h"
 #include "engine/automation/script.h"
 
 namespace engine {
@@ -32,9 +32,9 @@ enum class ScriptState {
 
 class ScriptRunner {
  public:
-  /// `runtime`, `input`, `inspector` and `extensions` (the commands the script was parsed with, when
+  /// `runtime`, `input`, `probe` and `extensions` (the commands the script was parsed with, when
   /// any) must outlive the runner.
-  ScriptRunner(Script script, Runtime& runtime, input::Input& input, const Inspector& inspector,
+  ScriptRunner(Script script, Runtime& runtime, input::Input& input, const GameProbe& probe,
                const ScriptExtensions* extensions = nullptr);
 
   ScriptState BeforeFrame();
@@ -71,7 +71,7 @@ class ScriptRunner {
   Script script_;
   Runtime& runtime_;
   input::Input& input_;
-  const Inspector& inspector_;
+  const GameProbe& probe_;
   const ScriptExtensions* extensions_;
   std::size_t next_ = 0;
   std::optional<Waiting> waiting_;

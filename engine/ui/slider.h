@@ -1,6 +1,6 @@
 #pragma once
 // Slider: a value within [minValue, maxValue], drawn as a bar filled to that value. The fields are
-// public for content and the inspector; code sets them through SetValue / SetMinValue / SetMaxValue,
+// public for content and the game probe; code sets them through SetValue / SetMinValue / SetMaxValue,
 // which keep the value in range, and reads Value(), which is in range whatever was written.
 
 #include "engine/core/component.h"

@@ -13,7 +13,7 @@
 namespace engine::ui {
 namespace {
 
-// What the inspector shows beside a widget's authored fields: what a player would see now.
+// What the game probe shows beside a widget's authored fields: what a player would see now.
 nlohmann::json Shown(const Component& c) { return c.Attached() && c.IsActiveAndEnabled(); }
 
 using engine::content::WriteFloat;

@@ -138,7 +138,7 @@ TEST_F(AnimationTypes, HelloAnAuthoredAttackCallsItsEventsInOrder) {
   EXPECT_TRUE(animator->IsInState("Idle"));
   EXPECT_EQ(capture.CountLevel(engine::LogLevel::Error), 0);
 
-  // The inspector's view of it.
+  // The game probe's view of it.
   const engine::content::ComponentType* type = registry.FindComponent("Animator");
   ASSERT_TRUE(type && type->liveState);
   nlohmann::json live;

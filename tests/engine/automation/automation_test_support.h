@@ -1,6 +1,6 @@
 #pragma once
 // A small world for the automation tests: a registry with one probe component, scenes built in code,
-// a runtime on a fixed 1/60 s clock with input, and an inspector.
+// a runtime on a fixed 1/60 s clock with input, and an probe.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/automation/inspector.h"
+#include "engine/automation/game_probe.h"
 #include "engine/content/registry.h"
 #include "engine/core/action_list.h"
 #include "engine/core/clock.h"
@@ -83,7 +83,7 @@ struct World {
   engine::Log log;
   engine::input::Input input;  // outlives the runtime, whose last objects may still reach it
   engine::Runtime runtime{{clock, platform, log, &scenes}};
-  engine::automation::Inspector inspector{runtime, registry, nullptr};
+  engine::automation::GameProbe probe{runtime, registry, nullptr};
 };
 
 }  // namespace automation_test

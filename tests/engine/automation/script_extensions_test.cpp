@@ -64,7 +64,7 @@ TEST_F(Extensions, RunsInScriptOrderAtFrameBoundariesAndReportsFailuresOnTheirLi
   auto script = ParseScript("bell ring\nframes 2\nbell jam\nbell ring\n", "s.txt", error, &extensions);
   ASSERT_TRUE(script) << error;
   ASSERT_TRUE(world.runtime.Boot());
-  engine::automation::ScriptRunner runner(std::move(*script), world.runtime, world.input, world.inspector, &extensions);
+  engine::automation::ScriptRunner runner(std::move(*script), world.runtime, world.input, world.probe, &extensions);
   while (runner.BeforeFrame() == ScriptState::Running) world.runtime.Step();
   EXPECT_EQ(runner.State(), ScriptState::Finished) << "a failing command does not fail the run";
   EXPECT_EQ(rung, (std::vector<std::int64_t>{0, 2, 2}));

@@ -52,7 +52,7 @@ class ScriptRunner : public testing::Test {
     auto script = engine::automation::ParseScript(text, "test.txt", error);
     EXPECT_TRUE(script) << error;
     EXPECT_TRUE(world.runtime.Boot());
-    engine::automation::ScriptRunner runner(std::move(*script), world.runtime, world.input, world.inspector);
+    engine::automation::ScriptRunner runner(std::move(*script), world.runtime, world.input, world.probe);
     int frames = 0;
     while (runner.BeforeFrame() == ScriptState::Running && frames < 100000) {
       world.runtime.Step();
@@ -61,7 +61,7 @@ class ScriptRunner : public testing::Test {
     return {runner.State(), frames};
   }
 
-  Gauge& Dial() { return *world.inspector.FindObject("Dial")->GetComponent<Gauge>(); }
+  Gauge& Dial() { return *world.probe.FindObject("Dial")->GetComponent<Gauge>(); }
 
   World world;
 };
@@ -131,7 +131,7 @@ TEST_F(ScriptRunner, UntilSceneEndsOnTheFrameTheSceneIsActive) {
   std::string error;
   auto script = engine::automation::ParseScript("until-scene Level\nquit\nframes 50\n", "t", error);
   ASSERT_TRUE(world.runtime.Boot());
-  engine::automation::ScriptRunner runner(std::move(*script), world.runtime, world.input, world.inspector);
+  engine::automation::ScriptRunner runner(std::move(*script), world.runtime, world.input, world.probe);
   int frames = 0;
   while (runner.BeforeFrame() == ScriptState::Running) {
     if (frames == 3) world.runtime.LoadScene("Level");

@@ -79,7 +79,7 @@ TEST_F(ContentLayers, ObjectsAndMasksNameLayersByNameOrNumber) {
   EXPECT_EQ(probe->hits, LayerMask::Of(5) | LayerMask::Of(7) | LayerMask::Of(31));
   EXPECT_EQ(probe->misses, LayerMask::Nothing());
 
-  // The inspector writes a mask as its layer numbers, which read back as the same mask.
+  // The game probe writes a mask as its layer numbers, which read back as the same mask.
   const nlohmann::json written = engine::content::FieldWriterCodec<LayerMask>::Write(probe->hits, registry);
   EXPECT_EQ(written, nlohmann::json::parse("[5, 7, 31]"));
 }

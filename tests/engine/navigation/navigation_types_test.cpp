@@ -1,5 +1,5 @@
 // The navigation types as content authors them: a level with a floor, a wall, a surface and an enemy's
-// agent, read, built, baked and walked; the agent's live state as the inspector shows it.
+// agent, read, built, baked and walked; the agent's live state as the game probe shows it.
 
 #include "engine/navigation/navigation_types.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/automation/inspector.h"
+#include "engine/automation/game_probe.h"
 #include "engine/automation/script.h"
 #include "engine/automation/script_recorder.h"
 #include "engine/automation/script_runner.h"
@@ -136,8 +136,8 @@ TEST(SessionReplay, ARecordedSessionReplaysToTheSameEndState) {
   ASSERT_TRUE(script) << error << "\n" << text;
   Session replay;
   engine::content::Registry registry;
-  engine::automation::Inspector inspector(replay.runtime, registry, nullptr);
-  engine::automation::ScriptRunner runner(std::move(*script), replay.runtime, replay.input, inspector);
+  engine::automation::GameProbe probe(replay.runtime, registry, nullptr);
+  engine::automation::ScriptRunner runner(std::move(*script), replay.runtime, replay.input, probe);
   runner.SetFrameTimeHandler([&](double seconds) { replay.clock.SetStep(seconds); });
   while (runner.BeforeFrame() == engine::automation::ScriptState::Running) replay.runtime.Step();
   EXPECT_EQ(runner.State(), engine::automation::ScriptState::Finished);

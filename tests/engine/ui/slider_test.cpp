@@ -58,7 +58,7 @@ TEST_F(SliderValue, MovingABoundPullsTheValueIn) {
 
 TEST_F(SliderValue, ValueReadsInRangeWhateverTheFieldHolds) {
   Slider& slider = MakeSlider(0, 10, true);
-  slider.value = 12.7f;  // as content or the inspector may write it
+  slider.value = 12.7f;  // as content or the game probe may write it
   EXPECT_FLOAT_EQ(slider.Value(), 10);
   slider.value = 3.6f;
   EXPECT_FLOAT_EQ(slider.Value(), 4);

@@ -1,4 +1,4 @@
-// The inspector: reflected fields and poses as JSON, and fields set by name as content would set them.
+// The game probe: reflected fields and poses as JSON, and fields set by name as content would set them.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,9 +16,9 @@ using automation_test::World;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-class Inspector : public testing::Test {
+class GameProbe : public testing::Test {
  protected:
-  Inspector() {
+  GameProbe() {
     world.scenes.Add("Main", [](engine::Runtime& runtime, engine::Scene& scene) {
       auto& built = runtime.CreateObject("Dial", &scene);
       built.localPosition = {1.0f, 2.0f, 3.0f};
@@ -35,7 +35,7 @@ class Inspector : public testing::Test {
     });
     EXPECT_TRUE(world.runtime.Boot());
     world.runtime.Step();
-    dial = world.inspector.FindObject("Dial");
+    dial = world.probe.FindObject("Dial");
     gauge = dial->GetComponent<Gauge>();
   }
 
@@ -44,8 +44,8 @@ class Inspector : public testing::Test {
   Gauge* gauge = nullptr;
 };
 
-TEST_F(Inspector, HelloFieldsAndPoseReadAsJson) {
-  auto lines = world.inspector.InspectLines(*dial);
+TEST_F(GameProbe, HelloFieldsAndPoseReadAsJson) {
+  auto lines = world.probe.ObjectLines(*dial);
   ASSERT_EQ(lines.size(), 2u);
   auto transform = nlohmann::json::parse(lines[0].substr(std::string("[inspect] Dial Transform ").size()));
   EXPECT_EQ(transform["position"], nlohmann::json({1.0, 2.0, 3.0}));
@@ -66,34 +66,34 @@ TEST_F(Inspector, HelloFieldsAndPoseReadAsJson) {
   EXPECT_EQ(fields["enabled"], true);
 }
 
-TEST_F(Inspector, WidgetsShowWhatAPlayerSeesNow) {
+TEST_F(GameProbe, WidgetsShowWhatAPlayerSeesNow) {
   auto& bar = world.runtime.CreateObject("Bar");
   auto& slider = bar.AddComponent<engine::ui::Slider>();
   slider.maxValue = 100.0f;
   slider.value = 250.0f;  // written past the range: drawn full
-  auto& button = world.inspector.FindObject("Spare")->AddComponent<engine::ui::Button>();
+  auto& button = world.probe.FindObject("Spare")->AddComponent<engine::ui::Button>();
   (void)button;
-  auto sliderFields = world.inspector.Fields(slider);
+  auto sliderFields = world.probe.Fields(slider);
   EXPECT_EQ(sliderFields["value"], 100.0);
   EXPECT_EQ(sliderFields["shown"], true);
-  auto buttonLines = world.inspector.InspectLines(*world.inspector.FindObject("Spare"), "Button");
+  auto buttonLines = world.probe.ObjectLines(*world.probe.FindObject("Spare"), "Button");
   ASSERT_EQ(buttonLines.size(), 1u);
   EXPECT_THAT(buttonLines[0], HasSubstr("\"shown\":false"));
   EXPECT_THAT(buttonLines[0], HasSubstr("\"clickable\":false"));
 }
 
-TEST_F(Inspector, FindPrefersActiveObjectsAndStillFindsHiddenOnes) {
-  EXPECT_EQ(world.inspector.FindObject("Spare")->name, "Spare");
-  EXPECT_EQ(world.inspector.FindObject("Nobody"), nullptr);
-  EXPECT_THAT(world.inspector.ListLines(), ElementsAre("[list] Dial Gauge"));
-  EXPECT_THAT(world.inspector.ListLines("Nope"), testing::IsEmpty());
+TEST_F(GameProbe, FindPrefersActiveObjectsAndStillFindsHiddenOnes) {
+  EXPECT_EQ(world.probe.FindObject("Spare")->name, "Spare");
+  EXPECT_EQ(world.probe.FindObject("Nobody"), nullptr);
+  EXPECT_THAT(world.probe.ListLines(), ElementsAre("[list] Dial Gauge"));
+  EXPECT_THAT(world.probe.ListLines("Nope"), testing::IsEmpty());
 }
 
-TEST_F(Inspector, SetAppliesAValueAsContentWould) {
-  EXPECT_EQ(world.inspector.SetField(*dial, "Gauge", "count", 1000), "");
-  EXPECT_EQ(world.inspector.SetField(*dial, "Gauge", "mode", "Idle"), "");
-  EXPECT_EQ(world.inspector.SetField(*dial, "Gauge", "target", "#Dial"), "");
-  EXPECT_EQ(world.inspector.SetField(*dial, "Gauge", "entries", nlohmann::json::parse(R"([{"score": 9}])")), "");
+TEST_F(GameProbe, SetAppliesAValueAsContentWould) {
+  EXPECT_EQ(world.probe.SetField(*dial, "Gauge", "count", 1000), "");
+  EXPECT_EQ(world.probe.SetField(*dial, "Gauge", "mode", "Idle"), "");
+  EXPECT_EQ(world.probe.SetField(*dial, "Gauge", "target", "#Dial"), "");
+  EXPECT_EQ(world.probe.SetField(*dial, "Gauge", "entries", nlohmann::json::parse(R"([{"score": 9}])")), "");
   EXPECT_EQ(gauge->count, 1000);
   EXPECT_EQ(gauge->mode, automation_test::GaugeMode::Idle);
   EXPECT_EQ(gauge->target.Get(), dial);
@@ -101,7 +101,7 @@ TEST_F(Inspector, SetAppliesAValueAsContentWould) {
   EXPECT_EQ(gauge->entries[0].score, 9);
 }
 
-TEST_F(Inspector, ABadSetSaysWhyAndChangesNothing) {
+TEST_F(GameProbe, ABadSetSaysWhyAndChangesNothing) {
   gauge->count = 5;
   struct Case {
     std::string type, field;
@@ -118,11 +118,11 @@ TEST_F(Inspector, ABadSetSaysWhyAndChangesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field + " = " + c.value.dump());
-    EXPECT_THAT(world.inspector.SetField(*dial, c.type, c.field, c.value), HasSubstr(c.message));
+    EXPECT_THAT(world.probe.SetField(*dial, c.type, c.field, c.value), HasSubstr(c.message));
   }
   EXPECT_EQ(gauge->count, 5);
   EXPECT_EQ(gauge->mode, automation_test::GaugeMode::Busy);
-  EXPECT_EQ(gauge->target.Get(), world.inspector.FindObject("Spare"));
+  EXPECT_EQ(gauge->target.Get(), world.probe.FindObject("Spare"));
   ASSERT_EQ(gauge->entries.size(), 1u);
   EXPECT_EQ(gauge->entries[0].label, "first");
 }

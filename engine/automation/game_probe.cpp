@@ -1,4 +1,4 @@
-#include "engine/automation/inspector.h"
+#include "engine/automation/game_probe.h"
 
 #include <fmt/format.h>
 #include <typeindex>
@@ -28,10 +28,10 @@ void ForEachObject(const Runtime& runtime, Fn&& fn) {
 
 }  // namespace
 
-Inspector::Inspector(Runtime& runtime, const content::Registry& registry, const content::ContentLibrary* library)
+GameProbe::GameProbe(Runtime& runtime, const content::Registry& registry, const content::ContentLibrary* library)
     : runtime_(runtime), registry_(registry), library_(library) {}
 
-SceneObject* Inspector::FindObject(std::string_view name) const {
+SceneObject* GameProbe::FindObject(std::string_view name) const {
   SceneObject* inactive = nullptr;
   SceneObject* found = nullptr;
   ForEachObject(runtime_, [&](SceneObject& object) {
@@ -45,13 +45,13 @@ SceneObject* Inspector::FindObject(std::string_view name) const {
   return found ? found : inactive;
 }
 
-std::string Inspector::TypeNameOf(const Component& component) const {
+std::string GameProbe::TypeNameOf(const Component& component) const {
   if (const content::ComponentType* type = registry_.FindComponent(std::type_index(typeid(component))))
     return type->name;
   return TypeName(component);
 }
 
-nlohmann::json Inspector::Transform(const SceneObject& object) const {
+nlohmann::json GameProbe::Transform(const SceneObject& object) const {
   const glm::vec3 scale = object.localScale;
   return {{"position", Vec3(object.Position())},
           {"rotation", Vec3(math::EulerDegrees(object.Rotation()))},
@@ -62,7 +62,7 @@ nlohmann::json Inspector::Transform(const SceneObject& object) const {
           {"layer", object.layer}};
 }
 
-nlohmann::json Inspector::Fields(const Component& component) const {
+nlohmann::json GameProbe::Fields(const Component& component) const {
   nlohmann::json out = nlohmann::json::object();
   out["enabled"] = component.Enabled();
   const content::ComponentType* type = registry_.FindComponent(std::type_index(typeid(component)));
@@ -75,7 +75,7 @@ nlohmann::json Inspector::Fields(const Component& component) const {
   return out;
 }
 
-std::vector<std::string> Inspector::InspectLines(const SceneObject& object, std::string_view type) const {
+std::vector<std::string> GameProbe::ObjectLines(const SceneObject& object, std::string_view type) const {
   std::vector<std::string> lines;
   if (type.empty()) lines.push_back(fmt::format("[inspect] {} Transform {}", object.name, Transform(object).dump()));
   for (const auto& component : object.Components()) {
@@ -86,7 +86,7 @@ std::vector<std::string> Inspector::InspectLines(const SceneObject& object, std:
   return lines;
 }
 
-nlohmann::json Inspector::Asset(std::string_view path) const {
+nlohmann::json GameProbe::Asset(std::string_view path) const {
   if (!library_) return nullptr;
   std::shared_ptr<content::Asset> asset = library_->FindAsset(path);
   if (!asset) return nullptr;
@@ -99,7 +99,7 @@ nlohmann::json Inspector::Asset(std::string_view path) const {
   return out;
 }
 
-std::vector<std::string> Inspector::ListLines(std::string_view type) const {
+std::vector<std::string> GameProbe::ListLines(std::string_view type) const {
   std::vector<std::string> lines;
   ForEachObject(runtime_, [&](SceneObject& object) {
     if (!object.ActiveInHierarchy()) return;
@@ -115,7 +115,7 @@ std::vector<std::string> Inspector::ListLines(std::string_view type) const {
   return lines;
 }
 
-std::string Inspector::SetField(SceneObject& object, std::string_view type, std::string_view field,
+std::string GameProbe::SetField(SceneObject& object, std::string_view type, std::string_view field,
                                 const nlohmann::json& value) const {
   const content::ComponentType* componentType = registry_.FindComponent(type);
   if (!componentType) return fmt::format("no component type '{}'", type);

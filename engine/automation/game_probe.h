@@ -1,5 +1,5 @@
 #pragma once
-// Inspector: reads the live game as JSON lines and sets reflected fields by name, for the script runner,
+// GameProbe: reads the live game as JSON lines and sets reflected fields by name, for the script runner,
 // tests and QA. Game-agnostic: it sees only scene objects, components and the content registry.
 
 #include <nlohmann/json.hpp>
@@ -20,10 +20,10 @@ class Registry;
 
 namespace engine::automation {
 
-class Inspector {
+class GameProbe {
  public:
   /// `library` may be null: then no data asset or prefab can be named.
-  Inspector(Runtime& runtime, const content::Registry& registry, const content::ContentLibrary* library);
+  GameProbe(Runtime& runtime, const content::Registry& registry, const content::ContentLibrary* library);
 
   /// The first object named `name`, searching the loaded scene then the persistent one: an active one
   /// if there is any, else an inactive one; null when there is none.
@@ -36,7 +36,7 @@ class Inspector {
   nlohmann::json Fields(const Component& component) const;
   /// "[inspect] NAME Transform {...}" (unless `type` is given) and one "[inspect] NAME TYPE {...}" per
   /// component (only those of `type` when given).
-  std::vector<std::string> InspectLines(const SceneObject& object, std::string_view type = {}) const;
+  std::vector<std::string> ObjectLines(const SceneObject& object, std::string_view type = {}) const;
   /// The data asset's current values, or null when `path` names no loaded asset.
   nlohmann::json Asset(std::string_view path) const;
   /// One "[list] NAME TYPE1 TYPE2 ..." per active object of the loaded and persistent scenes (only
