@@ -29,9 +29,7 @@
 #include "engine/core/platform.h"
 #include "engine/core/runtime.h"
 #include "engine/navigation/crowd_config.h"
-#include "engine/navigation/nav_geometry.h"
 #include "engine/navigation/nav_mesh_agent.h"
-#include "engine/navigation/nav_mesh_bake.h"
 #include "engine/navigation/navigation_world.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_world.h"
@@ -41,6 +39,7 @@
 #include "game/game_types.h"
 #include "game/services/firebase_object.h"
 #include "game/state/game_manager.h"
+#include "pillar_field.h"
 // Counts every allocation of the program; the counter is read around the timed loop only.
 #include "tests/support/allocation_counter.h"
 
@@ -57,15 +56,7 @@ constexpr int kWarmUpFrames = 300;
 /// start point for every enemy near its route's centre, all from a fixed sequence.
 struct Level {
   Level() {
-    engine::navigation::NavGeometry geometry;
-    engine::navigation::AppendBoxTriangles(glm::mat4(1.0f), {0.0f, -0.5f, 0.0f}, {80.0f, 1.0f, 80.0f},
-                                           geometry.walkable);
-    for (float x = -35.0f; x <= 35.0f; x += 10.0f)
-      for (float z = -35.0f; z <= 35.0f; z += 10.0f)
-        engine::navigation::AppendBoxTriangles(glm::mat4(1.0f), {x, 1.0f, z}, {1.5f, 2.0f, 1.5f}, geometry.obstacles);
-    auto baked = engine::navigation::BakeNavMesh(geometry, engine::navigation::NavMeshSettings{});
-    if (!baked.mesh) throw std::runtime_error(baked.error);
-    mesh = baked.mesh;
+    mesh = bench::BakePillarField();
     std::uint32_t seed = 4242;
     auto next = [&seed](float span) {
       seed = seed * 1664525u + 1013904223u;

@@ -24,10 +24,9 @@
 #include "engine/core/runtime.h"
 #include "engine/core/type_table.h"
 #include "engine/navigation/crowd_config.h"
-#include "engine/navigation/nav_geometry.h"
 #include "engine/navigation/nav_mesh_agent.h"
-#include "engine/navigation/nav_mesh_bake.h"
 #include "engine/navigation/navigation_world.h"
+#include "pillar_field.h"
 // Counts every allocation of the program; the counter is read around the timed loop only.
 #include "tests/support/allocation_counter.h"
 
@@ -45,15 +44,7 @@ constexpr int kWarmUpFrames = 300;
 /// A level 80 m across: a floor with a grid of pillars to walk around.
 struct Level {
   Level() {
-    engine::navigation::NavGeometry geometry;
-    engine::navigation::AppendBoxTriangles(glm::mat4(1.0f), {0.0f, -0.5f, 0.0f}, {80.0f, 1.0f, 80.0f},
-                                           geometry.walkable);
-    for (float x = -35.0f; x <= 35.0f; x += 10.0f)
-      for (float z = -35.0f; z <= 35.0f; z += 10.0f)
-        engine::navigation::AppendBoxTriangles(glm::mat4(1.0f), {x, 1.0f, z}, {1.5f, 2.0f, 1.5f}, geometry.obstacles);
-    auto baked = engine::navigation::BakeNavMesh(geometry, engine::navigation::NavMeshSettings{});
-    if (!baked.mesh) throw std::runtime_error(baked.error);
-    mesh = baked.mesh;
+    mesh = bench::BakePillarField();
     // Start points and waypoints from a fixed sequence, so both sides walk the same patrols.
     std::uint32_t seed = 12345;
     auto next = [&seed] {
