@@ -66,32 +66,6 @@ bool IsChildPath(std::string_view path) {
   }
 }
 
-const char* TypeName(AnimatorParameterType type) {
-  switch (type) {
-    case AnimatorParameterType::Float:
-      return "Float";
-    case AnimatorParameterType::Bool:
-      return "Bool";
-    case AnimatorParameterType::Trigger:
-      return "Trigger";
-  }
-  return "?";
-}
-
-bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
-  switch (mode) {
-    case AnimatorConditionMode::Greater:
-    case AnimatorConditionMode::Less:
-      return type == AnimatorParameterType::Float;
-    case AnimatorConditionMode::True:
-    case AnimatorConditionMode::False:
-      return type == AnimatorParameterType::Bool;
-    case AnimatorConditionMode::Set:
-      return type == AnimatorParameterType::Trigger;
-  }
-  return false;
-}
-
 const char* ModesFor(AnimatorParameterType type) {
   switch (type) {
     case AnimatorParameterType::Float:
@@ -118,9 +92,9 @@ void CheckConditions(const AnimatorController& controller, const AnimatorTransit
       continue;
     }
     const AnimatorParameterType type = controller.parameters[static_cast<std::size_t>(parameter)].type;
-    if (!ModeFits(condition.mode, type)) {
+    if (!ConditionFits(condition.mode, type)) {
       auto atMode = context.At("mode");
-      Report(context, fmt::format("the {} parameter '{}' is tested with {}", TypeName(type), condition.parameter,
+      Report(context, fmt::format("the {} parameter '{}' is tested with {}", ParameterTypeName(type), condition.parameter,
                                   ModesFor(type)));
     }
   }

@@ -15,32 +15,6 @@
 namespace engine::animation {
 namespace {
 
-const char* TypeName(AnimatorParameterType type) {
-  switch (type) {
-    case AnimatorParameterType::Float:
-      return "Float";
-    case AnimatorParameterType::Bool:
-      return "Bool";
-    case AnimatorParameterType::Trigger:
-      return "Trigger";
-  }
-  return "?";
-}
-
-bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
-  switch (mode) {
-    case AnimatorConditionMode::Greater:
-    case AnimatorConditionMode::Less:
-      return type == AnimatorParameterType::Float;
-    case AnimatorConditionMode::True:
-    case AnimatorConditionMode::False:
-      return type == AnimatorParameterType::Bool;
-    case AnimatorConditionMode::Set:
-      return type == AnimatorParameterType::Trigger;
-  }
-  return false;
-}
-
 /// The object `path` ("Body/Arm") names below `root`, or null.
 SceneObject* FindPath(SceneObject& root, std::string_view path) {
   if (path.empty()) return nullptr;
@@ -147,9 +121,9 @@ void Animator::BindTransitions() {
         const int parameter = c.FindParameter(condition.parameter);
         if (parameter < 0) {
           problem = fmt::format("no parameter '{}'", condition.parameter);
-        } else if (!ModeFits(condition.mode, c.parameters[static_cast<std::size_t>(parameter)].type)) {
+        } else if (!ConditionFits(condition.mode, c.parameters[static_cast<std::size_t>(parameter)].type)) {
           problem = fmt::format("a condition that does not fit the {} parameter '{}'",
-                                TypeName(c.parameters[static_cast<std::size_t>(parameter)].type), condition.parameter);
+                                ParameterTypeName(c.parameters[static_cast<std::size_t>(parameter)].type), condition.parameter);
         } else {
           conditions_.push_back({parameter, condition.mode, condition.threshold});
         }
@@ -185,8 +159,8 @@ int Animator::Resolve(std::string_view name, AnimatorParameterType type) const {
     GetLog().Warning(fmt::format("Animator on '{}': {} has no parameter '{}'", Object().name, controller->path, name));
   } else {
     GetLog().Warning(fmt::format("Animator on '{}': the parameter '{}' is a {}, not a {}", Object().name, name,
-                                 TypeName(controller->parameters[static_cast<std::size_t>(index)].type),
-                                 TypeName(type)));
+                                 ParameterTypeName(controller->parameters[static_cast<std::size_t>(index)].type),
+                                 ParameterTypeName(type)));
   }
   return -1;
 }

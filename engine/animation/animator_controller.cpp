@@ -2,6 +2,32 @@
 
 namespace engine::animation {
 
+const char* ParameterTypeName(AnimatorParameterType type) {
+  switch (type) {
+    case AnimatorParameterType::Float:
+      return "Float";
+    case AnimatorParameterType::Bool:
+      return "Bool";
+    case AnimatorParameterType::Trigger:
+      return "Trigger";
+  }
+  return "?";
+}
+
+bool ConditionFits(AnimatorConditionMode mode, AnimatorParameterType type) {
+  switch (mode) {
+    case AnimatorConditionMode::Greater:
+    case AnimatorConditionMode::Less:
+      return type == AnimatorParameterType::Float;
+    case AnimatorConditionMode::True:
+    case AnimatorConditionMode::False:
+      return type == AnimatorParameterType::Bool;
+    case AnimatorConditionMode::Set:
+      return type == AnimatorParameterType::Trigger;
+  }
+  return false;
+}
+
 int AnimatorController::FindParameter(std::string_view name) const {
   for (std::size_t i = 0; i < parameters.size(); ++i)
     if (parameters[i].name == name) return static_cast<int>(i);

@@ -15,6 +15,9 @@ namespace engine::animation {
 
 enum class AnimatorParameterType { Float, Bool, Trigger };
 
+/// "Float", "Bool" or "Trigger", as content names the type.
+const char* ParameterTypeName(AnimatorParameterType type);
+
 /// A value the game sets and transitions test. A trigger is a flag that stays set until a transition
 /// that tests it is taken (or it is reset).
 struct AnimatorParameter {
@@ -36,6 +39,9 @@ struct AnimatorState {
 /// Greater and Less test a Float parameter against `threshold` (strictly); True and False test a
 /// Bool parameter; Set tests a trigger (and consumes it when the transition is taken).
 enum class AnimatorConditionMode { Greater, Less, True, False, Set };
+
+/// Whether a condition of `mode` can test a parameter of `type`.
+bool ConditionFits(AnimatorConditionMode mode, AnimatorParameterType type);
 
 struct AnimatorCondition {
   std::string parameter;
