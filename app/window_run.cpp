@@ -8,11 +8,10 @@
 #include "app/ads_overlay.h"
 #include "app/ads_setup.h"
 #include "app/game_setup.h"
-#include "app/autoplay.h"
+#include "app/run_drivers.h"
 #include "app/runtime_modules.h"
 #include "engine/automation/game_probe.h"
 #include "engine/automation/script_recorder.h"
-#include "engine/automation/script_runner.h"
 #include "engine/content/content_library.h"
 #include "engine/core/quit_signals.h"
 #include "engine/core/runtime.h"
@@ -61,14 +60,7 @@ int RunWindowed(const WindowOptions& options) {
   std::unique_ptr<AdsSetup> ads = SetUpAds(options.adsConfig, options.adsDebug);
   if (!ads) return 1;
   std::optional<engine::automation::Script> script;
-  if (!options.script.empty()) {
-    std::string error;
-    script = engine::automation::LoadScript(options.script, error, &ads->extensions);
-    if (!script) {
-      std::fprintf(stderr, "arena: %s\n", error.c_str());
-      return kUsageError;
-    }
-  }
+  if (!LoadRunScript(options.script, ads->extensions, script)) return kUsageError;
   // Files the run will write are checked now, before the game starts, not found unwritable at the end.
   for (const std::filesystem::path& file : {options.screenshot, options.record}) {
     if (file.empty()) continue;
@@ -129,19 +121,13 @@ int RunWindowed(const WindowOptions& options) {
   modules.Install(runtime);
   ads->Install(runtime);
   engine::automation::GameProbe probe(runtime, game->registry, &library);
-  std::optional<engine::automation::ScriptRunner> runner;
-  if (script) {
-    runner.emplace(std::move(*script), runtime, modules.input, probe, &ads->extensions);
-    runner->SetFrameTimeHandler([&pinnedSeconds](double seconds) { pinnedSeconds = seconds; });
-  }
+  RunDrivers drivers(std::move(script), runtime, modules.input, probe, &ads->extensions, options.autoplay,
+                     options.autoplayLevels);
+  if (drivers.Runner()) drivers.Runner()->SetFrameTimeHandler([&pinnedSeconds](double seconds) { pinnedSeconds = seconds; });
   std::optional<engine::automation::ScriptRecorder> recorder;
   if (!options.record.empty()) recorder.emplace();
   adsOverlay.Record(recorder ? &*recorder : nullptr);
-  std::optional<Autoplay> bot;
-  if (options.autoplay) {
-    bot.emplace(runtime, modules.input, options.autoplayLevels);
-    bot->RecordTo(recorder ? &*recorder : nullptr);
-  }
+  if (drivers.Bot()) drivers.Bot()->RecordTo(recorder ? &*recorder : nullptr);
   render::InputRouterSettings routing;
   // Escape and a controller's Start pause a level, and resume it from the pause screen.
   routing.pauseTargets = {"Resume Button", "Pause Button"};
@@ -157,14 +143,8 @@ int RunWindowed(const WindowOptions& options) {
   engine::InstallQuitSignalHandlers();
   if (!runtime.Boot()) return 1;
 
-  auto announceScene = [&, shown = std::string()]() mutable {
-    const std::string& name = runtime.ActiveScene().Name();
-    if (name == shown) return;
-    shown = name;
-    std::printf("[arena] scene \"%s\" (frame %lld)\n", name.c_str(), static_cast<long long>(runtime.GetTime().frameCount));
-    std::fflush(stdout);
-  };
-  announceScene();
+  SceneAnnouncer announceScene;
+  announceScene(runtime);
 
   auto draw = [&](float seconds) {
     const glm::ivec2 drawable = window.DrawableSize();
@@ -185,7 +165,6 @@ int RunWindowed(const WindowOptions& options) {
   auto deadline = std::chrono::steady_clock::now();
   std::int64_t frame = 0;
   bool screenshotFailed = false;
-  bool scriptDone = !runner;
   while (!runtime.HasQuit() && (!options.frames || frame < *options.frames)) {
     if (engine::QuitSignalReceived()) platform->RequestQuit();
     const render::WindowEvents events = window.Poll(router);
@@ -193,21 +172,14 @@ int RunWindowed(const WindowOptions& options) {
     if (events.quit) platform->RequestQuit();
     if (events.resized) setScreen();
     router.BeforeFrame();
-    if (!scriptDone) {
-      const engine::automation::ScriptState state = runner->BeforeFrame();
-      // The bot takes over where a script ends; a failed script ends the run.
-      if (state == engine::automation::ScriptState::Failed || (state == engine::automation::ScriptState::Finished && !bot))
-        break;
-      scriptDone = state != engine::automation::ScriptState::Running;
-    }
-    if (scriptDone && bot && bot->BeforeFrame() != AutoplayState::Running) break;
+    if (!drivers.BeforeFrame()) break;
     const double measured = wall.NextFrameSeconds();
     const double seconds = pinnedSeconds.value_or(measured);
     clock.SetStep(seconds);
     if (recorder) recorder->Frame(seconds);
     runtime.Step();
     ++frame;
-    announceScene();
+    announceScene(runtime);
 
     audio.Update(runtime);
     effects.Update(runtime, runtime.GetTime().deltaTime);
@@ -248,9 +220,7 @@ int RunWindowed(const WindowOptions& options) {
   }
   std::printf("[arena] quit after %lld frames (%.2f s of game time)\n", static_cast<long long>(frame), runtime.GetTime().time);
   const bool saveFailed = game::SaveLoad::lastWrite == game::SaveResult::Failed;
-  const bool scriptFailed = runner && runner->State() == engine::automation::ScriptState::Failed;
-  const bool botLost = bot && bot->State() != AutoplayState::Won;
-  return saveFailed || scriptFailed || screenshotFailed || botLost ? 1 : 0;
+  return saveFailed || screenshotFailed || drivers.Failed() ? 1 : 0;
 }
 
 }  // namespace app

@@ -1,0 +1,61 @@
+#pragma once
+// What plays a run besides the player, and what it prints, alike headless and in the window:
+//   - LoadRunScript reads `--script` with the run's extra commands (one message and false when it
+//     cannot be used);
+//   - RunDrivers steps the script first and the autoplay bot from where the script ends;
+//   - SceneAnnouncer prints `[arena] scene "NAME" (frame N)` whenever the active scene's name changes.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/autoplay.h"
+#include "engine/automation/game_probe.h"
+#include "engine/automation/script.h"
+#include "engine/automation/script_runner.h"
+
+namespace engine {
+class Runtime;
+namespace input {
+class Input;
+}
+}  // namespace engine
+
+namespace app {
+
+/// `script` stays empty when `path` is; false (after one line on stderr) when the file cannot be read
+/// or is malformed.
+bool LoadRunScript(const std::filesystem::path& path, const engine::automation::ScriptExtensions& extensions,
+                   std::optional<engine::automation::Script>& script);
+
+class RunDrivers {
+ public:
+  /// Everything passed must outlive the drivers.
+  RunDrivers(std::optional<engine::automation::Script> script, engine::Runtime& runtime, engine::input::Input& input,
+             const engine::automation::GameProbe& probe, const engine::automation::ScriptExtensions* extensions,
+             bool autoplay, std::optional<int> autoplayLevels);
+
+  engine::automation::ScriptRunner* Runner() { return runner_ ? &*runner_ : nullptr; }
+  Autoplay* Bot() { return bot_ ? &*bot_ : nullptr; }
+
+  /// Sets this frame's inputs; false when the run ends before this frame: the script failed, or it
+  /// finished with no bot to take over, or the bot is done.
+  bool BeforeFrame();
+  /// The script failed (an `until-scene` timed out) or the bot did not win every level it was asked to.
+  bool Failed() const;
+
+ private:
+  std::optional<engine::automation::ScriptRunner> runner_;
+  std::optional<Autoplay> bot_;
+  bool scriptDone_ = true;
+};
+
+class SceneAnnouncer {
+ public:
+  void operator()(const engine::Runtime& runtime);
+
+ private:
+  std::string shown_;
+};
+
+}  // namespace app
