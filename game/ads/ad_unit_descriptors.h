@@ -30,7 +30,7 @@ struct _appOpen {
   std::string IOS;
 };
 
-/// The banner size choices; no code uses this top-level copy of _bannerAd::BannerAdSize.
+/// The banner size choices, also named _bannerAd::BannerAdSize.
 enum class BannerAdSize : std::int32_t {
   Banner = 0,
   MediumRectangle = 1,
@@ -44,15 +44,7 @@ enum class BannerAdSize : std::int32_t {
 /// A banner slot: identifiers, anchor and size choice. The banner system is switched off, so none of
 /// this is requested from the SDK.
 struct _bannerAd {
-  enum class BannerAdSize : std::int32_t {
-    Banner = 0,
-    MediumRectangle = 1,
-    IABBanner = 2,
-    Leaderboard = 3,
-    adaptiveSize = 4,
-    adaptiveCustomSize_500 = 5,
-    collapsible = 6,
-  };
+  using BannerAdSize = game::BannerAdSize;
 
   std::string ANDROID;
   std::string IOS;

@@ -6,6 +6,22 @@
 #include "game/ads/ads_controller.h"
 
 namespace game {
+namespace {
+
+/// The _All families' walk: each network of the priority list in turn until one shows an ad. Only
+/// AdMob is known; every other entry says so. `tryAdMob` shows an AdMob ad and says whether it did.
+template <class TryAdMob>
+void WalkAdPriority(const std::vector<AdNetwork>& priority, engine::Log& log, TryAdMob tryAdMob) {
+  for (AdNetwork network : priority) {
+    if (network != AdNetwork::AdMob) {
+      log.Error("No Ad Network is available");
+      continue;
+    }
+    if (tryAdMob()) return;
+  }
+}
+
+}  // namespace
 
 // --- Max ---
 
@@ -64,18 +80,11 @@ void AdsController::ShowInterstitialAd_Loading_VexaAds() { Removed(); }
 
 void AdsController::ShowInterstitialAd_All() {
   if (Removed()) return;
-  bool shown = false;
-  for (AdNetwork network : adPriority) {
-    if (shown) continue;
-    if (network != AdNetwork::AdMob) {
-      GetLog().Error("No Ad Network is available");
-      continue;
-    }
-    if (AdmobManager::Ready(_admobManager->_interstitialAd, 0)) {
-      ShowInterstitialAd_Admob();
-      shown = true;
-    }
-  }
+  WalkAdPriority(adPriority, GetLog(), [&] {
+    if (!AdmobManager::Ready(_admobManager->_interstitialAd, 0)) return false;
+    ShowInterstitialAd_Admob();
+    return true;
+  });
 }
 
 void AdsController::ShowInterstitialAd_Loading_All() {
@@ -84,21 +93,16 @@ void AdsController::ShowInterstitialAd_Loading_All() {
 }
 
 void AdsController::ShowRewardedAd_All(Callback reward, Callback failed) {
-  bool shown = false;
-  for (AdNetwork network : adPriority) {
-    if (shown) continue;
-    if (network != AdNetwork::AdMob) {
-      GetLog().Error("No Ad Network is available");
-      continue;
-    }
+  WalkAdPriority(adPriority, GetLog(), [&] {
     if (AdmobManager::Ready(_admobManager->_rewardedAd, 0)) {
       ShowRewardedAd_Admob(0, reward, failed);
-      shown = true;
     } else if (AdmobManager::Ready(_admobManager->_rewardedInterstitialAd, 0)) {
       ShowRewardedInterstitialAd_Admob(0, reward, failed);
-      shown = true;
+    } else {
+      return false;
     }
-  }
+    return true;
+  });
 }
 
 void AdsController::ShowRewardedAd_Loading_All(Callback _reward, Callback _failed) {
@@ -106,18 +110,11 @@ void AdsController::ShowRewardedAd_Loading_All(Callback _reward, Callback _faile
 }
 
 void AdsController::ShowRewardedInterstitialAd_All(Callback reward, Callback failed) {
-  bool shown = false;
-  for (AdNetwork network : adPriority) {
-    if (shown) continue;
-    if (network != AdNetwork::AdMob) {
-      GetLog().Error("No Ad Network is available");
-      continue;
-    }
-    if (AdmobManager::Ready(_admobManager->_rewardedInterstitialAd, 0)) {
-      ShowRewardedInterstitialAd_Admob(0, reward, failed);
-      shown = true;
-    }
-  }
+  WalkAdPriority(adPriority, GetLog(), [&] {
+    if (!AdmobManager::Ready(_admobManager->_rewardedInterstitialAd, 0)) return false;
+    ShowRewardedInterstitialAd_Admob(0, reward, failed);
+    return true;
+  });
 }
 
 void AdsController::ShowRewardedInterstitialAd_Loading_All(Callback _reward, Callback _failed) {
