@@ -34,22 +34,14 @@ void RegisterAdsTypes(engine::content::Registry& registry) {
                                               {"BottomLeft", AdPosition::BottomLeft},
                                               {"BottomRight", AdPosition::BottomRight},
                                               {"Center", AdPosition::Center}});
-  using Size = _bannerAd::BannerAdSize;
-  registry.AddEnum<Size>("_bannerAd.BannerAdSize", {{"Banner", Size::Banner},
-                                                    {"MediumRectangle", Size::MediumRectangle},
-                                                    {"IABBanner", Size::IABBanner},
-                                                    {"Leaderboard", Size::Leaderboard},
-                                                    {"adaptiveSize", Size::adaptiveSize},
-                                                    {"adaptiveCustomSize_500", Size::adaptiveCustomSize_500},
-                                                    {"collapsible", Size::collapsible}});
-  using TopSize = BannerAdSize;
-  registry.AddEnum<TopSize>("BannerAdSize", {{"Banner", TopSize::Banner},
-                                             {"MediumRectangle", TopSize::MediumRectangle},
-                                             {"IABBanner", TopSize::IABBanner},
-                                             {"Leaderboard", TopSize::Leaderboard},
-                                             {"adaptiveSize", TopSize::adaptiveSize},
-                                             {"adaptiveCustomSize_500", TopSize::adaptiveCustomSize_500},
-                                             {"collapsible", TopSize::collapsible}});
+  // One enum, also named _bannerAd::BannerAdSize.
+  registry.AddEnum<BannerAdSize>("BannerAdSize", {{"Banner", BannerAdSize::Banner},
+                                                  {"MediumRectangle", BannerAdSize::MediumRectangle},
+                                                  {"IABBanner", BannerAdSize::IABBanner},
+                                                  {"Leaderboard", BannerAdSize::Leaderboard},
+                                                  {"adaptiveSize", BannerAdSize::adaptiveSize},
+                                                  {"adaptiveCustomSize_500", BannerAdSize::adaptiveCustomSize_500},
+                                                  {"collapsible", BannerAdSize::collapsible}});
   AddUnit<_InterstitialAd>(registry, "_InterstitialAd");
   AddUnit<_RewardedAd>(registry, "_RewardedAd");
   AddUnit<_RewardedInterstitalAd>(registry, "_RewardedInterstitalAd");
