@@ -74,9 +74,8 @@ void RegisterGameTypes(engine::content::Registry& registry) {
 
 void RegisterGameRules(engine::content::Registry& registry) {
   // The sounds and pictures the scenes name are files of the content folder.
-  registry.AddLibraryCheck(engine::content::RequireContentFiles("AudioSource", "clip"))
-      .AddLibraryCheck(engine::content::RequireContentFiles("Image", "sprite"))
-      .AddLibraryCheck(engine::content::RequireContentFiles("MeshRenderer", "texture"));
+  registry.AddLibraryCheck(
+      engine::content::RequireContentFiles({{"AudioSource", "clip"}, {"Image", "sprite"}, {"MeshRenderer", "texture"}}));
   RegisterStateRules(registry);
   RegisterAiRules(registry);
 }

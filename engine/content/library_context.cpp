@@ -76,24 +76,27 @@ const std::vector<std::string>& LibraryContext::BuildList() const { return store
 
 const std::filesystem::path& LibraryContext::ContentRoot() const { return store_.Root(); }
 
-LibraryCheck RequireContentFiles(std::string componentType, std::string field) {
-  return [componentType = std::move(componentType), field = std::move(field)](LibraryContext& library) {
-    std::set<std::pair<std::string, std::string>> reported;  // a prefab's entry once, however often it is built
+LibraryCheck RequireContentFiles(std::vector<ContentFileField> fields) {
+  return [fields = std::move(fields)](LibraryContext& library) {
+    std::set<std::string> reported;  // a prefab's entry once, however often it is built
     for (const std::string& scene : library.BuildList()) {
       const std::vector<ObjectEntry>* objects = library.SceneObjects(scene);
       if (!objects) continue;
       for (const ObjectEntry& object : *objects)
         for (const ComponentEntry& component : object.components) {
-          if (component.type->name != componentType || !component.entry || !component.entry->is_object()) continue;
-          const auto value = component.entry->find(field);
-          if (value == component.entry->end() || !value->is_string() || value->get_ref<const std::string&>().empty())
-            continue;
-          const std::string& named = value->get_ref<const std::string&>();
-          std::error_code error;
-          if (std::filesystem::is_regular_file(library.ContentRoot() / named, error)) continue;
-          if (!reported.emplace(component.file, component.jsonPath).second) continue;
-          library.Error(component.file, component.jsonPath + "/" + field,
-                        fmt::format("'{}' is not a file in the content folder", EscapeControlCharacters(named)));
+          if (!component.entry || !component.entry->is_object()) continue;
+          for (const auto& [componentType, field] : fields) {
+            if (component.type->name != componentType) continue;
+            const auto value = component.entry->find(field);
+            if (value == component.entry->end() || !value->is_string()) continue;
+            const std::string& named = value->get_ref<const std::string&>();
+            std::error_code error;
+            if (named.empty() || std::filesystem::is_regular_file(library.ContentRoot() / named, error)) continue;
+            const std::string path = component.jsonPath + "/" + field;
+            if (!reported.insert(component.file + path).second) continue;
+            library.Error(component.file, path,
+                          fmt::format("'{}' is not a file in the content folder", EscapeControlCharacters(named)));
+          }
         }
     }
   };

@@ -88,9 +88,15 @@ class LibraryContext {
 /// A rule over the whole library; see LibraryContext.
 using LibraryCheck = std::function<void(LibraryContext& library)>;
 
-/// A check that the string field `field` of every `componentType` component that the build list's
-/// scenes build (prefab instances included) names a file of the content folder, when it is set:
-/// `RequireContentFiles("AudioSource", "clip")` reports a sound a scene plays that is not there.
-LibraryCheck RequireContentFiles(std::string componentType, std::string field);
+/// A component type's string field that names a file of the content folder: {"AudioSource", "clip"}.
+struct ContentFileField {
+  std::string componentType;
+  std::string field;
+};
+
+/// A check that each of `fields`, on every component of its type that the build list's scenes build
+/// (prefab instances included), names a file of the content folder when it is set: a sound a scene
+/// plays that is not there is reported where it is authored.
+LibraryCheck RequireContentFiles(std::vector<ContentFileField> fields);
 
 }  // namespace engine::content

@@ -138,7 +138,7 @@ TEST_F(LibraryChecks, AProblemInAFileTheLibraryDoesNotHaveIsStillReported) {
 namespace {
 
 TEST_F(LibraryChecks, ARequiredContentFileThatIsMissingIsNamedOnceWhereItIsAuthored) {
-  registry.AddLibraryCheck(engine::content::RequireContentFiles("ProbeMover", "label"));
+  registry.AddLibraryCheck(engine::content::RequireContentFiles({{"ProbeMover", "label"}}));
   dir.Write("audio/here.wav", "RIFF");
   // Set on the scene's own entry, on a prefab built twice, left empty, and present.
   dir.Write("scenes/Start.json", R"({ "objects": [
