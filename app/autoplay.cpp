@@ -36,7 +36,6 @@ constexpr int kCrowdSize = 2;
 constexpr float kLowHealth = 0.45f;
 constexpr double kRetreatSeconds = 1.2;
 constexpr double kRetreatCooldown = 4.0;
-constexpr float kRadiansToDegrees = 57.29578f;
 
 glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
 
@@ -257,7 +256,7 @@ void Autoplay::Steer(float x, float z) {
     // The character walks at the stick's heading plus the camera's: aim the stick at the rest.
     const engine::SceneObject* camera = runtime_.FindWithTag("GameCamera");
     const float cameraHeading = camera ? engine::math::HeadingOf(camera->Rotation()) : 0.0f;
-    const float heading = (engine::math::HeadingOf(glm::vec3(x, 0.0f, z)) - cameraHeading) / kRadiansToDegrees;
+    const float heading = glm::radians(engine::math::HeadingOf(glm::vec3(x, 0.0f, z)) - cameraHeading);
     stick = {std::sin(heading), std::cos(heading)};
   }
   if (auto* joystick = dynamic_cast<engine::input::OnScreenStick*>(input_.FindControl("Joystick0"))) {
