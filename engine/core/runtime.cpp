@@ -248,7 +248,7 @@ void Runtime::RunFirstFrames() {
     bool any = false;
     for (std::size_t i = 0; i < components_.size(); ++i) {
       Component* c = components_[i];
-      if (c->started_ || !c->created_ || Doomed(*c) || !c->IsActiveAndEnabled()) continue;
+      if (c->started_ || !c->created_ || !Live(*c)) continue;
       c->started_ = true;
       any = true;
       Guard(*c, "OnFirstFrame", [&] { c->OnFirstFrame(); });
@@ -257,22 +257,18 @@ void Runtime::RunFirstFrames() {
   }
 }
 
-bool Runtime::Doomed(const Component& c) {
+bool Runtime::Live(const Component& c) {
   // An object queued for removal (a duplicate singleton, say) gets no further calls before it goes.
-  if (c.destroyQueued_) return true;
-  for (const SceneObject* o = c.object_; o; o = o->parent_)
-    if (o->destroyQueued_) return true;
-  return false;
-}
-
-bool Runtime::Ticks(const Component& c) {
-  if (!c.started_ || !c.enabled_ || c.destroyQueued_ || !c.object_) return false;
-  // Doomed and IsActiveAndEnabled in one walk up the parents: this runs for every component three
-  // times a frame, and deep objects (a character's limbs) make the walks the loop's main cost.
+  // Enabled, active and not queued for removal in one walk up the parents: this runs for every
+  // component three times a frame, and deep objects (a character's limbs) make the walks the loop's
+  // main cost.
+  if (!c.enabled_ || c.destroyQueued_ || !c.object_) return false;
   for (const SceneObject* o = c.object_; o; o = o->parent_)
     if (!o->activeSelf_ || o->destroyQueued_) return false;
   return true;
 }
+
+bool Runtime::Ticks(const Component& c) { return c.started_ && Live(c); }
 
 template <class Fn>
 void Runtime::ForEachTicking(std::uint8_t hook, Fn&& fn) {
@@ -383,7 +379,7 @@ void Runtime::SendTriggerEntered(SceneObject& trigger, Component& other) {
   // each one checked when its turn comes.
   for (std::size_t i = 0; i < trigger.components_.size(); ++i) {
     Component& c = *trigger.components_[i];
-    if (c.enabledCalled_ && !Doomed(c) && c.IsActiveAndEnabled())
+    if (c.enabledCalled_ && Live(c))
       Guard(c, "OnTriggerEntered", [&] { c.OnTriggerEntered(other); });
   }
 }

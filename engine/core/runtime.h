@@ -181,8 +181,9 @@ class Runtime {
 
   // Lifecycle.
   static bool RunsBefore(const Component* a, const Component* b);
-  static bool Doomed(const Component& c);
-  /// Started, enabled, active in the hierarchy and not doomed: it gets this frame's hooks.
+  /// Enabled, active in the hierarchy, and neither it nor its object nor a parent queued for removal.
+  static bool Live(const Component& c);
+  /// Started and live: it gets this frame's hooks.
   static bool Ticks(const Component& c);
   void Attach(SceneObject& object, Component& component);
   void Awaken(SceneObject& root);
