@@ -9,9 +9,13 @@
 #include <string>
 
 #include "app/content_command.h"
-#include "app/headless_run.h"
+#include "app/headless_front_end.h"
+#include "app/run_options.h"
 #include "app/save_command.h"
-#include "app/window_run.h"
+#include "app/session.h"
+#if ARENA_HAS_WINDOW
+#include "app/window_front_end.h"
+#endif
 
 #ifndef ARENA_DEFAULT_CONTENT
 #define ARENA_DEFAULT_CONTENT "assets"
@@ -72,6 +76,32 @@ CLI::Validator WindowSize() {
       "WIDTHxHEIGHT");
 }
 
+/// Sets up the session, then plays it in the window when `window` is set and one opens, else headless.
+/// A window that cannot be opened falls back to headless when `headlessIfNoWindow` is set.
+int RunGame(const RunOptions& options, bool window, bool headlessIfNoWindow) {
+  int code = 0;
+  std::unique_ptr<Session> session = Session::Create(options, code);
+  if (!session) return code;
+#if ARENA_HAS_WINDOW
+  if (window) {
+    WindowFrontEnd front(options);
+    const WindowFrontEnd::OpenResult opened = front.Open();
+    if (opened.error.empty()) return session->Run(front);
+    if (!opened.noWindow || !headlessIfNoWindow) {
+      std::fprintf(stderr, "arena: %s\n", opened.error.c_str());
+      return 1;
+    }
+    std::printf("[arena] no window (%s): running headless\n", opened.error.c_str());
+    std::fflush(stdout);
+  }
+#else
+  (void)window;
+  (void)headlessIfNoWindow;
+#endif
+  HeadlessFrontEnd headless(options.frameSeconds);
+  return session->Run(headless);
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, const char* const* argv) {
@@ -81,39 +111,27 @@ int RunCommandLine(int argc, const char* const* argv) {
   cli.require_subcommand(0, 1);
 
   bool headless = false;
-  std::optional<std::int64_t> frames;
-  double dt = 1.0 / 60.0;
-  std::string dataDir;
-  std::string contentDir = ARENA_DEFAULT_CONTENT;
-  std::uint64_t seed = 1;
+  RunOptions run;
+  run.contentDir = ARENA_DEFAULT_CONTENT;
   cli.add_flag("--headless", headless, "Run without a window, at a fixed frame time");
-  cli.add_option("--frames", frames, "Frames to run, then quit (default: until the game quits)")
+  cli.add_option("--frames", run.frames, "Frames to run, then quit (default: until the game quits)")
       ->check(WholeNumber<std::int64_t>("a frame count"));
-  cli.add_option("--dt", dt, "Seconds per frame (default 1/60)")->check(Seconds(1e-4, 1.0));
-  cli.add_option("--data-dir", dataDir, "Folder for the save file and preferences (default: the user's data folder)");
-  cli.add_option("--content", contentDir, "Content folder (scenes, prefabs, data)")->check(CLI::ExistingDirectory);
-  cli.add_option("--seed", seed, "Seed of the random source")->check(WholeNumber<std::uint64_t>("a seed"));
-  std::string logFile;
-  cli.add_option("--log-file", logFile, "Also append the log to this file");
-  std::string scriptFile;
-  cli.add_option("--script", scriptFile, "Play this automation script (see README), then quit");
-  std::string adsConfigFile;
-  cli.add_option("--ads-config", adsConfigFile, "How the simulated ads SDK behaves (JSON, see README)");
-  bool adsDebug = false;
-  cli.add_flag("--ads-debug", adsDebug, "Write the ad kit's status lines to the log (its DebugMode)");
+  cli.add_option("--dt", run.frameSeconds, "Seconds per frame (default 1/60)")->check(Seconds(1e-4, 1.0));
+  cli.add_option("--data-dir", run.dataDir, "Folder for the save file and preferences (default: the user's data folder)");
+  cli.add_option("--content", run.contentDir, "Content folder (scenes, prefabs, data)")->check(CLI::ExistingDirectory);
+  cli.add_option("--seed", run.seed, "Seed of the random source")->check(WholeNumber<std::uint64_t>("a seed"));
+  cli.add_option("--log-file", run.logFile, "Also append the log to this file");
+  cli.add_option("--script", run.script, "Play this automation script (see README), then quit");
+  cli.add_option("--ads-config", run.adsConfig, "How the simulated ads SDK behaves (JSON, see README)");
+  cli.add_flag("--ads-debug", run.adsDebug, "Write the ad kit's status lines to the log (its DebugMode)");
   std::string windowSize;
   cli.add_option("--window", windowSize, "Window size in points, WIDTHxHEIGHT (default 1280x720)")->check(WindowSize());
-  bool fullscreen = false;
-  cli.add_flag("--fullscreen", fullscreen, "Start in full screen (F11 or Alt+Enter toggles)");
-  std::string screenshotFile;
-  cli.add_option("--screenshot", screenshotFile,
+  cli.add_flag("--fullscreen", run.fullscreen, "Start in full screen (F11 or Alt+Enter toggles)");
+  cli.add_option("--screenshot", run.screenshot,
                  "Render --frames frames (default 120) at the fixed --dt in a hidden window, write the last to this PNG, quit");
-  std::string recordFile;
-  cli.add_option("--record", recordFile, "Write the window session's inputs to this script file (replay with --headless --script)");
-  bool autoplay = false;
-  cli.add_flag("--autoplay", autoplay, "Let the bot play the levels (after the script, with --script)");
-  std::optional<int> autoplayLevels;
-  cli.add_option("--levels", autoplayLevels, "With --autoplay: how many levels to win (default: all)")
+  cli.add_option("--record", run.record, "Write the window session's inputs to this script file (replay with --headless --script)");
+  cli.add_flag("--autoplay", run.autoplay, "Let the bot play the levels (after the script, with --script)");
+  cli.add_option("--levels", run.autoplayLevels, "With --autoplay: how many levels to win (default: all)")
       ->check(CLI::Range(1, 1000000))
       ->needs("--autoplay");
 
@@ -146,36 +164,21 @@ int RunCommandLine(int argc, const char* const* argv) {
   if (*saveCheck) return CheckSaveFile(saveFile);
   if (*contentCheck) return CheckContentTree(checkDir);
 
-  const bool windowAsked = !windowSize.empty() || fullscreen || !screenshotFile.empty() || !recordFile.empty();
+  const bool windowAsked = !windowSize.empty() || run.fullscreen || !run.screenshot.empty() || !run.record.empty();
   if (headless && windowAsked) {
     std::fprintf(stderr, "arena: --window, --fullscreen, --screenshot and --record need the window; drop --headless\n");
     return kUsageError;
   }
+  if (!windowSize.empty()) {
+    const std::size_t x = windowSize.find('x');
+    run.windowSize = {std::stoi(windowSize.substr(0, x)), std::stoi(windowSize.substr(x + 1))};
+  }
+  bool window = false;
   if (!headless) {
 #if ARENA_HAS_WINDOW
     if (WindowAvailable()) {
-      WindowOptions window;
-      window.frames = frames;
-      if (!screenshotFile.empty() && !window.frames && scriptFile.empty()) window.frames = 120;
-      window.frameSeconds = dt;
-      window.dataDir = dataDir;
-      window.contentDir = contentDir;
-      window.seed = seed;
-      window.logFile = logFile;
-      window.script = scriptFile;
-      window.adsConfig = adsConfigFile;
-      window.adsDebug = adsDebug;
-      window.fullscreen = fullscreen;
-      window.screenshot = screenshotFile;
-      window.record = recordFile;
-      window.autoplay = autoplay;
-      window.autoplayLevels = autoplayLevels;
-      if (!windowSize.empty()) {
-        const std::size_t x = windowSize.find('x');
-        window.size = {std::stoi(windowSize.substr(0, x)), std::stoi(windowSize.substr(x + 1))};
-      }
-      window.headlessIfNoWindow = !windowAsked;
-      if (const int code = RunWindowed(window); code != kNoWindow) return code;
+      window = true;
+      if (!run.screenshot.empty() && !run.frames && run.script.empty()) run.frames = 120;
     } else if (windowAsked) {
       std::fprintf(stderr, "arena: no display to open a window on (set DISPLAY, or try SDL_VIDEODRIVER=offscreen)\n");
       return 1;
@@ -191,19 +194,7 @@ int RunCommandLine(int argc, const char* const* argv) {
 #endif
     std::fflush(stdout);
   }
-  HeadlessOptions options;
-  options.frames = frames;
-  options.frameSeconds = dt;
-  options.dataDir = dataDir;
-  options.contentDir = contentDir;
-  options.seed = seed;
-  options.logFile = logFile;
-  options.script = scriptFile;
-  options.adsConfig = adsConfigFile;
-  options.adsDebug = adsDebug;
-  options.autoplay = autoplay;
-  options.autoplayLevels = autoplayLevels;
-  return RunHeadless(options);
+  return RunGame(run, window, !windowAsked);
 }
 
 }  // namespace app

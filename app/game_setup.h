@@ -2,11 +2,11 @@
 // GameSetup: what every run of the game starts from, headless or in the window: the log (console and
 // an optional file), the registered types and the game's rules, the content library (refused with
 // each problem named when it has errors), the font text is measured with, and the desktop platform on
-// the data folder. A run declares it before its runtime, which it outlives.
+// the data folder. The session makes it before its runtime, which it outlives.
 //
 //   std::unique_ptr<GameSetup> game = SetUpGame({dataDir, contentDir, seed, logFile});
 //   if (!game) return 1;   // the reason is on stderr
-//   engine::Runtime runtime({clock, *game->platform, game->log, game->library.get()});
+//   engine::Runtime runtime({clock, *game->platform, game->log, game->library.get(), &game->registry.Types()});
 
 #include <cstdint>
 #include <filesystem>

@@ -37,6 +37,7 @@ class RunDrivers {
 
   engine::automation::ScriptRunner* Runner() { return runner_ ? &*runner_ : nullptr; }
   Autoplay* Bot() { return bot_ ? &*bot_ : nullptr; }
+  const Autoplay* Bot() const { return bot_ ? &*bot_ : nullptr; }
 
   /// Sets this frame's inputs; false when the run ends before this frame: the script failed, or it
   /// finished with no bot to take over, or the bot is done.

@@ -176,7 +176,7 @@ struct EnemyLevel {
   engine::content::ContentLibrary library;
   engine::physics::PhysicsWorld physics;
   engine::navigation::NavigationWorld navigation;
-  engine::Runtime runtime{{clock, platform, log, nullptr}};
+  engine::Runtime runtime{{clock, platform, log, nullptr, &GameRegistry().Types()}};
   std::shared_ptr<const game::State> patrol;
 };
 

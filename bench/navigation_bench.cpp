@@ -87,7 +87,7 @@ class Patrol : public engine::Component {
 
 struct WorldScene {
   WorldScene() {
-    engine::TypeTable::Global().Register(typeid(Patrol), "Patrol");
+    types.Register(typeid(Patrol), "Patrol");
     navigation.Install(runtime);
     const Level& level = TheLevel();
     if (std::string error = navigation.Load(level.mesh); !error.empty()) throw std::runtime_error(error);
@@ -107,7 +107,8 @@ struct WorldScene {
   engine::TestPlatform platform;
   engine::Log log;
   engine::navigation::NavigationWorld navigation;
-  engine::Runtime runtime{{clock, platform, log, nullptr}};
+  engine::TypeTable types;
+  engine::Runtime runtime{{clock, platform, log, nullptr, &types}};
 };
 
 /// The same agents on a crowd set up as the world sets up its own, without the runtime or components.

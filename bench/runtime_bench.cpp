@@ -37,15 +37,15 @@ class Spinner : public engine::Component {
   void OnLateTick() override { angle *= 0.999f; }
 };
 
-void RegisterSpinner() {
-  engine::ComponentTypeInfo& info = engine::TypeTable::Global().Register(typeid(Spinner), "Spinner");
+void RegisterSpinner(engine::TypeTable& types) {
+  engine::ComponentTypeInfo& info = types.Register(typeid(Spinner), "Spinner");
   info.methods["Pulse"] = engine::BindMethod(&Spinner::Pulse, "Pulse");
 }
 
 /// A runtime with `objects` objects of one Spinner each, run until every component has started.
 struct SpinnerScene {
   explicit SpinnerScene(int objects, bool routines, bool deferredCalls) {
-    RegisterSpinner();
+    RegisterSpinner(types);
     for (int i = 0; i < objects; ++i) {
       Spinner& spinner = runtime.CreateObject("Spinner " + std::to_string(i)).AddComponent<Spinner>();
       if (routines) spinner.StartRoutine(spinner.Blink());
@@ -57,7 +57,8 @@ struct SpinnerScene {
   engine::FixedStepClock clock{1.0 / 60.0};
   engine::TestPlatform platform;
   engine::Log log;
-  engine::Runtime runtime{{clock, platform, log, nullptr}};
+  engine::TypeTable types;
+  engine::Runtime runtime{{clock, platform, log, nullptr, &types}};
 };
 
 void RunFrames(benchmark::State& state, SpinnerScene& scene) {

@@ -102,8 +102,7 @@ void Animator::CallEvent(const AnimationEvent& event, const AnimationClip& clip)
   const auto& components = object.Components();
   for (std::size_t i = 0, n = components.size(); i < n && i < components.size(); ++i) {
     Component& component = *components[i];
-    const ComponentTypeInfo* info = TypeTable::Global().Find(typeid(component));
-    if (!info || !info->methods.contains(event.method)) continue;
+    if (!component.Receives(event.method)) continue;
     received = true;
     GetRuntime().CallMethod(component, event.method, event.argument.value);
   }

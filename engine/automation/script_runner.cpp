@@ -194,7 +194,7 @@ void ScriptRunner::Execute(const Command& command) {
       }
       break;
     case CommandKind::Screen:
-      ui::Canvas::SetScreenSize({command.value, command.value2});
+      runtime_.SetScreenSize({command.value, command.value2});
       break;
     case CommandKind::ClickAt:
       if (!ui::ClickAt(runtime_, {command.value, command.value2}))

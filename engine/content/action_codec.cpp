@@ -155,7 +155,7 @@ bool ReadAction(const nlohmann::json& value, AuthoredAction& out, ReadContext& c
       bool registered = false;
       if (const auto* declared = DeclaredTypes(context, IdOf(*targetIt)))
         for (const ComponentType* type : *declared)
-          if (const ComponentTypeInfo* info = TypeTable::Global().Find(type->type))
+          if (const ComponentTypeInfo* info = context.GetRegistry().Types().Find(type->type))
             registered = registered || (info->methods.contains(method) &&
                                         (componentType.empty() || type->name == componentType));
       if (!registered) {

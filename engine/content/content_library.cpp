@@ -2,6 +2,7 @@
 
 #include "engine/content/content_store.h"
 #include "engine/content/prefab_template.h"
+#include "engine/content/registry.h"
 #include "engine/core/text_escape.h"
 
 namespace engine::content {
@@ -10,6 +11,8 @@ ContentLibrary::ContentLibrary(std::filesystem::path root, const Registry& regis
     : store_(std::make_shared<ContentStore>(std::move(root), registry)) {}
 
 ContentLibrary::~ContentLibrary() = default;
+
+const engine::TypeTable* ContentLibrary::Types() const { return &store_->GetRegistry().Types(); }
 
 std::vector<ContentError> ContentLibrary::LoadAll() {
   try {

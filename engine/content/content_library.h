@@ -65,6 +65,8 @@ class ContentLibrary final : public engine::SceneProvider {
 
   /// Builds a checked scene; call it through the runtime, which runs the hooks afterwards.
   std::string BuildScene(std::string_view name, engine::Runtime& runtime, engine::Scene& scene) override;
+  /// The registry's component types: a runtime given this library and no table of its own uses them.
+  const engine::TypeTable* Types() const override;
 
  private:
   std::shared_ptr<ContentStore> store_;

@@ -48,7 +48,8 @@ std::string Demangle(const char* name) {
 
 }  // namespace
 
-Registry::Registry() = default;
+Registry::Registry() : ownTypes_(std::make_unique<engine::TypeTable>()), types_(ownTypes_.get()) {}
+Registry::Registry(engine::TypeTable& types) : types_(&types) {}
 Registry::~Registry() = default;
 Registry::Registry(Registry&&) noexcept = default;
 Registry& Registry::operator=(Registry&&) noexcept = default;

@@ -1,8 +1,9 @@
 #pragma once
 // Registry: the component, record, data asset and enum types content files may name, with their
-// authored fields. Registering a component type also fills its engine::TypeTable entry (name,
-// execution order, methods, routines, copy). Complete the registry before loading content with it;
-// it must outlive the libraries and templates that use it.
+// authored fields. Registering a component type also fills its entry in the registry's own
+// engine::TypeTable (name, execution order, methods, routines, copy), which the runtimes built from
+// this registry's content look components up in. Complete the registry before loading content with
+// it; it must outlive the libraries, templates and runtimes that use it.
 
 #include <cstdint>
 #include <initializer_list>
@@ -26,7 +27,11 @@ namespace engine::content {
 
 class Registry {
  public:
+  /// A registry with a type table of its own.
   Registry();
+  /// A registry that fills `types` (which must outlive it) instead: for a runtime whose table also holds
+  /// types content never names (a test's probes, say).
+  explicit Registry(engine::TypeTable& types);
   ~Registry();
   Registry(const Registry&) = delete;
   Registry& operator=(const Registry&) = delete;
@@ -46,7 +51,7 @@ class Registry {
         [](engine::Component& c) { return static_cast<void*>(&static_cast<T&>(c)); },
         {}});
     // Register gives a fresh entry: nothing of an earlier registration of T remains.
-    engine::ComponentTypeInfo& info = engine::TypeTable::Global().Register(typeid(T), std::move(name));
+    engine::ComponentTypeInfo& info = types_->Register(typeid(T), std::move(name));
     if constexpr (std::is_copy_constructible_v<T>)
       info.clone = [](const engine::Component& c) -> std::unique_ptr<engine::Component> {
         return std::make_unique<T>(static_cast<const T&>(c));
@@ -100,6 +105,10 @@ class Registry {
   /// The registered name of any kind of type, or the compiler's readable name, for messages.
   std::string NameOf(std::type_index type) const;
 
+  /// The component types' runtime entries, filled by AddComponent; hand it to the runtimes that run this
+  /// registry's content (a ContentLibrary does so as their scene provider).
+  const engine::TypeTable& Types() const { return *types_; }
+
  private:
   ComponentType& PutComponent(ComponentType type);
   ReflectedType& PutRecord(ReflectedType type);
@@ -111,6 +120,8 @@ class Registry {
   std::vector<std::unique_ptr<AssetType>> assets_;
   std::vector<std::unique_ptr<EnumType>> enums_;
   std::vector<LibraryCheck> libraryChecks_;
+  std::unique_ptr<engine::TypeTable> ownTypes_;  // null when filling a table given to the constructor
+  engine::TypeTable* types_;
 };
 
 }  // namespace engine::content

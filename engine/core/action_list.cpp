@@ -41,7 +41,7 @@ void ActionList::Invoke() const {
     }
     Component* receiver = nullptr;
     for (const auto& component : target->Components()) {
-      const ComponentTypeInfo* info = TypeTable::Global().Find(typeid(*component));
+      const ComponentTypeInfo* info = component->TypeInfo();
       if (info && info->methods.contains(action.method) &&
           (action.componentType.empty() || info->name == action.componentType)) {
         receiver = component.get();

@@ -25,6 +25,8 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
+bool Component::Receives(std::string_view method) const { return type_ && type_->methods.contains(method); }
+
 bool Component::IsActiveAndEnabled() const { return enabled_ && object_ && object_->ActiveInHierarchy(); }
 
 const Time& Component::GetTime() const { return GetRuntime().GetTime(); }
@@ -36,7 +38,7 @@ RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
 }
 
 RoutineHandle Component::StartRoutine(std::string_view name) {
-  const ComponentTypeInfo* info = TypeTable::Global().Find(typeid(*this));
+  const ComponentTypeInfo* info = TypeInfo();
   const RoutineFn* start = nullptr;
   if (info) {
     if (auto it = info->routines.find(name); it != info->routines.end()) start = &it->second;

@@ -18,6 +18,7 @@ namespace engine {
 class Runtime;
 class SceneObject;
 class Log;
+struct ComponentTypeInfo;
 
 class Component : public Trackable {
  public:
@@ -30,6 +31,12 @@ class Component : public Trackable {
   SceneObject& Object() const;
   Runtime& GetRuntime() const;
   bool Attached() const { return object_ != nullptr; }
+  /// What the runtime's type table holds for this component's type; null when the type did not
+  /// register or the component belongs to no object yet.
+  const ComponentTypeInfo* TypeInfo() const { return type_; }
+  /// Whether this component's type registered the method `method` (so SendMessage, Invoke, animation
+  /// events and button actions reach it).
+  bool Receives(std::string_view method) const;
 
   /// Enabled components receive ticks; disabling calls the disabled hook, enabling the enabled hook.
   bool Enabled() const { return enabled_; }
@@ -90,6 +97,7 @@ class Component : public Trackable {
   bool destroyQueued_ = false;
   std::uint64_t sequence_ = 0;
   int order_ = 0;
+  const ComponentTypeInfo* type_ = nullptr;  // set when attached, from the runtime's type table
   static constexpr std::uint8_t kUnusedTick = 1, kUnusedLateTick = 2, kUnusedPhysicsStep = 4;
   std::uint8_t unusedHooks_ = 0;  // frame hooks found not overridden
 };

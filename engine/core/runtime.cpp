@@ -23,6 +23,9 @@ Runtime::Runtime(RuntimeServices services)
       platform_(services.platform),
       log_(services.log),
       scenes_(services.scenes),
+      types_(services.types                          ? services.types
+             : services.scenes && services.scenes->Types() ? services.scenes->Types()
+                                                          : &noTypes_),
       active_(std::make_unique<Scene>("", -1)),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
 
@@ -31,6 +34,11 @@ Runtime::~Runtime() {
   DestroyAll(*persistent_);
   for (auto& load : backgroundLoads_) DestroyAll(*load->scene);
   routines_.clear();
+}
+
+void Runtime::SetScreenSize(glm::vec2 pixels) {
+  assert(pixels.x > 0.0f && pixels.y > 0.0f && "Runtime::SetScreenSize: pass the screen's size in pixels, both above 0");
+  screenSize_ = pixels;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -53,7 +61,7 @@ SceneObject& Runtime::CloneInto(const SceneObject& original, Scene& scene, Scene
   if (parent) copy.SetParent(parent, false);
   for (const auto& owned : original.components_) {
     const Component& component = *owned;
-    const ComponentTypeInfo* info = TypeTable::Global().Find(typeid(component));
+    const ComponentTypeInfo* info = types_->Find(typeid(component));
     if (!info || !info->clone) {
       log_.Error(fmt::format("Instantiate: component {} on '{}' cannot be copied (its type is not registered)",
                              TypeName(component), original.name));
@@ -174,7 +182,8 @@ void Runtime::Attach(SceneObject& object, Component& component) {
     component.destroyQueued_ = true;
     return;
   }
-  const ComponentTypeInfo* info = TypeTable::Global().Find(typeid(component));
+  const ComponentTypeInfo* info = types_->Find(typeid(component));
+  component.type_ = info;
   component.order_ = info ? info->executionOrder : 0;
   component.sequence_ = nextSequence_++;
   newComponents_.push_back(&component);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -30,6 +31,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/scene_provider.h"
 #include "engine/core/time.h"
+#include "engine/core/type_table.h"
 
 namespace engine {
 
@@ -62,6 +64,10 @@ struct RuntimeServices {
   Log& log;
   /// May be null: then only CreateObject builds scenes.
   SceneProvider* scenes = nullptr;
+  /// The component types (names, execution orders, methods, routines); must outlive the runtime. Null:
+  /// the scene provider's table when it has one (a content library hands over its registry's), else
+  /// an empty one, with which no component has a registered name or method.
+  const TypeTable* types = nullptr;
 };
 
 class Runtime {
@@ -134,6 +140,16 @@ class Runtime {
 
   const Time& GetTime() const { return time_; }
   void SetTimeScale(float scale);
+
+  /// The component types this runtime's components are looked up in.
+  const TypeTable& Types() const { return *types_; }
+
+  /// The size in pixels of the screen the session shows its canvases on (the window sets it on start
+  /// and on resize, a script's `screen` command or a test may set it); both components above 0. Unset,
+  /// every canvas is shown at its own reference resolution.
+  void SetScreenSize(glm::vec2 pixels);
+  void ResetScreenSize() { screenSize_.reset(); }
+  std::optional<glm::vec2> ScreenSize() const { return screenSize_; }
 
   /// Runs `callback` on the main thread between frames (during step 4 of the next frame).
   void Post(std::function<void()> callback);
@@ -236,6 +252,9 @@ class Runtime {
   Platform& platform_;
   Log& log_;
   SceneProvider* scenes_;
+  TypeTable noTypes_;
+  const TypeTable* types_;
+  std::optional<glm::vec2> screenSize_;
 
   Time time_;
   double physicsAccumulator_ = 0.0;

@@ -121,7 +121,7 @@ void Runtime::RunDueCalls() {
 }
 
 void Runtime::CallMethod(Component& component, std::string_view method, const MessageArg& arg) {
-  const ComponentTypeInfo* info = TypeTable::Global().Find(typeid(component));
+  const ComponentTypeInfo* info = component.TypeInfo();
   if (info) {
     if (auto it = info->methods.find(method); it != info->methods.end()) {
       const MethodFn& fn = it->second;

@@ -109,13 +109,18 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
   return added;
 }
 
+Component* SceneObject::FindReceiver(std::string_view method) const {
+  for (const auto& component : components_)
+    if (component->Receives(method)) return component.get();
+  return nullptr;
+}
+
 bool SceneObject::SendMessage(std::string_view method, const MessageArg& arg) {
   bool received = false;
   // A receiver may add components; walk a snapshot by index.
   for (std::size_t i = 0, n = components_.size(); i < n && i < components_.size(); ++i) {
     Component& c = *components_[i];
-    const ComponentTypeInfo* info = TypeTable::Global().Find(typeid(c));
-    if (!info || !info->methods.contains(method)) continue;
+    if (!c.Receives(method)) continue;
     received = true;
     runtime_->CallMethod(c, method, arg);
   }

@@ -112,6 +112,9 @@ class SceneObject : public Trackable {
   /// Calls the registered method `method` on every component of this object that has it. Returns
   /// whether any had it; logs an error when none did.
   bool SendMessage(std::string_view method, const MessageArg& arg = {});
+  /// The first component of this object whose type registered the method `method`, or null: whether a
+  /// message would find a receiver, asked without sending it.
+  Component* FindReceiver(std::string_view method) const;
 
  private:
   friend class Runtime;

@@ -9,6 +9,7 @@ namespace engine {
 
 class Runtime;
 class Scene;
+class TypeTable;
 
 class SceneProvider {
  public:
@@ -18,6 +19,9 @@ class SceneProvider {
   /// Creates the named scene's objects into `scene` without running hooks. Returns an empty string,
   /// or what went wrong; on failure nothing was added.
   virtual std::string BuildScene(std::string_view name, Runtime& runtime, Scene& scene) = 0;
+  /// The component types the scenes are built with, for a runtime given none of its own; null when the
+  /// provider has no table.
+  virtual const TypeTable* Types() const { return nullptr; }
 };
 
 }  // namespace engine

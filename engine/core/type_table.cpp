@@ -6,11 +6,6 @@
 
 namespace engine {
 
-TypeTable& TypeTable::Global() {
-  static TypeTable table;
-  return table;
-}
-
 ComponentTypeInfo& TypeTable::Register(std::type_index type, std::string name) {
   // A fresh entry in the same place: methods, routines, order and clone of an earlier registration
   // must not linger, while references to the entry stay valid.
@@ -32,7 +27,7 @@ const ComponentTypeInfo* TypeTable::FindByName(std::string_view name) const {
 }
 
 std::string TypeName(const Component& component) {
-  if (const ComponentTypeInfo* info = TypeTable::Global().Find(typeid(component))) return info->name;
+  if (const ComponentTypeInfo* info = component.TypeInfo()) return info->name;
   return typeid(component).name();
 }
 

@@ -31,12 +31,12 @@ struct ComponentTypeInfo {
   CloneFn clone;
 };
 
-/// Process-wide table of component types. It is static per-type data (like a vtable), filled once at
-/// start-up by the game's registration; registering a type again replaces its entry.
+/// A table of component types: per-type data (like a vtable) that the content registry fills when the
+/// game registers its types, and that the runtime reads through the registry it was given. Each
+/// registry owns its table, so two game sessions in one process never share one. Registering a type
+/// again replaces its entry in place (references to it stay valid).
 class TypeTable {
  public:
-  static TypeTable& Global();
-
   ComponentTypeInfo& Register(std::type_index type, std::string name);
   const ComponentTypeInfo* Find(std::type_index type) const;
   const ComponentTypeInfo* FindByName(std::string_view name) const;
@@ -45,7 +45,8 @@ class TypeTable {
   std::map<std::type_index, ComponentTypeInfo> types_;
 };
 
-/// The name a component type registered with, or a compiler name when it did not register.
+/// The name a component's type registered with in its runtime's table, or a compiler name when it did
+/// not register (or the component belongs to no object yet).
 std::string TypeName(const Component& component);
 
 namespace detail {

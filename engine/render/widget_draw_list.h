@@ -1,7 +1,7 @@
 #pragma once
 // The widgets of the loaded scenes as a list of things to draw, in screen pixels, bottom first: the
 // window paints it with Dear ImGui, tests read it without a window. Screen-space canvases are scaled
-// to the screen (Canvas::SetScreenSize) and drawn by sortingOrder, then scene order; inside a canvas
+// to the screen (Runtime::SetScreenSize) and drawn by sortingOrder, then scene order; inside a canvas
 // parents come before children and earlier siblings before later ones (the reverse of hit testing).
 // World-space canvases are placed by their object's pose and projected through the camera. Besides
 // pictures, texts and slider fills, an on-screen stick draws its knob where it is held.

@@ -1,28 +1,16 @@
 #include "engine/ui/canvas.h"
 
-#include <cassert>
 #include <algorithm>
 #include <cmath>
-#include <optional>
+
+#include "engine/core/runtime.h"
 
 namespace engine::ui {
-namespace {
 
-std::optional<glm::vec2>& SetScreen() {
-  static std::optional<glm::vec2> screen;
-  return screen;
+glm::vec2 Canvas::ScreenSize() const {
+  if (!Attached()) return referenceResolution;
+  return GetRuntime().ScreenSize().value_or(referenceResolution);
 }
-
-}  // namespace
-
-void Canvas::SetScreenSize(glm::vec2 pixels) {
-  assert(pixels.x > 0.0f && pixels.y > 0.0f && "Canvas::SetScreenSize: pass the window's size in pixels, both above 0");
-  SetScreen() = pixels;
-}
-
-void Canvas::ResetScreenSize() { SetScreen().reset(); }
-
-glm::vec2 Canvas::ScreenSize() const { return SetScreen().value_or(referenceResolution); }
 
 float Canvas::ScaleFactor() const {
   if (renderMode == RenderMode::WorldSpace) return 1.0f;

@@ -23,13 +23,8 @@ class Canvas : public Component {
   int sortingOrder = 0;
   RenderMode renderMode = RenderMode::ScreenSpace;
 
-  /// Sets the size in pixels of the screen every canvas is shown on (process-wide: the window sets it
-  /// on start and on resize; a test may set it). Both components above 0.
-  static void SetScreenSize(glm::vec2 pixels);
-  /// Forgets the set screen size: each canvas is then shown at its own reference resolution.
-  static void ResetScreenSize();
-
-  /// The screen size in pixels: the one set, or the reference resolution when none was set.
+  /// The screen size in pixels: the one its runtime was given (Runtime::SetScreenSize), or the
+  /// reference resolution when none was given or the canvas belongs to no object.
   glm::vec2 ScreenSize() const;
   /// Pixels per canvas unit; 1 for a world-space canvas or an unusable (non-positive) size.
   float ScaleFactor() const;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <system_error>
 
 // The rectangle packer comes first so that stb_truetype's font packing uses it rather than its own
@@ -182,11 +183,22 @@ std::vector<TextLine> Font::Layout(std::string_view text, float size, float maxW
   return lines;
 }
 
-Font& Font::Default() {
+namespace {
+
+Font& SharedFont() {
   static Font font;
   return font;
 }
 
-std::string Font::LoadDefault(const std::filesystem::path& path) { return Default().Load(path); }
+}  // namespace
+
+const Font& Font::Default() { return SharedFont(); }
+
+std::string Font::LoadDefault(const std::filesystem::path& path) {
+  static std::mutex loading;
+  std::lock_guard<std::mutex> lock(loading);
+  if (SharedFont().Loaded()) return {};
+  return SharedFont().Load(path);
+}
 
 }  // namespace engine::ui

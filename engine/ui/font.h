@@ -53,10 +53,12 @@ class Font {
   /// a trailing '\n' ends with an empty line.
   std::vector<TextLine> Layout(std::string_view text, float size, float maxWidth = kNoWrap) const;
 
-  /// The font every Text measures with (process-wide). Not loaded until LoadDefault succeeds.
-  static Font& Default();
-  /// Loads Default() from `path` (normally "<content>/fonts/DejaVuSans.ttf"). Returns an empty string
-  /// or what went wrong.
+  /// The font every Text measures with. It is shared by every game session in the process: glyph data
+  /// that never changes once loaded. Not loaded until LoadDefault succeeds.
+  static const Font& Default();
+  /// Loads Default() from `path` (normally "<content>/fonts/DejaVuSans.ttf") unless it is loaded
+  /// already (the first font loaded stays: sessions running side by side may be reading it). Safe to
+  /// call from several threads. Returns an empty string or what went wrong.
   static std::string LoadDefault(const std::filesystem::path& path);
 
  private:

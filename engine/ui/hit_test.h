@@ -26,7 +26,7 @@ struct ClickTarget {
 };
 
 /// Searches the loaded and persistent scenes. `screenPixels`: a point on the screen in pixels, origin
-/// at its lower-left corner, y up (Canvas::SetScreenSize's pixels); each canvas maps it to its own units
+/// at its lower-left corner, y up (Runtime::SetScreenSize's pixels); each canvas maps it to its own units
 /// through its scale factor. With no screen size set, pixels and canvas units coincide.
 ClickTarget FindClickTarget(const engine::Runtime& runtime, glm::vec2 screenPixels);
 

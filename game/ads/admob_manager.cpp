@@ -6,8 +6,8 @@
 
 namespace game {
 
-bool AdmobManager::DictUpdated = false;
-std::optional<bool> AdmobManager::_isInitialized;
+thread_local bool AdmobManager::DictUpdated = false;
+thread_local std::optional<bool> AdmobManager::_isInitialized;
 
 AdmobManager::Clock LocalSeconds(const engine::LocalTime& time) {
   // Days from the civil date (proleptic Gregorian), after Howard Hinnant's algorithm.

@@ -35,7 +35,7 @@ class AdmobManager : public engine::Component {
   using Clock = std::int64_t;  ///< local wall-clock time in whole seconds
 
   // --- Set-up ---
-  static bool DictUpdated;
+  static thread_local bool DictUpdated;
   engine::Ref<GoogleMobileAdsConsentController> _consentController;
   /// Raised right after a full-screen ad is shown, and when one closes or fails to show its content.
   sdk::mobile_ads::Event<> FullScreenAd_Shown;
@@ -51,7 +51,7 @@ class AdmobManager : public engine::Component {
   bool lowRam = false;
   std::map<std::string, std::any> tempdict;
   /// No value: not requested (or the last attempt failed); false: requested; true: complete.
-  static std::optional<bool> _isInitialized;
+  static thread_local std::optional<bool> _isInitialized;
 
   // --- Banners (switched off) ---
   int bannerInc = 0;

@@ -13,7 +13,7 @@ constexpr const char* kAdsRemovedKey = "AdsRemoved";
 
 }  // namespace
 
-engine::Ref<AdsController> AdsController::Instance;
+thread_local engine::Ref<AdsController> AdsController::Instance;
 
 void AdsController::OnCreated() {
   if (const AdsLaunchOptions* options = GetRuntime().Module<AdsLaunchOptions>(); options && options->debugMode)

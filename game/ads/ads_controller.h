@@ -44,7 +44,7 @@ class AdsController : public engine::Component {
 
   // --- Core ---
   /// The single live facade; set at creation, never cleared (reads empty once destroyed).
-  static engine::Ref<AdsController> Instance;
+  static thread_local engine::Ref<AdsController> Instance;
   bool TestMode = true;
   bool DebugMode = false;
   engine::Ref<AdmobManager> _admobManager;

@@ -6,7 +6,7 @@
 
 namespace game {
 
-engine::Ref<AdsManager> AdsManager::instance;
+thread_local engine::Ref<AdsManager> AdsManager::instance;
 
 sdk::mobile_ads::MobileAds* AdsManager::Sdk() const { return GetRuntime().Module<sdk::mobile_ads::MobileAds>(); }
 

@@ -18,7 +18,7 @@ namespace game {
 class AdsManager : public engine::Component {
  public:
   /// The first live instance.
-  static engine::Ref<AdsManager> instance;
+  static thread_local engine::Ref<AdsManager> instance;
 
   std::shared_ptr<sdk::mobile_ads::BannerView> bannerView;
   std::string appID;  ///< no operation reads it

@@ -4,7 +4,7 @@
 
 namespace game {
 
-sdk::mobile_ads::Event<> GoogleMobileAdsConsentController::Showform;
+thread_local sdk::mobile_ads::Event<> GoogleMobileAdsConsentController::Showform;
 
 sdk::mobile_ads::MobileAds* GoogleMobileAdsConsentController::Sdk() const {
   return GetRuntime().Module<sdk::mobile_ads::MobileAds>();

@@ -18,7 +18,7 @@ class GoogleMobileAdsConsentController : public engine::Component {
   using Completion = std::function<void(std::optional<std::string>)>;
 
   /// Raised after a consent form was dismissed without error. Nothing in the game subscribes.
-  static sdk::mobile_ads::Event<> Showform;
+  static thread_local sdk::mobile_ads::Event<> Showform;
 
   /// True when the consent status is obtained or not required (false without an SDK).
   bool CanRequestAds() const;

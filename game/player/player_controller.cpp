@@ -7,7 +7,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/particle_system.h"
 #include "engine/core/runtime.h"
-#include "engine/core/type_table.h"
 #include "engine/input/input.h"
 #include "engine/math/euler.h"
 #include "engine/math/motion.h"
@@ -33,16 +32,12 @@ engine::physics::PhysicsWorld& WorldOf(const engine::Runtime& runtime) {
 }
 
 /// The enemy brain on `object`, called through its registered "GotDamage": the player needs none of
-/// the AI's types for it. False when the object carries no brain (the hit skips it).
+/// the AI's types for it. False when the object carries nothing that takes damage (the hit skips it).
 bool DamageEnemy(engine::SceneObject& object, float damage) {
-  for (const auto& component : object.Components()) {
-    const engine::ComponentTypeInfo* info = engine::TypeTable::Global().Find(typeid(*component));
-    if (info && info->name == "StateController") {
-      object.GetRuntime().CallMethod(*component, "GotDamage", damage);
-      return true;
-    }
-  }
-  return false;
+  engine::Component* brain = object.FindReceiver("GotDamage");
+  if (!brain) return false;
+  object.GetRuntime().CallMethod(*brain, "GotDamage", damage);
+  return true;
 }
 
 }  // namespace

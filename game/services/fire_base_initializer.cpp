@@ -4,7 +4,7 @@
 
 namespace game {
 
-engine::Ref<FireBaseInitializer> FireBaseInitializer::Instance;
+thread_local engine::Ref<FireBaseInitializer> FireBaseInitializer::Instance;
 
 void FireBaseInitializer::OnCreated() {
   if (Instance) return;  // the second initializer stays in place and does nothing

@@ -9,7 +9,7 @@ namespace game {
 class FireBaseInitializer : public engine::Component {
  public:
   /// The registered initializer; set when the first one is created.
-  static engine::Ref<FireBaseInitializer> Instance;
+  static thread_local engine::Ref<FireBaseInitializer> Instance;
 
   bool _firebaseInitialized = false;  ///< set once the SDK would have started; nothing starts it
 

@@ -6,7 +6,7 @@
 
 namespace game {
 
-engine::Ref<FirebaseAnalyticsHandler> FirebaseAnalyticsHandler::Instance;
+thread_local engine::Ref<FirebaseAnalyticsHandler> FirebaseAnalyticsHandler::Instance;
 
 // Analytics is not connected: the events below go nowhere.
 

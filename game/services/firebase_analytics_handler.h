@@ -13,7 +13,7 @@ namespace game {
 class FirebaseAnalyticsHandler : public engine::Component {
  public:
   /// The registered handler; set when the first one is created.
-  static engine::Ref<FirebaseAnalyticsHandler> Instance;
+  static thread_local engine::Ref<FirebaseAnalyticsHandler> Instance;
 
   bool isInitialized = false;  ///< authored; nothing sets or reads it
 

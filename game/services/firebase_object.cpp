@@ -13,7 +13,7 @@ void RequireGameManager() { (void)*GameManager::instance; }
 
 }  // namespace
 
-engine::Ref<FirebaseObject> FirebaseObject::instance;
+thread_local engine::Ref<FirebaseObject> FirebaseObject::instance;
 
 void FirebaseObject::LevelStarted() { RequireGameManager(); }
 

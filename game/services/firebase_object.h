@@ -10,7 +10,7 @@ namespace game {
 class FirebaseObject : public engine::Component {
  public:
   /// The registered hook; empty until the first one's first frame.
-  static engine::Ref<FirebaseObject> instance;
+  static thread_local engine::Ref<FirebaseObject> instance;
 
   /// The game manager must exist (an empty instance ends the call with a missing-reference error).
   void LevelStarted();

@@ -5,9 +5,9 @@
 
 namespace game {
 
-engine::Ref<FirebaseRemoteConfigHandler> FirebaseRemoteConfigHandler::instance_;
-std::function<void()> FirebaseRemoteConfigHandler::RemoteConfigUpdated;
-std::function<void()> FirebaseRemoteConfigHandler::RemoteConfigureFailed;
+thread_local engine::Ref<FirebaseRemoteConfigHandler> FirebaseRemoteConfigHandler::instance_;
+thread_local std::function<void()> FirebaseRemoteConfigHandler::RemoteConfigUpdated;
+thread_local std::function<void()> FirebaseRemoteConfigHandler::RemoteConfigureFailed;
 
 // The writer is static, so it has no component of its own to reach the log through, and the
 // handler's Instance is never set; the caller hands over the log it writes to.

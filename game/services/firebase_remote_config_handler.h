@@ -39,8 +39,8 @@ class FirebaseRemoteConfigHandler : public engine::Component {
   /// Fetched values by key, of whatever type their `valueType` names.
   std::map<std::string, std::any> dict;
   /// Raised when a fetched configuration is applied, and when fetching fails; nothing raises them.
-  static std::function<void()> RemoteConfigUpdated;
-  static std::function<void()> RemoteConfigureFailed;
+  static thread_local std::function<void()> RemoteConfigUpdated;
+  static thread_local std::function<void()> RemoteConfigureFailed;
   bool initialized = false;  ///< nothing sets or reads it
 
   /// Writes `_string` to `log` as an ordinary line while status lines are on
@@ -51,7 +51,7 @@ class FirebaseRemoteConfigHandler : public engine::Component {
   // Content authors RemoteData.
   friend void RegisterServicesTypes(engine::content::Registry& registry);
 
-  static engine::Ref<FirebaseRemoteConfigHandler> instance_;
+  static thread_local engine::Ref<FirebaseRemoteConfigHandler> instance_;
 
   std::vector<remoteData> RemoteData;
 };

@@ -2,6 +2,6 @@
 
 namespace game {
 
-engine::Ref<IAP_Controller> IAP_Controller::instance_;
+thread_local engine::Ref<IAP_Controller> IAP_Controller::instance_;
 
 }  // namespace game

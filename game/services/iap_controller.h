@@ -12,7 +12,7 @@ class IAP_Controller : public engine::Component {
   static const engine::Ref<IAP_Controller>& Instance() { return instance_; }
 
  private:
-  static engine::Ref<IAP_Controller> instance_;
+  static thread_local engine::Ref<IAP_Controller> instance_;
 };
 
 }  // namespace game

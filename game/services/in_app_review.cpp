@@ -6,7 +6,7 @@
 
 namespace game {
 
-engine::Ref<InAppReview> InAppReview::instance_;
+thread_local engine::Ref<InAppReview> InAppReview::instance_;
 
 void InAppReview::AudioManager::PlaySound(const std::string& clip) const {
   if (!audioSource || clip.empty()) return;

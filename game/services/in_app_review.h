@@ -63,7 +63,7 @@ class InAppReview : public engine::Component {
   void OnCreated() override;
 
  private:
-  static engine::Ref<InAppReview> instance_;
+  static thread_local engine::Ref<InAppReview> instance_;
 };
 
 }  // namespace game

@@ -6,7 +6,7 @@
 
 namespace game {
 
-engine::Ref<GameManager> GameManager::instance;
+thread_local engine::Ref<GameManager> GameManager::instance;
 
 void GameManager::StopTheTime() { GetRuntime().SetTimeScale(0.0f); }
 

@@ -15,7 +15,7 @@ namespace game {
 class GameManager : public engine::Component {
  public:
   /// The registered game manager; empty until the first one's first frame.
-  static engine::Ref<GameManager> instance;
+  static thread_local engine::Ref<GameManager> instance;
 
   bool isPause = true;  ///< logic pause: no player input, no enemy brains; independent of the time scale
   ControlsType controlsType = ControlsType::PC_Controls;

@@ -8,8 +8,7 @@
 
 namespace game {
 
-engine::Ref<SaveLoad> SaveLoad::instance;
-SaveResult SaveLoad::lastWrite = SaveResult::None;
+thread_local engine::Ref<SaveLoad> SaveLoad::instance;
 
 std::filesystem::path SaveLoad::FilePath() const {
   return std::filesystem::path(GetRuntime().GetPlatform().PersistentDataPath().string() + "/SaveData.dat");
@@ -79,13 +78,17 @@ bool SaveLoad::Write() {
   std::string error = MoveUnreadableAside();
   if (error.empty()) error = WriteSaveFile(FilePath(), data);
   if (!error.empty()) {
-    lastWrite = SaveResult::Failed;
+    Report(SaveResult::Failed);
     GetLog().Error(fmt::format("Save failed: {}", error));
     return false;
   }
-  lastWrite = SaveResult::Saved;
+  Report(SaveResult::Saved);
   GetLog().Info("Saved");
   return true;
+}
+
+void SaveLoad::Report(SaveResult result) const {
+  if (SaveReport* report = GetRuntime().Module<SaveReport>()) report->lastWrite = result;
 }
 
 void SaveLoad::Save() {

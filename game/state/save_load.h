@@ -1,7 +1,8 @@
 #pragma once
 // SaveLoad: reads the save file once at start-up into the game manager and the catalogues, writes it
 // when the game manager asks (focus loss, quit), and wipes all progress on request. A save file it
-// could not read is never overwritten: the next write first moves it to SaveData.dat.unreadable.
+// could not read is never overwritten: the next write first moves it to SaveData.dat.unreadable. How
+// each write ended goes to the session's SaveReport, when the runtime was given one.
 
 #include <filesystem>
 #include <memory>
@@ -11,19 +12,14 @@
 #include "game/state/level_data.h"
 #include "game/state/player_data.h"
 #include "game/state/save_data.h"
+#include "game/state/save_report.h"
 
 namespace game {
-
-/// How a write of the save file ended.
-enum class SaveResult { None, Saved, Failed };
 
 class SaveLoad : public engine::Component {
  public:
   /// The registered save component; set when the first one is created.
-  static engine::Ref<SaveLoad> instance;
-  /// How the latest write by any save component ended (None before the first). It outlives the
-  /// component, so the application can still ask once the game has quit.
-  static SaveResult lastWrite;
+  static thread_local engine::Ref<SaveLoad> instance;
 
   std::shared_ptr<LevelData> levelsData;    ///< taken from the game manager on the first frame
   std::shared_ptr<PlayerData> playerData;   ///< likewise
@@ -50,6 +46,7 @@ class SaveLoad : public engine::Component {
 
  private:
   bool Write();
+  void Report(SaveResult result) const;
   /// Moves an unreadable save file out of the way of the next write; returns what went wrong, if anything.
   std::string MoveUnreadableAside();
   void RequireCatalogues() const;

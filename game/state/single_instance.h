@@ -1,5 +1,6 @@
 #pragma once
-// The game's single-instance rule: the first component of a kind becomes its static instance; a later
+// The game's single-instance rule: the first component of a kind becomes its static instance (one per
+// thread: the instances are thread_local, so game sessions on separate threads keep their own); a later
 // one, while that instance lives, asks the runtime to remove its own scene object at the end of the frame.
 
 #include "engine/core/component.h"

@@ -4,7 +4,7 @@
 
 namespace game {
 
-engine::Ref<AlertMessage> AlertMessage::Instance;
+thread_local engine::Ref<AlertMessage> AlertMessage::Instance;
 
 void AlertMessage::OnCreated() {
   if (!Instance) {

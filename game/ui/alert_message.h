@@ -27,7 +27,7 @@ namespace game {
 class AlertMessage : public engine::Component {
  public:
   /// The live dialog: the first one created; later ones remove their own object.
-  static engine::Ref<AlertMessage> Instance;
+  static thread_local engine::Ref<AlertMessage> Instance;
 
   engine::Ref<engine::SceneObject> alertPanel;  ///< the whole alert, shown and hidden; meant to cover the screen
   engine::Ref<engine::ui::RectTransform> titleBoxRect;  ///< the title's box; held, not used

@@ -7,7 +7,7 @@
 
 namespace game {
 
-engine::Ref<FPSDisplay> FPSDisplay::instance;
+thread_local engine::Ref<FPSDisplay> FPSDisplay::instance;
 
 void FPSDisplay::OnCreated() {
   ClaimInstance(instance, *this);

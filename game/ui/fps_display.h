@@ -11,7 +11,7 @@ namespace game {
 class FPSDisplay : public engine::Component {
  public:
   /// The single live readout; set by the first one created and never cleared.
-  static engine::Ref<FPSDisplay> instance;
+  static thread_local engine::Ref<FPSDisplay> instance;
 
   bool showFps = false;  ///< authored; nothing reads it
   engine::Ref<engine::ui::Text> fpsText;  ///< the label on the own object; taken on the first frame

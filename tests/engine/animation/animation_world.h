@@ -151,7 +151,7 @@ class AnimationWorld : public engine_test::World {
     return last;
   }
 
-  engine::content::Registry registry;
+  engine::content::Registry registry{scenes.types};  // with the probes, in the runtime's table
 };
 
 }  // namespace animation_test

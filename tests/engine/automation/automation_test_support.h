@@ -82,7 +82,7 @@ struct World {
   engine::CaptureLogSink sink;
   engine::Log log;
   engine::input::Input input;  // outlives the runtime, whose last objects may still reach it
-  engine::Runtime runtime{{clock, platform, log, &scenes}};
+  engine::Runtime runtime{{clock, platform, log, &scenes, &registry.Types()}};
   engine::automation::GameProbe probe{runtime, registry, nullptr};
 };
 

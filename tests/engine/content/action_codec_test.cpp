@@ -106,7 +106,7 @@ TEST_F(ActionCodec, ActionsRunInListOrderWithTheirArgumentsThenListeners) {
 }
 
 TEST_F(ActionCodec, ATypedActionPicksItsComponentAmongSeveralWithTheMethod) {
-  RuntimeHarness h(nullptr);
+  RuntimeHarness h(nullptr, &registry.Types());
   auto& object = h.runtime.CreateObject("Both");
   auto& first = object.AddComponent<ProbeSwitch>();
   auto& echo = object.AddComponent<ProbeEcho>();
@@ -153,7 +153,7 @@ TEST_F(ActionCodec, BrokenActionsAreOneErrorEachWithTheirPath) {
 }
 
 TEST_F(ActionCodec, AnActionWithoutReceiverAtRunTimeIsLoggedAndTheRestRun) {
-  RuntimeHarness h(nullptr);
+  RuntimeHarness h(nullptr, &registry.Types());
   auto& panelObject = h.runtime.CreateObject("Panel");
   auto& panel = panelObject.AddComponent<ProbeSwitch>();
   auto& bare = h.runtime.CreateObject("Bare");
@@ -173,9 +173,9 @@ TEST_F(ActionCodec, AnActionWithoutReceiverAtRunTimeIsLoggedAndTheRestRun) {
 namespace {
 
 TEST(ActionList, ListsThatCallEachOtherInALoopStopWithAnError) {
-  content_test::RuntimeHarness h(nullptr);
   engine::content::Registry registry;
   RegisterSwitch(registry);
+  content_test::RuntimeHarness h(nullptr, &registry.Types());
   auto& a = h.runtime.CreateObject("A");
   auto& b = h.runtime.CreateObject("B");
   auto& switchA = a.AddComponent<ProbeSwitch>();

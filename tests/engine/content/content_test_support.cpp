@@ -65,7 +65,8 @@ void TempContent::Write(const std::string& relative, const std::string& text) co
 
 void TempContent::Remove(const std::string& relative) const { std::filesystem::remove(Root() / relative); }
 
-RuntimeHarness::RuntimeHarness(engine::SceneProvider* scenes) : runtime({clock, platform, log, scenes}) {
+RuntimeHarness::RuntimeHarness(engine::SceneProvider* scenes, const engine::TypeTable* types)
+    : runtime({clock, platform, log, scenes, types}) {
   log.AddSink(sink);
 }
 

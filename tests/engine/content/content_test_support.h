@@ -123,7 +123,8 @@ class TempContent {
 
 /// A runtime with a fixed-step clock, a test platform and a captured log.
 struct RuntimeHarness {
-  explicit RuntimeHarness(engine::SceneProvider* scenes);
+  /// `types`: the component types (null: the scene provider's).
+  explicit RuntimeHarness(engine::SceneProvider* scenes, const engine::TypeTable* types = nullptr);
 
   engine::FixedStepClock clock;
   engine::TestPlatform platform;

@@ -30,7 +30,7 @@ class ContentRegistry : public testing::Test {
 };
 
 TEST_F(ContentRegistry, ComponentFillsTheTypeTable) {
-  const engine::ComponentTypeInfo* info = engine::TypeTable::Global().Find(typeid(ProbeMover));
+  const engine::ComponentTypeInfo* info = registry.Types().Find(typeid(ProbeMover));
   ASSERT_TRUE(info);
   EXPECT_EQ(info->name, "ProbeMover");
   EXPECT_EQ(info->executionOrder, -100);
@@ -38,7 +38,7 @@ TEST_F(ContentRegistry, ComponentFillsTheTypeTable) {
   for (const auto& [name, fn] : info->methods) methods.push_back(name);
   EXPECT_THAT(methods, ElementsAre("Damage", "Hit", "Rename", "RenameNumber"));
   EXPECT_TRUE(info->routines.contains("Blink"));
-  EXPECT_EQ(engine::TypeTable::Global().Find(typeid(ProbeTarget))->executionOrder, 0);
+  EXPECT_EQ(registry.Types().Find(typeid(ProbeTarget))->executionOrder, 0);
 
   ProbeMover original;
   original.speed = 7.0f;
@@ -53,7 +53,7 @@ TEST_F(ContentRegistry, ComponentFillsTheTypeTable) {
 }
 
 TEST_F(ContentRegistry, MethodBindingsCallTheMemberFunctions) {
-  const engine::ComponentTypeInfo* info = engine::TypeTable::Global().Find(typeid(ProbeMover));
+  const engine::ComponentTypeInfo* info = registry.Types().Find(typeid(ProbeMover));
   ProbeMover mover;
   info->methods.at("Hit")(mover, {});
   info->methods.at("Damage")(mover, 4);
@@ -119,12 +119,12 @@ TEST_F(ContentRegistry, RegisteringAgainReplaces) {
   EXPECT_EQ(registry.FindComponent(typeid(ProbeTarget)), target);
   EXPECT_TRUE(target->FindField("hp"));
   EXPECT_FALSE(target->FindField("health"));
-  EXPECT_EQ(engine::TypeTable::Global().Find(typeid(ProbeTarget))->name, "Target");
-  EXPECT_EQ(engine::TypeTable::Global().Find(typeid(ProbeTarget))->executionOrder, 5);
+  EXPECT_EQ(registry.Types().Find(typeid(ProbeTarget))->name, "Target");
+  EXPECT_EQ(registry.Types().Find(typeid(ProbeTarget))->executionOrder, 5);
 
   // A second registration of the same type drops the methods of the first.
   registry.AddComponent<ProbeMover>("ProbeMover");
-  EXPECT_TRUE(engine::TypeTable::Global().Find(typeid(ProbeMover))->methods.empty());
+  EXPECT_TRUE(registry.Types().Find(typeid(ProbeMover))->methods.empty());
 }
 
 }  // namespace

@@ -159,8 +159,8 @@ constexpr int kEarlyOrder = -100;
 constexpr int kLateOrder = 100;
 
 template <class P>
-void RegisterProbeType(const char* name, int order) {
-  engine::ComponentTypeInfo& info = engine::TypeTable::Global().Register(typeid(P), name);
+void RegisterProbeType(engine::TypeTable& types, const char* name, int order) {
+  engine::ComponentTypeInfo& info = types.Register(typeid(P), name);
   info.executionOrder = order;
   info.methods["Ping"] = engine::BindMethod(&Probe::Ping, "Ping");
   info.methods["Bump"] = engine::BindMethod(&Probe::Bump, "Bump");
@@ -180,14 +180,15 @@ void RegisterProbeType(const char* name, int order) {
   };
 }
 
-inline void RegisterProbeTypes() {
-  RegisterProbeType<Probe>("Probe", 0);
-  RegisterProbeType<EarlyProbe>("EarlyProbe", kEarlyOrder);
-  RegisterProbeType<LateProbe>("LateProbe", kLateOrder);
+inline void RegisterProbeTypes(engine::TypeTable& types) {
+  RegisterProbeType<Probe>(types, "Probe", 0);
+  RegisterProbeType<EarlyProbe>(types, "EarlyProbe", kEarlyOrder);
+  RegisterProbeType<LateProbe>(types, "LateProbe", kLateOrder);
 }
 
 /// Scenes built in code: each name maps to a builder that creates the scene's objects with
-/// runtime.CreateObject(name, &scene) and returns an empty string or what went wrong.
+/// runtime.CreateObject(name, &scene) and returns an empty string or what went wrong. Its type table
+/// is the one a runtime given these scenes looks its components up in.
 class TestScenes : public engine::SceneProvider {
  public:
   using Builder = std::function<std::string(engine::Runtime&, engine::Scene&)>;
@@ -213,7 +214,10 @@ class TestScenes : public engine::SceneProvider {
     return it->second(runtime, scene);
   }
 
+  const engine::TypeTable* Types() const override { return &types; }
+
   int builds = 0;
+  engine::TypeTable types;
 
  private:
   std::vector<std::string> list_;
@@ -224,7 +228,7 @@ class TestScenes : public engine::SceneProvider {
 class World : public ::testing::Test {
  protected:
   World() {
-    RegisterProbeTypes();
+    RegisterProbeTypes(scenes.types);
     log.AddSink(capture);
   }
 

@@ -24,17 +24,40 @@ class Lamp : public engine::Component {
 
 TEST_F(TypeTable, HelloRegisterAndCallByName) {
   // The game registers each component type once; the runtime then calls its methods by name.
-  engine::ComponentTypeInfo& info = engine::TypeTable::Global().Register(typeid(Lamp), "Lamp");
+  engine::ComponentTypeInfo& info = scenes.types.Register(typeid(Lamp), "Lamp");
   info.methods["Switch"] = engine::BindMethod(&Lamp::Switch, "Switch");
-  Lamp lamp;
-  engine::TypeTable::Global().Find(typeid(Lamp))->methods.at("Switch")(lamp, true);
+  Lamp& lamp = runtime.CreateObject("Lamp post").AddComponent<Lamp>();
+  runtime.Types().Find(typeid(Lamp))->methods.at("Switch")(lamp, true);
   EXPECT_TRUE(lamp.lit);
-  EXPECT_EQ(engine::TypeTable::Global().FindByName("Lamp"), &info);
+  EXPECT_EQ(runtime.Types().FindByName("Lamp"), &info);
   EXPECT_EQ(engine::TypeName(lamp), "Lamp");
+  EXPECT_TRUE(lamp.Receives("Switch"));
+  EXPECT_EQ(lamp.Object().FindReceiver("Switch"), &lamp);
+  EXPECT_EQ(lamp.Object().FindReceiver("Dim"), nullptr);
+}
+
+TEST_F(TypeTable, EachRuntimeNamesAndCallsItsComponentsByItsOwnTable) {
+  // Two game sessions in one process: the same class registered differently in each never mixes.
+  engine::TypeTable street, stage;
+  street.Register(typeid(Lamp), "StreetLamp").methods["Switch"] = engine::BindMethod(&Lamp::Switch, "Switch");
+  stage.Register(typeid(Lamp), "Spotlight");
+  engine::Runtime streetRuntime({clock, platform, log, nullptr, &street});
+  engine::Runtime stageRuntime({clock, platform, log, nullptr, &stage});
+  Lamp& onStreet = streetRuntime.CreateObject("a").AddComponent<Lamp>();
+  Lamp& onStage = stageRuntime.CreateObject("b").AddComponent<Lamp>();
+  EXPECT_EQ(engine::TypeName(onStreet), "StreetLamp");
+  EXPECT_EQ(engine::TypeName(onStage), "Spotlight");
+  EXPECT_TRUE(onStreet.Object().SendMessage("Switch", true));
+  EXPECT_TRUE(onStreet.lit);
+  EXPECT_FALSE(onStage.Receives("Switch"));
+  EXPECT_FALSE(onStage.Object().SendMessage("Switch", true));
+  EXPECT_FALSE(onStage.lit);
+  // This world's own table never heard of Lamp.
+  EXPECT_EQ(runtime.Types().Find(typeid(Lamp)), nullptr);
 }
 
 TEST_F(TypeTable, RegisteringAgainReplacesTheWholeEntry) {
-  engine::TypeTable& table = engine::TypeTable::Global();
+  engine::TypeTable& table = scenes.types;
   engine::ComponentTypeInfo& first = table.Register(typeid(Lamp), "Lamp");
   first.executionOrder = 5;
   first.methods["Switch"] = engine::BindMethod(&Lamp::Switch, "Switch");
@@ -53,7 +76,7 @@ TEST_F(TypeTable, RegisteringAgainReplacesTheWholeEntry) {
 
 TEST_F(TypeTable, UnregisteredTypeIsNamedByTheCompiler) {
   Unregistered component;
-  EXPECT_EQ(engine::TypeTable::Global().Find(typeid(Unregistered)), nullptr);
+  EXPECT_EQ(runtime.Types().Find(typeid(Unregistered)), nullptr);
   EXPECT_THAT(engine::TypeName(component), HasSubstr("Unregistered"));
 }
 
@@ -90,7 +113,7 @@ TEST_F(TypeTable, BoundMethodsConvertTheirArgument) {
       {"Follow", {}, "p.Follow nothing"},
       {"Follow", 1.0f, "Follow expects a component but was given a number"},
   };
-  const engine::ComponentTypeInfo* info = engine::TypeTable::Global().Find(typeid(Probe));
+  const engine::ComponentTypeInfo* info = runtime.Types().Find(typeid(Probe));
   ASSERT_NE(info, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.outcome);
@@ -115,8 +138,8 @@ TEST_F(TypeTable, ComponentArgumentOfTheWrongTypeReadsAsNull) {
   Unregistered& bare = object.AddComponent<Unregistered>();
   Probe& probe = Spawn("p");
   Take();
-  engine::TypeTable::Global().Find(typeid(Probe))->methods.at("Follow")(probe, engine::Ref<engine::Component>(bare));
-  engine::TypeTable::Global().Find(typeid(Probe))->methods.at("Follow")(probe, engine::Ref<engine::SceneObject>(object));
+  runtime.Types().Find(typeid(Probe))->methods.at("Follow")(probe, engine::Ref<engine::Component>(bare));
+  runtime.Types().Find(typeid(Probe))->methods.at("Follow")(probe, engine::Ref<engine::SceneObject>(object));
   EXPECT_THAT(Take(), ElementsAre("p.Follow nothing", "p.Follow nothing"));
 }
 

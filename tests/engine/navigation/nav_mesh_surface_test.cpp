@@ -49,7 +49,7 @@ class NavMeshSurfaceTest : public nav_test::NavWorld {
     return navigation.SamplePosition(point, {0.05f, 0.3f, 0.05f}, onMesh);
   }
 
-  engine::content::Registry registry;
+  engine::content::Registry registry{scenes.types};  // the runtime's own table
 };
 
 TEST_F(NavMeshSurfaceTest, BakesAfterTheOtherFirstFramesAndBeforeTheFirstTicks) {

@@ -53,6 +53,10 @@ class Scenes : public engine::SceneProvider {
       }
     return "no such scene";
   }
+  /// The runtime's component types: empty unless a test registers into it.
+  const engine::TypeTable* Types() const override { return &types; }
+
+  engine::TypeTable types;
 
  private:
   std::vector<std::string> list_;

@@ -13,7 +13,7 @@ using engine::render::InputRouter;
 
 class InputRouting : public render_test::RenderWorld {
  protected:
-  InputRouting() { engine::ui::Canvas::SetScreenSize({1000.0f, 500.0f}); }
+  InputRouting() { runtime.SetScreenSize({1000.0f, 500.0f}); }
   engine::ui::Canvas& Screen() { return MakeCanvas({1000.0f, 500.0f}); }
   InputRouter router{runtime, input, nullptr};
 };

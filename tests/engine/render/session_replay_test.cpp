@@ -49,7 +49,7 @@ struct Session {
   Session() {
     input.UseTime(runtime.GetTime());
     runtime.Provide(&input);
-    engine::ui::Canvas::SetScreenSize({1000.0f, 500.0f});
+    runtime.SetScreenSize({1000.0f, 500.0f});
     engine::SceneObject& root = runtime.CreateObject("Canvas");
     root.AddComponent<engine::ui::RectTransform>();
     root.AddComponent<engine::ui::Canvas>().referenceResolution = {1000.0f, 500.0f};
@@ -62,7 +62,6 @@ struct Session {
   }
   ~Session() {
     runtime.Provide<engine::input::Input>(nullptr);
-    engine::ui::Canvas::ResetScreenSize();
   }
 
   engine::SceneObject& Widget(engine::SceneObject& parent, std::string name, glm::vec2 corner, glm::vec2 size) {

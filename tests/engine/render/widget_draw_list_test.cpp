@@ -20,7 +20,7 @@ class WidgetDrawList : public ui_test::UiWorld {
   /// A 1000 x 500 canvas shown on a 2000 x 1000 screen: two pixels per canvas unit.
   engine::ui::Canvas& DoubledCanvas(std::string name = "Canvas") {
     engine::ui::Canvas& canvas = MakeCanvas({1000.0f, 500.0f}, std::move(name));
-    engine::ui::Canvas::SetScreenSize({2000.0f, 1000.0f});
+    runtime.SetScreenSize({2000.0f, 1000.0f});
     return canvas;
   }
   std::vector<WidgetDraw> Draw(const engine::SceneObject* pressed = nullptr) {
@@ -55,7 +55,7 @@ TEST_F(WidgetDrawList, AResizedScreenKeepsWidgetsOnTheirAnchors) {
   bar.anchorMax = {1.0f, 0.0f};
   bar.Object().AddComponent<engine::ui::Image>();
   for (glm::vec2 screen : {glm::vec2(2000.0f, 1000.0f), glm::vec2(1280.0f, 1024.0f), glm::vec2(3440.0f, 1440.0f)}) {
-    engine::ui::Canvas::SetScreenSize(screen);
+    runtime.SetScreenSize(screen);
     WidgetView view;
     view.screenPixels = screen;
     const auto items = BuildWidgetDrawList(runtime, view);

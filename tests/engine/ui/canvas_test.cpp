@@ -43,7 +43,7 @@ TEST_F(CanvasScaling, ScaleFollowsWidthHeightOrALogBlendOfThem) {
   Canvas& canvas = MakeCanvas(ui_test::kPortrait);
   for (const ScaleCase& c : cases) {
     SCOPED_TRACE(c.what);
-    Canvas::SetScreenSize(c.screen);
+    runtime.SetScreenSize(c.screen);
     canvas.matchWidthOrHeight = c.match;
     EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-5f);
     EXPECT_NEAR(canvas.CanvasSize().x, c.screen.x / c.scale, 1e-2f);
@@ -57,7 +57,7 @@ TEST_F(CanvasScaling, ScaleFollowsWidthHeightOrALogBlendOfThem) {
 TEST_F(CanvasScaling, WidthMatchedCanvasOnAnyPhoneIsTheReferenceWidthWide) {
   Canvas& canvas = MakeCanvas(ui_test::kPortrait);
   for (glm::vec2 screen : {glm::vec2(720, 1280), glm::vec2(1440, 3200), glm::vec2(2048, 1536)}) {
-    Canvas::SetScreenSize(screen);
+    runtime.SetScreenSize(screen);
     EXPECT_NEAR(canvas.CanvasSize().x, 1080.0f, 1e-2f) << screen.x << " x " << screen.y;
   }
 }
@@ -65,16 +65,16 @@ TEST_F(CanvasScaling, WidthMatchedCanvasOnAnyPhoneIsTheReferenceWidthWide) {
 TEST_F(CanvasScaling, WorldSpaceCanvasIsNotScaledToTheScreen) {
   Canvas& canvas = MakeCanvas({200, 40});
   canvas.renderMode = RenderMode::WorldSpace;
-  Canvas::SetScreenSize({540, 960});
+  runtime.SetScreenSize({540, 960});
   EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 1.0f);
   EXPECT_EQ(canvas.CanvasSize(), glm::vec2(200, 40));
 }
 
 TEST_F(CanvasScaling, ResetReturnsEveryCanvasToItsReferenceResolution) {
   Canvas& canvas = MakeCanvas(ui_test::kPortrait);
-  Canvas::SetScreenSize({540, 960});
+  runtime.SetScreenSize({540, 960});
   ASSERT_FLOAT_EQ(canvas.ScaleFactor(), 0.5f);
-  Canvas::ResetScreenSize();
+  runtime.ResetScreenSize();
   EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 1.0f);
 }
 

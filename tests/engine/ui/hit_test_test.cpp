@@ -154,7 +154,7 @@ TEST_F(HitTest, WorldSpaceCanvasesTakeNoClicks) {
 }
 
 TEST_F(HitTest, ScreenPixelsAreMappedThroughTheCanvasScale) {
-  Canvas::SetScreenSize({540, 960});  // half the reference: 2 canvas units per pixel
+  runtime.SetScreenSize({540, 960});  // half the reference: 2 canvas units per pixel
   MakeButton("corner", canvas.Object(), {980, 1820}, {100, 100});
   EXPECT_TRUE(ClickAt(runtime, {520, 940}));   // canvas (1040, 1880)
   EXPECT_FALSE(ClickAt(runtime, {480, 900}));  // canvas (960, 1800)

@@ -32,7 +32,7 @@ class Layout : public ui_test::UiWorld {
 };
 
 TEST_F(Layout, CanvasObjectSpansTheCanvas) {
-  Canvas::SetScreenSize({540, 1200});  // scale 0.5 by width: 1080 × 2400 units
+  runtime.SetScreenSize({540, 1200});  // scale 0.5 by width: 1080 × 2400 units
   ExpectRect(canvas.GetComponent<RectTransform>()->GetRect(), {0, 0, 1080, 2400});
 }
 
@@ -72,7 +72,7 @@ TEST_F(Layout, NestedRectanglesResolveInsideTheirParents) {
 
 TEST_F(Layout, StretchedChildFollowsTheCanvasSize) {
   RectTransform& panel = Stretched("panel", canvas.Object());
-  Canvas::SetScreenSize({1080, 2400});  // a taller phone, scaled by width
+  runtime.SetScreenSize({1080, 2400});  // a taller phone, scaled by width
   ExpectRect(panel.GetRect(), {0, 0, 1080, 2400});
 }
 

@@ -35,11 +35,7 @@ inline void ExpectRect(const engine::ui::Rect& actual, const engine::ui::Rect& e
 
 class UiWorld : public engine_test::World {
  protected:
-  UiWorld() {
-    engine::ui::Canvas::ResetScreenSize();
-    EXPECT_EQ(LoadGameFont(), "");
-  }
-  ~UiWorld() override { engine::ui::Canvas::ResetScreenSize(); }
+  UiWorld() { EXPECT_EQ(LoadGameFont(), ""); }
 
   /// A root object with a canvas (and its layout rectangle) at `reference`.
   engine::ui::Canvas& MakeCanvas(glm::vec2 reference = kPortrait, std::string name = "Canvas") {

@@ -28,14 +28,8 @@ class AdsWorld {
   explicit AdsWorld(sdk::mobile_ads::AdsConfig config = {}, std::filesystem::path dataDir = {})
       : ads(std::move(config)),
         platform(dataDir.empty() ? data.Path() : dataDir),
-        runtime({clock, platform, log, &scenes}) {
-    // Methods and routines called by name need the game's types registered, once per process.
-    static bool registered = [] {
-      engine::content::Registry registry;
-      RegisterGameTypes(registry);
-      return true;
-    }();
-    (void)registered;
+        // Methods and routines called by name need the game's types.
+        runtime({clock, platform, log, &scenes, &game::testing::GameRegistry().Types()}) {
     // The kit's statics outlive a world; every world starts from a fresh process's state.
     AdmobManager::_isInitialized.reset();
     GoogleMobileAdsConsentController::Showform.Clear();

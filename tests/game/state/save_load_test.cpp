@@ -217,13 +217,13 @@ TEST(SaveLoad, UnreadableFileThatCannotBeMovedAsideIsNotOverwritten) {
   SaveLoad::instance->Save();
   EXPECT_EQ(world.capture.Count("Saved"), 0);
   EXPECT_TRUE(world.capture.Contains("Save failed"));
-  EXPECT_EQ(SaveLoad::lastWrite, SaveResult::Failed);
+  EXPECT_EQ(world.saves.lastWrite, SaveResult::Failed);
   EXPECT_EQ(arena_test::ReadText(world.SavePath()), "unreadable");
 
   // Once the way is clear, the next save moves it and writes.
   std::filesystem::remove_all(UnreadablePath(world));
   SaveLoad::instance->Save();
-  EXPECT_EQ(SaveLoad::lastWrite, SaveResult::Saved);
+  EXPECT_EQ(world.saves.lastWrite, SaveResult::Saved);
   EXPECT_EQ(arena_test::ReadText(UnreadablePath(world)), "unreadable");
   auto saved = ReadSaveFile(world.SavePath());
   ASSERT_TRUE(saved.data) << saved.error;
@@ -305,14 +305,14 @@ TEST(SaveLoad, FailedWriteLogsAnErrorKeepsTheOldFileAndDoesNotSaySaved) {
   SaveLoad::instance->Save();
   EXPECT_EQ(world.capture.Count("Saved"), 0);
   EXPECT_TRUE(world.capture.Contains("Save failed"));
-  EXPECT_EQ(SaveLoad::lastWrite, SaveResult::Failed);
+  EXPECT_EQ(world.saves.lastWrite, SaveResult::Failed);
   std::filesystem::remove(world.data.Path());
   std::filesystem::rename(moved, world.data.Path());
   auto kept = ReadSaveFile(world.SavePath());
   ASSERT_TRUE(kept.data) << kept.error;
   EXPECT_EQ(kept.data->coinCount, 1250);
   SaveLoad::instance->Save();
-  EXPECT_EQ(SaveLoad::lastWrite, SaveResult::Saved);
+  EXPECT_EQ(world.saves.lastWrite, SaveResult::Saved);
 }
 
 TEST(SaveLoad, TheFinalSaveResultOutlivesTheComponent) {
@@ -329,7 +329,7 @@ TEST(SaveLoad, TheFinalSaveResultOutlivesTheComponent) {
     }
     world.runtime.Quit();
     EXPECT_FALSE(SaveLoad::instance);
-    EXPECT_EQ(SaveLoad::lastWrite, writable ? SaveResult::Saved : SaveResult::Failed);
+    EXPECT_EQ(world.saves.lastWrite, writable ? SaveResult::Saved : SaveResult::Failed);
     if (!writable) {
       std::filesystem::remove(world.data.Path());
       std::filesystem::rename(moved, world.data.Path());

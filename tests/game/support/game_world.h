@@ -21,6 +21,7 @@
 #include "game/state/level_data.h"
 #include "game/state/player_data.h"
 #include "game/state/save_load.h"
+#include "game/support/game_registry.h"
 #include "support/temp_dir.h"
 
 namespace game::testing {
@@ -75,13 +76,8 @@ inline std::shared_ptr<PlayerData> MakePlayers(int count) {
 
 class GameWorld {
  public:
-  GameWorld() : platform(data.Path()), runtime({clock, platform, log, &scenes}) {
-    static bool registered = [] {
-      engine::content::Registry registry;
-      RegisterGameTypes(registry);
-      return true;
-    }();
-    (void)registered;
+  GameWorld() : platform(data.Path()), runtime({clock, platform, log, &scenes, &GameRegistry().Types()}) {
+    runtime.Provide(&saves);
     log.AddSink(capture);
     scenes.Add("Startup", [this](engine::Runtime&, engine::Scene& scene) {
       AddPersistentObjects(scene);
@@ -121,6 +117,7 @@ class GameWorld {
   GameManager& Manager() const { return *GameManager::instance; }
 
   arena_test::TempDir data;  // the data folder
+  SaveReport saves;  // how the save writes of this world ended
   engine::FixedStepClock clock{1.0 / 60.0};
   engine::TestPlatform platform;
   engine::Log log;

@@ -29,7 +29,6 @@ constexpr const char* kLongMessage =
 class Alert : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::ui::Canvas::ResetScreenSize();
     ASSERT_EQ(engine::ui::Font::LoadDefault(ARENA_SOURCE_DIR "/assets/fonts/DejaVuSans.ttf"), "");
     world.scenes.Add("Menu", [this](engine::Runtime& runtime, engine::Scene& scene) { Build(runtime, scene); });
     world.Boot();

@@ -1,0 +1,105 @@
+#include "app/session.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "engine/content/content_library.h"
+#include "engine/core/quit_signals.h"
+
+namespace app {
+namespace {
+
+constexpr int kUsageError = 2;
+
+/// Files the run will write are checked before the game starts, not found unwritable at the end.
+bool CanWriteOutputs(const RunOptions& options) {
+  for (const std::filesystem::path& file : {options.screenshot, options.record}) {
+    if (file.empty()) continue;
+    std::ofstream probe(file, std::ios::binary | std::ios::trunc);
+    if (!probe) {
+      std::fprintf(stderr, "arena: cannot write %s\n", file.string().c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+Session::Session(const RunOptions& options) : options_(options), clock_(options.frameSeconds) {}
+
+Session::~Session() = default;
+
+std::unique_ptr<Session> Session::Create(const RunOptions& options, int& exitCode) {
+  exitCode = 1;
+  std::unique_ptr<Session> session(new Session(options));
+  Session& s = *session;
+  s.ads_ = SetUpAds(options.adsConfig, options.adsDebug);
+  if (!s.ads_) return nullptr;
+  std::optional<engine::automation::Script> script;
+  if (!LoadRunScript(options.script, s.ads_->extensions, script) || !CanWriteOutputs(options)) {
+    exitCode = kUsageError;
+    return nullptr;
+  }
+  s.game_ = SetUpGame({options.dataDir, options.contentDir, options.seed, options.logFile});
+  if (!s.game_) return nullptr;
+
+  engine::content::ContentLibrary& library = *s.game_->library;
+  s.modules_ = std::make_unique<RuntimeModules>(library.Layers());
+  s.runtime_ = std::make_unique<engine::Runtime>(
+      engine::RuntimeServices{s.clock_, *s.game_->platform, s.game_->log, &library, &s.game_->registry.Types()});
+  s.modules_->Install(*s.runtime_);
+  s.ads_->Install(*s.runtime_);
+  s.runtime_->Provide(&s.saves_);
+  s.probe_ = std::make_unique<engine::automation::GameProbe>(*s.runtime_, s.game_->registry, &library);
+  s.drivers_ = std::make_unique<RunDrivers>(std::move(script), *s.runtime_, s.modules_->input, *s.probe_,
+                                            &s.ads_->extensions, options.autoplay, options.autoplayLevels);
+  if (s.drivers_->Runner())
+    s.drivers_->Runner()->SetFrameTimeHandler([&s](double seconds) { s.pinnedSeconds_ = seconds; });
+  exitCode = 0;
+  return session;
+}
+
+int Session::Run(FrontEnd& frontEnd) {
+  if (std::string error = frontEnd.Attach(*this); !error.empty()) {
+    std::fprintf(stderr, "arena: %s\n", error.c_str());
+    return 1;
+  }
+  engine::InstallQuitSignalHandlers();
+  if (!runtime_->Boot()) return 1;
+  announceScene_(*runtime_);
+
+  started_ = std::chrono::steady_clock::now();
+  while (!runtime_->HasQuit() && (!options_.frames || frame_ < *options_.frames)) {
+    if (engine::QuitSignalReceived()) game_->platform->RequestQuit();
+    frontEnd.PollInput(*this);
+    if (!drivers_->BeforeFrame()) break;
+    const double seconds = pinnedSeconds_.value_or(frontEnd.FrameSeconds());
+    clock_.SetStep(seconds);
+    frontEnd.BeginFrame(seconds);
+    runtime_->Step();
+    ++frame_;
+    announceScene_(*runtime_);
+    frontEnd.Present(*this);
+    frontEnd.Pace(*this);
+  }
+  const bool shown = frontEnd.BeforeQuit(*this);
+  runtime_->Quit();
+  if (!frontEnd.AfterQuit(*this)) return 1;
+
+  const double gameSeconds = runtime_->GetTime().time;
+  if (frontEnd.ReportsSpeed(*this)) {
+    // How much faster than real time the game ran: what a soak or benchmark run gains.
+    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    std::printf("[arena] quit after %lld frames (%.2f s of game time, %.1fx real time)\n",
+                static_cast<long long>(frame_), gameSeconds, wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0);
+  } else {
+    std::printf("[arena] quit after %lld frames (%.2f s of game time)\n", static_cast<long long>(frame_), gameSeconds);
+  }
+  // The save component has logged why; the exit code tells whoever ran the game that the progress of
+  // this run was not kept. A script that failed (until-scene timed out) fails the run too.
+  const bool saveFailed = saves_.lastWrite == game::SaveResult::Failed;
+  return saveFailed || !shown || drivers_->Failed() ? 1 : 0;
+}
+
+}  // namespace app

@@ -1,0 +1,197 @@
+#include "app/window_front_end.h"
+
+#include <cstdio>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "app/ads_overlay.h"
+#include "app/session.h"
+#include "engine/automation/script_recorder.h"
+#include "engine/core/clock.h"
+#include "engine/core/runtime.h"
+#include "engine/render/effects.h"
+#include "engine/render/input_router.h"
+#include "engine/render/overlays.h"
+#include "engine/render/scene_view.h"
+#include "engine/render/widget_draw_list.h"
+#include "engine/render/window/audio_device.h"
+#include "engine/render/window/scene_renderer.h"
+#include "engine/render/window/screenshot.h"
+#include "engine/render/window/texture_cache.h"
+#include "engine/render/window/widget_painter.h"
+#include "engine/render/window/window.h"
+#include "engine/ui/font.h"
+
+namespace app {
+namespace {
+
+namespace render = engine::render;
+
+constexpr int kDefaultFrameRate = 60;
+
+/// Scenes without a camera or widgets (the start-up and splash scenes, a scene being loaded) show a
+/// loading screen of their own.
+void LoadingScreen(glm::vec2 screen, std::vector<render::WidgetDraw>& out) {
+  out.push_back(render::FullScreenPanel(screen, {0.07f, 0.08f, 0.12f, 1.0f}));
+  const float title = screen.y * 0.12f;
+  const float line = screen.y * 0.045f;
+  const engine::ui::Font& font = engine::ui::Font::Default();
+  const float titleWidth = font.Measure("ARENA", title);
+  const float lineWidth = font.Measure("Loading…", line);
+  out.push_back(render::TextLine("ARENA", {(screen.x - titleWidth) * 0.5f, screen.y * 0.36f}, title, {1.0f, 0.8f, 0.3f, 1.0f}));
+  out.push_back(render::TextLine("Loading…", {(screen.x - lineWidth) * 0.5f, screen.y * 0.56f}, line, {0.85f, 0.88f, 0.95f, 1.0f}));
+}
+
+}  // namespace
+
+bool WindowAvailable() { return render::Window::DisplayAvailable(); }
+
+/// What the window front end is made of; the parts that need the session come with Attach.
+struct WindowFrontEnd::Parts {
+  render::Window window;
+  // Made once the window is open: they hold the window's drawing objects.
+  std::unique_ptr<render::SceneRenderer> renderer;
+  std::unique_ptr<render::WidgetPainter> painter;
+  std::unique_ptr<render::TextureCache> textures;
+  std::unique_ptr<render::AudioDevice> audio;
+  render::Effects effects;
+  render::Overlays overlays;
+  // The ad and the consent form on screen are drawn over the game and take its clicks while up.
+  std::unique_ptr<AdsOverlay> adsOverlay;
+  std::optional<engine::automation::ScriptRecorder> recorder;
+  std::unique_ptr<render::InputRouter> router;
+  engine::WallClock wall;
+};
+
+WindowFrontEnd::WindowFrontEnd(const RunOptions& options) : options_(options), parts_(std::make_unique<Parts>()) {}
+
+WindowFrontEnd::~WindowFrontEnd() = default;
+
+WindowFrontEnd::OpenResult WindowFrontEnd::Open() {
+  const bool screenshotRun = !options_.screenshot.empty();
+  render::WindowSettings settings;
+  settings.size = options_.windowSize;
+  settings.fullscreen = options_.fullscreen;
+  settings.hidden = screenshotRun;
+  settings.vsync = !screenshotRun;
+  if (std::string error = parts_->window.Open(settings); !error.empty()) return {error, true};
+  parts_->renderer = std::make_unique<render::SceneRenderer>();
+  parts_->painter = std::make_unique<render::WidgetPainter>();
+  if (std::string error = parts_->renderer->Init(); !error.empty()) return {"cannot draw: " + error, false};
+  if (std::string error = parts_->painter->Init(options_.contentDir / "fonts" / "DejaVuSans.ttf"); !error.empty())
+    return {"cannot draw: " + error, false};
+  return {};
+}
+
+std::string WindowFrontEnd::Attach(Session& session) {
+  Parts& p = *parts_;
+  p.textures = std::make_unique<render::TextureCache>(options_.contentDir, &session.GetLog());
+  p.audio = std::make_unique<render::AudioDevice>(options_.contentDir, session.GetLog());
+  if (std::string error = p.audio->Open(); !error.empty()) std::printf("[arena] %s\n", error.c_str());
+  p.adsOverlay = std::make_unique<AdsOverlay>(session.Ads().ads);
+  p.adsOverlay->Install(p.overlays);
+
+  if (!options_.record.empty()) p.recorder.emplace();
+  engine::automation::ScriptRecorder* recorder = p.recorder ? &*p.recorder : nullptr;
+  p.adsOverlay->Record(recorder);
+  if (Autoplay* bot = session.Drivers().Bot()) bot->RecordTo(recorder);
+  render::InputRouterSettings routing;
+  // Escape and a controller's Start pause a level, and resume it from the pause screen.
+  routing.pauseTargets = {"Resume Button", "Pause Button"};
+  p.router = std::make_unique<render::InputRouter>(session.GetRuntime(), session.GetInput(), recorder, routing);
+  SetScreen(session);
+  return {};
+}
+
+void WindowFrontEnd::SetScreen(Session& session) {
+  const glm::vec2 screen(parts_->window.DrawableSize());
+  session.GetRuntime().SetScreenSize(screen);
+  parts_->router->SetOverlays(&parts_->overlays, screen);
+  if (parts_->recorder) parts_->recorder->Screen(screen);
+}
+
+void WindowFrontEnd::PollInput(Session& session) {
+  const render::WindowEvents events = parts_->window.Poll(*parts_->router);
+  // The last frame runs with the quit requested, as it would on a phone.
+  if (events.quit) session.GetPlatform().RequestQuit();
+  if (events.resized) SetScreen(session);
+  parts_->router->BeforeFrame();
+}
+
+double WindowFrontEnd::FrameSeconds() {
+  // The frame's duration: measured on the wall clock, or pinned by a screenshot run.
+  measuredSeconds_ = parts_->wall.NextFrameSeconds();
+  return options_.screenshot.empty() ? measuredSeconds_ : options_.frameSeconds;
+}
+
+void WindowFrontEnd::BeginFrame(double seconds) {
+  if (parts_->recorder) parts_->recorder->Frame(seconds);
+}
+
+void WindowFrontEnd::Draw(Session& session, float seconds) {
+  Parts& p = *parts_;
+  engine::Runtime& runtime = session.GetRuntime();
+  const glm::ivec2 drawable = p.window.DrawableSize();
+  const glm::vec2 screen(drawable);
+  const render::SceneView view = render::BuildSceneView(runtime, screen.x / screen.y);
+  p.renderer->Draw(view, p.effects, *p.textures, drawable);
+  render::WidgetView widgetView;
+  widgetView.screenPixels = screen;
+  if (view.camera) widgetView.viewProjection = view.projection * view.view;
+  widgetView.pressed = p.router->PressedWidget();
+  std::vector<render::WidgetDraw> widgets = render::BuildWidgetDrawList(runtime, widgetView);
+  if (!view.camera && widgets.empty()) LoadingScreen(screen, widgets);
+  p.overlays.Draw(screen, widgets);
+  p.painter->Paint(widgets, *p.textures, drawable, seconds);
+}
+
+void WindowFrontEnd::Present(Session& session) {
+  engine::Runtime& runtime = session.GetRuntime();
+  parts_->audio->Update(runtime);
+  parts_->effects.Update(runtime, runtime.GetTime().deltaTime);
+  Draw(session, static_cast<float>(measuredSeconds_));
+  parts_->window.SwapBuffers();
+}
+
+void WindowFrontEnd::Pace(Session& session) {
+  if (!options_.screenshot.empty()) return;
+  if (deadline_ == std::chrono::steady_clock::time_point{}) deadline_ = session.Started();
+  const int target = session.GetPlatform().TargetFrameRate();
+  const int fps = target > 0 ? target : kDefaultFrameRate;
+  deadline_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+  const auto now = std::chrono::steady_clock::now();
+  // A frame that ran late starts the schedule afresh instead of rushing to catch up.
+  if (deadline_ < now) deadline_ = now;
+  std::this_thread::sleep_until(deadline_);
+}
+
+bool WindowFrontEnd::BeforeQuit(Session& session) {
+  if (options_.screenshot.empty()) return true;
+  // The picture of the state the run ended in, drawn again so it is in the back buffer to read.
+  Draw(session, 0.0f);
+  const glm::ivec2 drawable = parts_->window.DrawableSize();
+  if (std::string error = render::WriteScreenshot(options_.screenshot, drawable); !error.empty()) {
+    std::fprintf(stderr, "arena: %s\n", error.c_str());
+    return false;
+  }
+  std::printf("[arena] screenshot %s (%dx%d)\n", options_.screenshot.string().c_str(), drawable.x, drawable.y);
+  return true;
+}
+
+bool WindowFrontEnd::AfterQuit(Session&) {
+  if (!parts_->recorder) return true;
+  engine::automation::ScriptRecorder& recorder = *parts_->recorder;
+  recorder.Quit();
+  std::ofstream out(options_.record, std::ios::binary | std::ios::trunc);
+  out << recorder.Text();
+  if (!out) {
+    std::fprintf(stderr, "arena: cannot write %s\n", options_.record.string().c_str());
+    return false;
+  }
+  std::printf("[arena] recorded %lld frames to %s\n", static_cast<long long>(recorder.FrameCount()),
+              options_.record.string().c_str());
+  return true;
+}
+
+}  // namespace app

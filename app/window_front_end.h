@@ -1,0 +1,58 @@
+#pragma once
+// WindowFrontEnd: the game in a window, with the window's input, sound and drawing. Frames follow the
+// wall clock at the target frame rate (and vsync); a screenshot run instead steps the fixed frame
+// time, so the picture after N frames is the same every time. Closing the window quits the way the
+// application quits (progress is saved).
+//
+//   WindowFrontEnd window(options);
+//   if (WindowFrontEnd::OpenResult opened = window.Open(); !opened.error.empty()) ...
+//   return session->Run(window);
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/front_end.h"
+#include "app/run_options.h"
+
+namespace app {
+
+/// Whether this build has a window and the machine can show one.
+bool WindowAvailable();
+
+class WindowFrontEnd final : public FrontEnd {
+ public:
+  explicit WindowFrontEnd(const RunOptions& options);
+  ~WindowFrontEnd() override;
+
+  struct OpenResult {
+    std::string error;      ///< empty: the window is open and can draw
+    bool noWindow = false;  ///< no window could be opened at all (as opposed to one that cannot draw)
+  };
+  /// Opens the window and readies drawing and sound. Call before Session::Run.
+  OpenResult Open();
+
+  std::string Attach(Session& session) override;
+  void PollInput(Session& session) override;
+  double FrameSeconds() override;
+  void BeginFrame(double seconds) override;
+  void Present(Session& session) override;
+  void Pace(Session& session) override;
+  /// A screenshot run writes its picture; false when it could not.
+  bool BeforeQuit(Session& session) override;
+  /// A recorded session writes its script; false when it could not.
+  bool AfterQuit(Session& session) override;
+
+ private:
+  struct Parts;
+  void SetScreen(Session& session);
+  void Draw(Session& session, float seconds);
+
+  RunOptions options_;
+  std::unique_ptr<Parts> parts_;
+  double measuredSeconds_ = 0.0;
+  std::chrono::steady_clock::time_point deadline_;
+};
+
+}  // namespace app
