@@ -76,8 +76,106 @@ nlohmann::json ParseJson(std::string_view text) {
   return value;
 }
 
-void Expect(const std::vector<std::string>& words, std::size_t min, std::size_t max, const char* usage) {
-  if (words.size() < min || words.size() > max) throw LineError(fmt::format("usage: {}", usage));
+// The two numbers of `stick`, `touchpad`, `screen` and `click-at`.
+void ParsePoint(Command& command, std::size_t first, double min, double max, const char* x = "X", const char* y = "Y") {
+  command.value = static_cast<float>(ParseNumber(command.words[first], x, min, max));
+  command.value2 = static_cast<float>(ParseNumber(command.words[first + 1], y, min, max));
+}
+
+// A built-in command: its name, its words and how they become a Command's values. `arguments` is the
+// usage line after the name, and it also gives the word counts: a word in brackets may be left out, and
+// with `jsonTail` the last word is a JSON value that runs to the end of the line.
+struct CommandSyntax {
+  std::string_view name;
+  CommandKind kind;
+  std::string_view arguments;
+  bool jsonTail = false;
+  // Runs once the number of words is right; throws LineError for a word that is wrong.
+  void (*parse)(Command& command) = nullptr;
+};
+
+// In the order of README.md's "Scripted runs" table.
+constexpr CommandSyntax kCommands[] = {
+    {"frames", CommandKind::Frames, "N", false, [](Command& c) { c.count = ParseCount(c.words[0], "N"); }},
+    {"wait", CommandKind::Wait, "SECONDS", false,
+     [](Command& c) { c.seconds = ParseNumber(c.words[0], "SECONDS", 0.0, 1e6); }},
+    {"until-scene", CommandKind::UntilScene, "NAME [SECONDS]", false,
+     [](Command& c) {
+       c.seconds = c.words.size() == 2 ? ParseNumber(c.words[1], "SECONDS", 0.0, 1e6) : kDefaultUntilSeconds;
+     }},
+    {"click", CommandKind::Click, "NAME"},
+    {"key", CommandKind::Key, "KEY down|up|tap", false,
+     [](Command& c) {
+       auto key = input::KeyFromName(c.words[0]);
+       if (!key) throw LineError(fmt::format("no key named '{}'", c.words[0]));
+       c.key = static_cast<int>(*key);
+       c.press = ParsePress(c.words[1]);
+     }},
+    {"button", CommandKind::Button, "NAME down|up|tap", false,
+     [](Command& c) {
+       if (!input::Input::IsButtonName(c.words[0])) throw LineError(fmt::format("no button named '{}'", c.words[0]));
+       c.press = ParsePress(c.words[1]);
+     }},
+    {"axis", CommandKind::Axis, "NAME VALUE", false,
+     [](Command& c) {
+       if (!input::Input::IsAxisName(c.words[0])) throw LineError(fmt::format("no axis named '{}'", c.words[0]));
+       c.value = static_cast<float>(ParseNumber(c.words[1], "VALUE", -1.0, 1.0));
+     }},
+    {"stick", CommandKind::Stick, "NAME X Y", false, [](Command& c) { ParsePoint(c, 1, -1.0, 1.0); }},
+    {"touchpad", CommandKind::Touchpad, "NAME X Y", false, [](Command& c) { ParsePoint(c, 1, -1e6, 1e6); }},
+    {"touch-button", CommandKind::TouchButton, "NAME down|up|tap", false,
+     [](Command& c) { c.press = ParsePress(c.words[1]); }},
+    {"focus", CommandKind::Focus, "lost|gained", false,
+     [](Command& c) {
+       if (c.words[0] != "lost" && c.words[0] != "gained")
+         throw LineError(fmt::format("expected lost or gained, not '{}'", c.words[0]));
+       c.flag = c.words[0] == "gained";
+     }},
+    {"quit", CommandKind::Quit, ""},
+    {"dt", CommandKind::FrameTime, "SECONDS", false,
+     [](Command& c) { c.seconds = ParseNumber(c.words[0], "SECONDS", 0.0, 1.0); }},
+    {"screen", CommandKind::Screen, "W H", false, [](Command& c) { ParsePoint(c, 0, 1.0, 65536.0, "W", "H"); }},
+    {"click-at", CommandKind::ClickAt, "X Y", false, [](Command& c) { ParsePoint(c, 0, -1e6, 1e6); }},
+    {"inspect", CommandKind::Inspect, "NAME [TYPE]"},
+    {"inspect-asset", CommandKind::InspectAsset, "PATH"},
+    {"list", CommandKind::List, "[TYPE]"},
+    {"send", CommandKind::Send, "NAME METHOD [VALUE]", true},
+    {"set", CommandKind::Set, "NAME TYPE FIELD VALUE", true},
+};
+
+const CommandSyntax* FindCommand(std::string_view name) {
+  for (const CommandSyntax& syntax : kCommands)
+    if (syntax.name == name) return &syntax;
+  return nullptr;
+}
+
+std::string Usage(const CommandSyntax& syntax) {
+  return syntax.arguments.empty() ? std::string(syntax.name) : fmt::format("{} {}", syntax.name, syntax.arguments);
+}
+
+struct WordCounts {
+  std::size_t min = 0;
+  std::size_t max = 0;
+  bool tailRequired = false;
+};
+
+WordCounts CountWords(const CommandSyntax& syntax) {
+  WordCounts counts;
+  bool lastOptional = false;
+  const std::string_view arguments = syntax.arguments;
+  std::size_t pos = 0;
+  while (pos < arguments.size()) {
+    lastOptional = arguments[pos] == '[';
+    ++counts.max;
+    if (!lastOptional) ++counts.min;
+    pos = std::min(arguments.find(' ', pos), arguments.size()) + 1;
+  }
+  if (syntax.jsonTail) {
+    --counts.max;
+    if (!lastOptional) --counts.min;
+    counts.tailRequired = !lastOptional;
+  }
+  return counts;
 }
 
 Command ParseLine(std::string_view line, const ScriptExtensions* extensions) {
@@ -85,122 +183,25 @@ Command ParseLine(std::string_view line, const ScriptExtensions* extensions) {
   std::string verb;
   NextWord(line, pos, verb);
   Command command;
-  // Commands that end in a JSON value take the rest of the line after their fixed words.
-  auto readWords = [&](std::size_t fixed) {
+  // Reads up to `limit` words; what is left of the line is a JSON value's text.
+  auto readWords = [&](std::size_t limit) {
     std::string word;
-    while ((fixed == 0 || command.words.size() < fixed) && NextWord(line, pos, word)) command.words.push_back(word);
+    while (command.words.size() < limit && NextWord(line, pos, word)) command.words.push_back(word);
     return Trim(line.substr(std::min(pos, line.size())));
   };
 
-  if (verb == "frames") {
-    command.kind = CommandKind::Frames;
-    readWords(0);
-    Expect(command.words, 1, 1, "frames N");
-    command.count = ParseCount(command.words[0], "N");
-  } else if (verb == "wait") {
-    command.kind = CommandKind::Wait;
-    readWords(0);
-    Expect(command.words, 1, 1, "wait SECONDS");
-    command.seconds = ParseNumber(command.words[0], "SECONDS", 0.0, 1e6);
-  } else if (verb == "until-scene") {
-    command.kind = CommandKind::UntilScene;
-    readWords(0);
-    Expect(command.words, 1, 2, "until-scene NAME [SECONDS]");
-    command.seconds = command.words.size() == 2 ? ParseNumber(command.words[1], "SECONDS", 0.0, 1e6) : kDefaultUntilSeconds;
-  } else if (verb == "click") {
-    command.kind = CommandKind::Click;
-    readWords(0);
-    Expect(command.words, 1, 1, "click NAME");
-  } else if (verb == "key") {
-    command.kind = CommandKind::Key;
-    readWords(0);
-    Expect(command.words, 2, 2, "key KEY down|up|tap");
-    auto key = input::KeyFromName(command.words[0]);
-    if (!key) throw LineError(fmt::format("no key named '{}'", command.words[0]));
-    command.key = static_cast<int>(*key);
-    command.press = ParsePress(command.words[1]);
-  } else if (verb == "button") {
-    command.kind = CommandKind::Button;
-    readWords(0);
-    Expect(command.words, 2, 2, "button NAME down|up|tap");
-    if (!input::Input::IsButtonName(command.words[0]))
-      throw LineError(fmt::format("no button named '{}'", command.words[0]));
-    command.press = ParsePress(command.words[1]);
-  } else if (verb == "axis") {
-    command.kind = CommandKind::Axis;
-    readWords(0);
-    Expect(command.words, 2, 2, "axis NAME VALUE");
-    if (!input::Input::IsAxisName(command.words[0]))
-      throw LineError(fmt::format("no axis named '{}'", command.words[0]));
-    command.value = static_cast<float>(ParseNumber(command.words[1], "VALUE", -1.0, 1.0));
-  } else if (verb == "stick" || verb == "touchpad") {
-    const bool stick = verb == "stick";
-    command.kind = stick ? CommandKind::Stick : CommandKind::Touchpad;
-    readWords(0);
-    Expect(command.words, 3, 3, stick ? "stick NAME X Y" : "touchpad NAME X Y");
-    const double limit = stick ? 1.0 : 1e6;
-    command.value = static_cast<float>(ParseNumber(command.words[1], "X", -limit, limit));
-    command.value2 = static_cast<float>(ParseNumber(command.words[2], "Y", -limit, limit));
-  } else if (verb == "touch-button") {
-    command.kind = CommandKind::TouchButton;
-    readWords(0);
-    Expect(command.words, 2, 2, "touch-button NAME down|up|tap");
-    command.press = ParsePress(command.words[1]);
-  } else if (verb == "focus") {
-    command.kind = CommandKind::Focus;
-    readWords(0);
-    Expect(command.words, 1, 1, "focus lost|gained");
-    if (command.words[0] != "lost" && command.words[0] != "gained")
-      throw LineError(fmt::format("expected lost or gained, not '{}'", command.words[0]));
-    command.flag = command.words[0] == "gained";
-  } else if (verb == "quit") {
-    command.kind = CommandKind::Quit;
-    readWords(0);
-    Expect(command.words, 0, 0, "quit");
-  } else if (verb == "inspect") {
-    command.kind = CommandKind::Inspect;
-    readWords(0);
-    Expect(command.words, 1, 2, "inspect NAME [TYPE]");
-  } else if (verb == "inspect-asset") {
-    command.kind = CommandKind::InspectAsset;
-    readWords(0);
-    Expect(command.words, 1, 1, "inspect-asset PATH");
-  } else if (verb == "list") {
-    command.kind = CommandKind::List;
-    readWords(0);
-    Expect(command.words, 0, 1, "list [TYPE]");
-  } else if (verb == "send") {
-    command.kind = CommandKind::Send;
-    std::string_view rest = readWords(2);
-    Expect(command.words, 2, 2, "send NAME METHOD [VALUE]");
-    command.json = rest.empty() ? nlohmann::json() : ParseJson(rest);
-  } else if (verb == "set") {
-    command.kind = CommandKind::Set;
-    std::string_view rest = readWords(3);
-    Expect(command.words, 3, 3, "set NAME TYPE FIELD VALUE");
-    if (rest.empty()) throw LineError("usage: set NAME TYPE FIELD VALUE");
-    command.json = ParseJson(rest);
-  } else if (verb == "dt") {
-    command.kind = CommandKind::FrameTime;
-    readWords(0);
-    Expect(command.words, 1, 1, "dt SECONDS");
-    command.seconds = ParseNumber(command.words[0], "SECONDS", 0.0, 1.0);
-  } else if (verb == "screen") {
-    command.kind = CommandKind::Screen;
-    readWords(0);
-    Expect(command.words, 2, 2, "screen W H");
-    command.value = static_cast<float>(ParseNumber(command.words[0], "W", 1.0, 65536.0));
-    command.value2 = static_cast<float>(ParseNumber(command.words[1], "H", 1.0, 65536.0));
-  } else if (verb == "click-at") {
-    command.kind = CommandKind::ClickAt;
-    readWords(0);
-    Expect(command.words, 2, 2, "click-at X Y");
-    command.value = static_cast<float>(ParseNumber(command.words[0], "X", -1e6, 1e6));
-    command.value2 = static_cast<float>(ParseNumber(command.words[1], "Y", -1e6, 1e6));
+  if (const CommandSyntax* syntax = FindCommand(verb)) {
+    command.kind = syntax->kind;
+    const WordCounts counts = CountWords(*syntax);
+    const std::string_view rest = readWords(syntax->jsonTail ? counts.max : std::numeric_limits<std::size_t>::max());
+    if (command.words.size() < counts.min || command.words.size() > counts.max || (counts.tailRequired && rest.empty()))
+      throw LineError(fmt::format("usage: {}", Usage(*syntax)));
+    if (syntax->jsonTail) command.json = rest.empty() ? nlohmann::json() : ParseJson(rest);
+    if (syntax->parse) syntax->parse(command);
   } else if (const ScriptExtensions::Command* extension = extensions ? extensions->Find(verb) : nullptr) {
     command.kind = CommandKind::Extension;
     command.extension = verb;
-    readWords(0);
+    readWords(std::numeric_limits<std::size_t>::max());
     if (extension->check)
       if (std::string wrong = extension->check(command.words); !wrong.empty()) throw LineError(wrong);
   } else {
@@ -210,6 +211,12 @@ Command ParseLine(std::string_view line, const ScriptExtensions* extensions) {
 }
 
 }  // namespace
+
+std::vector<std::string> BuiltInCommandUsages() {
+  std::vector<std::string> usages;
+  for (const CommandSyntax& syntax : kCommands) usages.push_back(Usage(syntax));
+  return usages;
+}
 
 std::optional<Script> ParseScript(std::string_view text, const std::string& file, std::string& error,
                                   const ScriptExtensions* extensions) {

@@ -14,28 +14,30 @@
 
 namespace engine::automation {
 
+/// What a command does. Each built-in kind's name and words are in script.cpp's table of commands, what it
+/// does in README.md's "Scripted runs".
 enum class CommandKind {
-  Frames,        // frames N
-  Wait,          // wait SECONDS (unscaled)
-  UntilScene,    // until-scene NAME [SECONDS]
-  Click,         // click NAME
-  Key,           // key KEY down|up|tap
-  Button,        // button NAME down|up|tap
-  Axis,          // axis NAME VALUE
-  Stick,         // stick NAME X Y (an on-screen stick, held until changed)
-  Touchpad,      // touchpad NAME X Y (an on-screen touchpad's axes, held until changed)
-  TouchButton,   // touch-button NAME down|up|tap (an on-screen button)
-  Focus,         // focus lost|gained
-  Quit,          // quit
-  Inspect,       // inspect NAME [TYPE]
-  InspectAsset,  // inspect-asset PATH
-  List,          // list [TYPE]
-  Send,          // send NAME METHOD [VALUE]
-  Set,           // set NAME TYPE FIELD VALUE
-  Extension,     // a command the host added (ScriptExtensions), named in `extension`
-  FrameTime,     // dt SECONDS (the duration of every following frame; recorded sessions pin it)
-  Screen,        // screen W H (the screen size in pixels that canvases scale to)
-  ClickAt,       // click-at X Y (a click at a screen point in pixels, lower-left origin, y up)
+  Frames,
+  Wait,  // real (unscaled) seconds
+  UntilScene,
+  Click,
+  Key,
+  Button,
+  Axis,
+  Stick,        // an on-screen stick, held until changed
+  Touchpad,     // an on-screen touchpad's axes, held until changed
+  TouchButton,  // an on-screen button
+  Focus,
+  Quit,
+  Inspect,
+  InspectAsset,
+  List,
+  Send,
+  Set,
+  Extension,  // a command the host added (ScriptExtensions), named in `extension`
+  FrameTime,  // `dt`: the duration of every following frame (recorded sessions pin it)
+  Screen,     // the screen size in pixels that canvases scale to
+  ClickAt,    // a click at a screen point in pixels, lower-left origin, y up
 };
 
 enum class PressAction { Down, Up, Tap };
@@ -64,6 +66,10 @@ struct Script {
   std::string file;
   std::vector<Command> commands;
 };
+
+/// The usage line of every built-in command, as its errors quote it ("until-scene NAME [SECONDS]"): the
+/// command's name, then its words. The commands of ScriptExtensions are not among them.
+std::vector<std::string> BuiltInCommandUsages();
 
 /// Parses `text`; on the first malformed line returns nothing and sets `error` to
 /// "<file>:<line>: <what is wrong>".

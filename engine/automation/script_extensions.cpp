@@ -11,4 +11,10 @@ const ScriptExtensions::Command* ScriptExtensions::Find(std::string_view name) c
   return it == commands_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> ScriptExtensions::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [name, command] : commands_) names.push_back(name);
+  return names;
+}
+
 }  // namespace engine::automation

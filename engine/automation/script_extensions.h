@@ -32,6 +32,8 @@ class ScriptExtensions {
   void Add(std::string name, Check check, Handler run);
   /// The command named `name`, or null.
   const Command* Find(std::string_view name) const;
+  /// The names of the added commands, in alphabetical order.
+  std::vector<std::string> Names() const;
 
  private:
   std::map<std::string, Command, std::less<>> commands_;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <deque>
 #include <fstream>
-#include <limits>
 #include <system_error>
 
 #include "engine/content/asset.h"
@@ -13,6 +12,7 @@
 #include "engine/content/object_tree.h"
 #include "engine/content/prefab_template.h"
 #include "engine/content/registry.h"
+#include "engine/content/strongly_connected_components.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/text_escape.h"
@@ -339,40 +339,30 @@ void ContentStore::CheckInstances() {
   }
   const std::size_t count = nodes.size();
   std::vector<std::vector<Edge>> edges(count);
-  for (std::size_t v = 0; v < count; ++v)
-    for (const FileDependency& entry : nodes[v]->instances)
-      if (auto it = indexOf.find(entry.path); it != indexOf.end() && nodes[it->second]->kind == ContentKind::Prefab)
+  std::vector<std::vector<std::size_t>> successors(count);
+  for (std::size_t v = 0; v < count; ++v) {
+    for (const FileDependency& entry : nodes[v]->instances) {
+      if (auto it = indexOf.find(entry.path); it != indexOf.end() && nodes[it->second]->kind == ContentKind::Prefab) {
         edges[v].push_back({it->second, &entry});
+        successors[v].push_back(it->second);
+      }
+    }
+  }
+  const std::vector<std::vector<std::size_t>> components = StronglyConnectedComponents(successors);
 
-  // Strongly connected components (Tarjan's, with an explicit stack, since chains may be thousands
-  // long). Each component is complete only after every component it reaches, so sizes and depths
-  // can be summed up in the same pass.
-  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
-  std::vector<std::size_t> visitOrder(count, kNone), low(count, 0), component(count, kNone);
-  std::vector<bool> onStack(count, false), cyclic;
-  std::vector<std::size_t> stack;
-  std::vector<std::pair<std::size_t, std::size_t>> walk;  // node, next edge to follow
+  // Each component comes after every component it reaches, so sizes and depths can be summed up in one
+  // walk over them.
+  std::vector<std::size_t> component(count);
+  std::vector<bool> cyclic(components.size(), false);
   std::vector<std::uint64_t> objects(count, 0);
   std::vector<std::size_t> depth(count, 0);
-  std::size_t visited = 0;
-  auto enter = [&](std::size_t v) {
-    visitOrder[v] = low[v] = visited++;
-    stack.push_back(v);
-    onStack[v] = true;
-    walk.emplace_back(v, 0);
-  };
-  auto complete = [&](std::size_t v) {
-    const std::size_t id = cyclic.size();
-    bool onCycle = stack.back() != v;
-    for (std::size_t w = kNone; w != v;) {
-      w = stack.back();
-      stack.pop_back();
-      onStack[w] = false;
-      component[w] = id;
-    }
+  for (std::size_t id = 0; id < components.size(); ++id) {
+    for (std::size_t v : components[id]) component[v] = id;
+    const std::size_t v = components[id].front();
+    bool onCycle = components[id].size() > 1;
     for (const Edge& edge : edges[v]) onCycle = onCycle || edge.to == v;
-    cyclic.push_back(onCycle);
-    if (onCycle) return;
+    cyclic[id] = onCycle;
+    if (onCycle) continue;
     // An instance entry builds its prefab's objects in place of one of its own; edges into a cycle
     // count as one object, since the cycle is reported already.
     std::uint64_t total = nodes[v]->objectEntries;
@@ -382,25 +372,6 @@ void ContentStore::CheckInstances() {
       depth[v] = std::max(depth[v], depth[edge.to] + 1);
     }
     objects[v] = total;
-  };
-  for (std::size_t start = 0; start < count; ++start) {
-    if (visitOrder[start] != kNone) continue;
-    enter(start);
-    while (!walk.empty()) {
-      const std::size_t v = walk.back().first;
-      if (walk.back().second < edges[v].size()) {
-        const std::size_t w = edges[v][walk.back().second++].to;
-        if (visitOrder[w] == kNone) {
-          enter(w);
-        } else if (onStack[w]) {
-          low[v] = std::min(low[v], visitOrder[w]);
-        }
-        continue;
-      }
-      walk.pop_back();
-      if (!walk.empty()) low[walk.back().first] = std::min(low[walk.back().first], low[v]);
-      if (low[v] == visitOrder[v]) complete(v);
-    }
   }
 
   // A chain of files, for messages: from `v`, following `next` while it names an edge.

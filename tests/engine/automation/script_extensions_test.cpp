@@ -51,6 +51,12 @@ TEST_F(Extensions, AnAddedCommandParsesWithItsOwnCheck) {
   EXPECT_EQ(error, "s.txt:1: unknown command 'bell'") << "without the extensions the name is unknown";
 }
 
+TEST_F(Extensions, NamesListsTheAddedCommandsInAlphabeticalOrder) {
+  extensions.Add("alarm", nullptr, nullptr);
+  EXPECT_EQ(extensions.Names(), (std::vector<std::string>{"alarm", "bell"}));
+  EXPECT_TRUE(ScriptExtensions().Names().empty());
+}
+
 TEST_F(Extensions, ABuiltInNameKeepsItsMeaning) {
   extensions.Add("frames", nullptr, [](const ScriptExtensions::Words&) { return std::string("not me"); });
   std::string error;
