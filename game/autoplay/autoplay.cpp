@@ -1,4 +1,4 @@
-#include "app/autoplay.h"
+#include "game/autoplay/autoplay.h"
 
 #include <fmt/format.h>
 
@@ -17,7 +17,7 @@
 #include "game/player/player_controller.h"
 #include "game/state/game_manager.h"
 
-namespace app {
+namespace game {
 namespace {
 
 // How long a screen may take to come before the run counts as lost, seconds of game time.
@@ -302,4 +302,4 @@ void Autoplay::Info(const std::string& line) const {
 
 double Autoplay::Now() const { return runtime_.GetTime().time; }
 
-}  // namespace app
+}  // namespace game

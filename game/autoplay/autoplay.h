@@ -23,7 +23,7 @@ class OnScreenButton;
 }
 }  // namespace engine
 
-namespace app {
+namespace game {
 
 enum class AutoplayState {
   /// Run another frame, then call BeforeFrame again.
@@ -87,4 +87,4 @@ class Autoplay {
   double nextRetreat_ = 0.0;
 };
 
-}  // namespace app
+}  // namespace game
