@@ -36,12 +36,12 @@ bool RunDrivers::BeforeFrame() {
     if (state == ScriptState::Failed || (state == ScriptState::Finished && !bot_)) return false;
     scriptDone_ = state != ScriptState::Running;
   }
-  return !(scriptDone_ && bot_ && bot_->BeforeFrame() != AutoplayState::Running);
+  return !(scriptDone_ && bot_ && bot_->BeforeFrame() != game::AutoplayState::Running);
 }
 
 bool RunDrivers::Failed() const {
   const bool scriptFailed = runner_ && runner_->State() == engine::automation::ScriptState::Failed;
-  const bool botLost = bot_ && bot_->State() != AutoplayState::Won;
+  const bool botLost = bot_ && bot_->State() != game::AutoplayState::Won;
   return scriptFailed || botLost;
 }
 

@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "app/autoplay.h"
 #include "engine/automation/game_probe.h"
 #include "engine/automation/script.h"
 #include "engine/automation/script_runner.h"
+#include "game/autoplay/autoplay.h"
 
 namespace engine {
 class Runtime;
@@ -36,8 +36,8 @@ class RunDrivers {
              bool autoplay, std::optional<int> autoplayLevels);
 
   engine::automation::ScriptRunner* Runner() { return runner_ ? &*runner_ : nullptr; }
-  Autoplay* Bot() { return bot_ ? &*bot_ : nullptr; }
-  const Autoplay* Bot() const { return bot_ ? &*bot_ : nullptr; }
+  game::Autoplay* Bot() { return bot_ ? &*bot_ : nullptr; }
+  const game::Autoplay* Bot() const { return bot_ ? &*bot_ : nullptr; }
 
   /// Sets this frame's inputs; false when the run ends before this frame: the script failed, or it
   /// finished with no bot to take over, or the bot is done.
@@ -47,7 +47,7 @@ class RunDrivers {
 
  private:
   std::optional<engine::automation::ScriptRunner> runner_;
-  std::optional<Autoplay> bot_;
+  std::optional<game::Autoplay> bot_;
   bool scriptDone_ = true;
 };
 

@@ -95,7 +95,7 @@ std::string WindowFrontEnd::Attach(Session& session) {
   if (!options_.record.empty()) p.recorder.emplace();
   engine::automation::ScriptRecorder* recorder = p.recorder ? &*p.recorder : nullptr;
   p.adsOverlay->Record(recorder);
-  if (Autoplay* bot = session.Drivers().Bot()) bot->RecordTo(recorder);
+  if (game::Autoplay* bot = session.Drivers().Bot()) bot->RecordTo(recorder);
   render::InputRouterSettings routing;
   // Escape and a controller's Start pause a level, and resume it from the pause screen.
   routing.pauseTargets = {"Resume Button", "Pause Button"};

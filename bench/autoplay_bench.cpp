@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "app/autoplay.h"
 #include "app/runtime_modules.h"
 #include "engine/content/content_library.h"
 #include "engine/content/registry.h"
@@ -22,6 +21,7 @@
 #include "engine/core/platform.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/font.h"
+#include "game/autoplay/autoplay.h"
 #include "game/game_types.h"
 #include "tests/support/temp_dir.h"
 
@@ -50,13 +50,13 @@ void BM_AutoplayLevelOne(benchmark::State& state) {
     app::RuntimeModules modules(library.Layers());
     engine::Runtime runtime({clock, platform, log, &library});
     modules.Install(runtime);
-    app::Autoplay bot(runtime, modules.input, 1);
+    game::Autoplay bot(runtime, modules.input, 1);
     const auto start = std::chrono::steady_clock::now();
     if (!runtime.Boot()) throw std::runtime_error("the game did not boot");
-    while (bot.BeforeFrame() == app::AutoplayState::Running) runtime.Step();
+    while (bot.BeforeFrame() == game::AutoplayState::Running) runtime.Step();
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     gameSeconds += runtime.GetTime().time;
-    if (bot.State() != app::AutoplayState::Won) state.SkipWithError("the bot lost level 1");
+    if (bot.State() != game::AutoplayState::Won) state.SkipWithError("the bot lost level 1");
     runtime.Quit();
   }
   state.counters["x real time"] = gameSeconds / wallSeconds;

@@ -18,4 +18,12 @@ std::string ClickObject(SceneObject& object) {
   return "it has no button or pointer-click receiver";
 }
 
+bool Clickable(const SceneObject& object) {
+  // The same order as ClickObject: a button takes the click before a pointer-click receiver.
+  if (const auto* button = object.GetComponent<ui::Button>()) return button->Refusal() == ui::ClickRefusal::None;
+  if (const auto* receiver = object.GetComponent<ui::PointerClickReceiver>())
+    return receiver->Refusal() == ui::ClickRefusal::None;
+  return false;
+}
+
 }  // namespace engine::automation

@@ -13,5 +13,7 @@ namespace engine::automation {
 /// through, else why nothing was clicked ("hidden", "not interactable", "has no button or
 /// pointer-click receiver", ...).
 std::string ClickObject(SceneObject& object);
+/// True when ClickObject(object) would go through now; clicks nothing, so a bot can look before it taps.
+bool Clickable(const SceneObject& object);
 
 }  // namespace engine::automation

@@ -1,0 +1,258 @@
+#include "game/autoplay/autoplay_decisions.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/math/rotation.h"
+#include "game/autoplay/autoplay_senses.h"
+
+namespace game {
+namespace {
+
+// How long a screen may take to come before the run counts as lost, seconds of game time.
+constexpr double kScreenTimeout = 60.0;
+// How long one level may last.
+constexpr double kLevelTimeout = 600.0;
+// The character's strike reaches this far from its pivot (attack point 1.1 ahead, 1.3 radius), and
+// an enemy's body is 0.4 to 0.5 wide: strike from a little nearer than the sum, facing the enemy.
+constexpr float kStrikeDistance = 2.2f;
+constexpr float kFacingDegrees = 20.0f;
+// Beyond this the character sprints to close in.
+constexpr float kSprintDistance = 7.0f;
+// Cornered: this many enemies this near while health is below this share of the maximum.
+constexpr float kCrowdDistance = 4.0f;
+constexpr int kCrowdSize = 2;
+constexpr float kLowHealth = 0.45f;
+constexpr double kRetreatSeconds = 1.2;
+constexpr double kRetreatCooldown = 4.0;
+
+}  // namespace
+
+AutoplayDecisions::AutoplayDecisions(std::optional<int> levels) : levelsAsked_(levels) {}
+
+const AutoplayDecision& AutoplayDecisions::Decide(const AutoplaySnapshot& seen) {
+  // Clear the decision of the frame before in place, so that its buffers are reused.
+  decision_.release = false;
+  decision_.lines.clear();
+  decision_.click.clear();
+  decision_.releaseAttack = false;
+  decision_.stick.reset();
+  decision_.sprint.reset();
+  decision_.sprintFirst = false;
+  decision_.attack = false;
+  decision_.finish = false;
+  if (state_ != AutoplayState::Running) return decision_;
+
+  now_ = seen.time;
+  if (phaseStart_ < 0.0) phaseStart_ = now_;
+  switch (phase_) {
+    case Phase::Menu:
+      Menu(seen);
+      break;
+    case Phase::Brief:
+      Brief(seen);
+      break;
+    case Phase::Fight:
+      Fight(seen);
+      break;
+    case Phase::Outro:
+      Outro(seen);
+      break;
+  }
+  return decision_;
+}
+
+void AutoplayDecisions::Menu(const AutoplaySnapshot& seen) {
+  // A script may have started a level already: play on from it.
+  if (seen.briefShown) {
+    if (level_ == 0) ChooseLevel(seen.levelID, seen.levelCount);
+    phase_ = Phase::Brief;
+    phaseStart_ = now_;
+    return;
+  }
+  if (!seen.inMainMenu) {
+    if (now_ - phaseStart_ > kScreenTimeout) {
+      Say("[autoplay] the main menu never came");
+      Finish(AutoplayState::Lost);
+    }
+    return;
+  }
+  // One frame for the menu to settle, then one click per frame, as a player taps.
+  if (menuStep_++ == 0) return;
+  if (seen.policyShown) {
+    if (seen.policyAcceptClickable) decision_.click = "Policy Accept Button";
+    return;
+  }
+  if (seen.levelCount == 0) return;
+  if (level_ == 0) {
+    // Everything won already: play the campaign again from the start.
+    ChooseLevel(seen.firstOpenLevel < 0 ? 0 : seen.firstOpenLevel, seen.levelCount);
+    if (seen.playClickable) decision_.click = "Play Button";
+    return;
+  }
+  const auto button = static_cast<std::size_t>(level_ - 1);
+  if (button < seen.levelButtonClickable.size() && seen.levelButtonClickable[button]) {
+    decision_.click = fmt::format("Level {} Button", level_);
+    phase_ = Phase::Brief;
+    phaseStart_ = now_;
+  }
+}
+
+void AutoplayDecisions::ChooseLevel(int levelID, int levelCount) {
+  level_ = levelID + 1;
+  const int left = std::max(1, levelCount - levelID);
+  levelsToWin_ = levelsAsked_ ? std::min(*levelsAsked_, left) : left;
+  if (levelsAsked_ && *levelsAsked_ > left)
+    Say(fmt::format("[autoplay] only {} level(s) from level {} on; playing those", left, level_));
+  Say(fmt::format("[autoplay] starting level {} ({} level(s) to win)", level_, levelsToWin_));
+}
+
+void AutoplayDecisions::Brief(const AutoplaySnapshot& seen) {
+  // The brief is in the scene from its first frame; the fly-in hides it and shows it again on arrival.
+  if (!seen.flyingIn && now_ - phaseStart_ > 0.1 && seen.missionStartClickable) {
+    decision_.click = "Mission Start Button";
+    phase_ = Phase::Fight;
+    phaseStart_ = levelStart_ = now_;
+    retreatUntil_ = -1.0;
+    nextRetreat_ = 0.0;
+    return;
+  }
+  if (now_ - phaseStart_ > kScreenTimeout) {
+    Say(fmt::format("[autoplay] the mission brief of level {} never came", level_));
+    Finish(AutoplayState::Lost);
+  }
+}
+
+void AutoplayDecisions::Fight(const AutoplaySnapshot& seen) {
+  const double elapsed = now_ - levelStart_;
+  if (seen.dead) {
+    ReleaseControls();
+    Say(fmt::format("[autoplay] level {} lost in {:.1f} s", level_, elapsed));
+    Finish(AutoplayState::Lost);
+    return;
+  }
+  if (seen.levelComplete) {
+    ReleaseControls();
+    Say(fmt::format("[autoplay] level {} won in {:.1f} s", level_, elapsed));
+    ++won_;
+    // On to the level-complete screen, which records the win, also after the last level asked.
+    phase_ = Phase::Outro;
+    phaseStart_ = now_;
+    return;
+  }
+  if (elapsed > kLevelTimeout) {
+    ReleaseControls();
+    Say(fmt::format("[autoplay] level {} lost in {:.1f} s: no end after {:.0f} s", level_, elapsed, kLevelTimeout));
+    Finish(AutoplayState::Lost);
+    return;
+  }
+  if (!seen.hasCharacter) return;
+
+  const glm::vec2 here = seen.position;
+  bool found = false;
+  glm::vec2 toEnemy(0.0f);
+  float nearestDistance = std::numeric_limits<float>::max();
+  glm::vec2 away(0.0f);
+  int crowd = 0;
+  for (const glm::vec2& enemy : seen.enemies) {
+    const glm::vec2 offset = enemy - here;
+    const float distance = glm::length(offset);
+    if (distance < nearestDistance) {
+      nearestDistance = distance;
+      toEnemy = offset;
+      found = true;
+    }
+    if (distance < kCrowdDistance) {
+      ++crowd;
+      if (distance > 0.0f) away -= offset / distance;
+    }
+  }
+
+  // A tap is pressed for exactly one frame.
+  decision_.releaseAttack = attackHeld_;
+  attackHeld_ = false;
+
+  if (!found) {
+    Steer(seen, 0.0f, 0.0f);
+    decision_.sprint = false;
+    return;
+  }
+
+  const bool cornered = seen.maxHealth > 0.0f && seen.health < kLowHealth * seen.maxHealth && crowd >= kCrowdSize;
+  if (cornered && now_ >= nextRetreat_ && retreatUntil_ < now_) {
+    retreatUntil_ = now_ + kRetreatSeconds;
+    nextRetreat_ = now_ + kRetreatSeconds + kRetreatCooldown;
+  }
+  if (now_ < retreatUntil_ && glm::length(away) > 0.0f) {
+    // Sprint out of the crowd: the quickest enemy follows first, and is fought alone.
+    Steer(seen, away.x, away.y);
+    decision_.sprint = true;
+    return;
+  }
+
+  decision_.sprint = nearestDistance > kSprintDistance;
+  decision_.sprintFirst = true;
+  if (nearestDistance > kStrikeDistance) {
+    Steer(seen, toEnemy.x, toEnemy.y);
+    return;
+  }
+  const float wanted = engine::math::HeadingOf(glm::vec3(toEnemy.x, 0.0f, toEnemy.y));
+  float off = std::fmod(wanted - seen.heading + 540.0f, 360.0f) - 180.0f;
+  if (std::fabs(off) > kFacingDegrees && !seen.attacking) {
+    Steer(seen, toEnemy.x, toEnemy.y);
+    return;
+  }
+  Steer(seen, 0.0f, 0.0f);
+  if (!seen.attacking && seen.hasAttackButton) {
+    decision_.attack = true;
+    attackHeld_ = true;
+  }
+}
+
+void AutoplayDecisions::Outro(const AutoplaySnapshot& seen) {
+  if (won_ >= levelsToWin_) {
+    // The screen marks the level complete and unlocks the next as it shows; then the run is over.
+    if (seen.nextLevelShown) {
+      Finish(AutoplayState::Won);
+      return;
+    }
+  } else if (seen.nextLevelClickable) {
+    decision_.click = "Next Level Button";
+    ++level_;
+    phase_ = Phase::Brief;
+    phaseStart_ = now_;
+    return;
+  }
+  if (now_ - phaseStart_ > kScreenTimeout) {
+    Say(fmt::format("[autoplay] the level-complete screen of level {} never came", level_));
+    Finish(AutoplayState::Lost);
+  }
+}
+
+void AutoplayDecisions::Steer(const AutoplaySnapshot& seen, float x, float z) {
+  glm::vec2 stick(0.0f);
+  if (x != 0.0f || z != 0.0f) {
+    // The character walks at the stick's heading plus the camera's: aim the stick at the rest.
+    const float heading = glm::radians(engine::math::HeadingOf(glm::vec3(x, 0.0f, z)) - seen.cameraHeading);
+    stick = {std::sin(heading), std::cos(heading)};
+  }
+  decision_.stick = stick;
+}
+
+void AutoplayDecisions::ReleaseControls() {
+  decision_.release = true;
+  attackHeld_ = false;
+}
+
+void AutoplayDecisions::Finish(AutoplayState result) {
+  decision_.finish = true;
+  attackHeld_ = false;
+  state_ = result;
+}
+
+void AutoplayDecisions::Say(std::string line) { decision_.lines.push_back(std::move(line)); }
+
+}  // namespace game
