@@ -1,5 +1,7 @@
 // The interstitial, rewarded and rewarded-interstitial slots of the AdMob manager. The three kinds
-// work alike; their status lines and a few orders of steps differ, so each is written out.
+// work alike, so one implementation serves them all and reads what differs from the kind's row of the
+// table below: where its slots live, its SDK load call and test ad unit, its status lines (and which
+// refusals say nothing), and the few orders of steps that differ. The named operations forward to it.
 
 #include <string>
 
@@ -7,17 +9,116 @@
 #include "game/ads/admob_manager.h"
 
 namespace game {
+
+/// When the slot of an ad that left the screen is loaded again: before its flag is cleared and
+/// FullScreenAd_Closed raised, or after.
+enum class ReloadOnEnd { First, Last };
+
+template <class Ad, class Unit>
+struct FullScreenKind {
+  std::vector<std::shared_ptr<Ad>> AdmobManager::*slots;
+  std::vector<std::string> AdmobManager::*ids;
+  std::vector<Unit> AdmobManager::*units;
+  bool AdmobManager::*showing;
+  void (sdk::mobile_ads::MobileAds::*load)(const std::string&, const sdk::mobile_ads::AdRequest&,
+                                           sdk::mobile_ads::LoadCompletion<Ad>);
+  const char* testAdUnitId;
+  // The status lines, in the order of the steps they belong to: "{}" stands for the slot index,
+  // nullptr is no line. The SDK's error message follows loadFailed and failedToOpen.
+  const char* unitsMissing;
+  bool loadSaysUnitsMissing;  // false: a load without ad units returns without a line
+  const char* loadOutOfBound;
+  const char* loadFailed;
+  const char* loadGaveNeither;
+  const char* opened;
+  ReloadOnEnd reload;  // of the slot whose ad closed or failed to open
+  const char* closed;
+  const char* failedToOpen;
+  const char* showOutOfBound;
+  bool showOutOfBoundReloads;
+  const char* notReady;
+};
+
 namespace {
 
 constexpr const char* kLowRam = "LowRAM so returning without destroy banner";
 constexpr const char* kAnyShowing = "AnyFullScreenAdShowing == true";
-constexpr const char* kTestInterstitial = "ca-app-pub-3940256099942544/1033173712";
-constexpr const char* kTestRewarded = "ca-app-pub-3940256099942544/5224354917";
-constexpr const char* kTestRewardedInterstitial = "ca-app-pub-3940256099942544/5354046379";
+
+constexpr FullScreenKind<sdk::mobile_ads::InterstitialAd, _InterstitialAd> kInterstitial{
+    .slots = &AdmobManager::_interstitialAd,
+    .ids = &AdmobManager::InterstitialAdId,
+    .units = &AdmobManager::_InterstitialAdUnit,
+    .showing = &AdmobManager::isShowingInterstitial,
+    .load = &sdk::mobile_ads::MobileAds::LoadInterstitial,
+    .testAdUnitId = "ca-app-pub-3940256099942544/1033173712",
+    .unitsMissing = "_InterstitialAdUnit is Null",
+    .loadSaysUnitsMissing = false,
+    .loadOutOfBound = "_interstitialAd {} is Out of bound",
+    .loadFailed = "Interstitial ad {} failed to load an ad with error : ",
+    .loadGaveNeither = "Unexpected error: Interstitial ad  {} load event fired with null ad and null error.",
+    .opened = nullptr,
+    .reload = ReloadOnEnd::First,
+    .closed = "Interstitial ad {} full screen content closed. ",
+    .failedToOpen = "Interstitial ad {} failed to open full screen content with error : ",
+    .showOutOfBound = "Interstitial Ad {} is Out of bound",
+    .showOutOfBoundReloads = false,
+    .notReady = "Interstitial ad {} is not ready yet.",
+};
+
+constexpr FullScreenKind<sdk::mobile_ads::RewardedAd, _RewardedAd> kRewarded{
+    .slots = &AdmobManager::_rewardedAd,
+    .ids = &AdmobManager::RewardedAdId,
+    .units = &AdmobManager::_RewardedAdUnit,
+    .showing = &AdmobManager::isShowingRewarded,
+    .load = &sdk::mobile_ads::MobileAds::LoadRewarded,
+    .testAdUnitId = "ca-app-pub-3940256099942544/5224354917",
+    .unitsMissing = "_RewardedAdUnit is Null",
+    .loadSaysUnitsMissing = true,
+    .loadOutOfBound = "Rewarded Ad {} is Out of bound",
+    .loadFailed = "Rewarded ad failed to load an ad with error : ",
+    .loadGaveNeither = "Unexpected error: Rewarded load event fired with null ad and null error.",
+    .opened = "Rewarded ad full screen content opened.",
+    .reload = ReloadOnEnd::Last,
+    .closed = "Rewarded ad full screen content closed.",
+    .failedToOpen = "Rewarded ad failed to open full screen content with error : ",
+    .showOutOfBound = nullptr,
+    .showOutOfBoundReloads = false,
+    .notReady = nullptr,
+};
+
+constexpr FullScreenKind<sdk::mobile_ads::RewardedInterstitialAd, _RewardedInterstitalAd> kRewardedInterstitial{
+    .slots = &AdmobManager::_rewardedInterstitialAd,
+    .ids = &AdmobManager::RewardedInterstitialAdId,
+    .units = &AdmobManager::_RewardedInterstitalAdUnit,
+    .showing = &AdmobManager::isShowingRewardedInterstitial,
+    .load = &sdk::mobile_ads::MobileAds::LoadRewardedInterstitial,
+    .testAdUnitId = "ca-app-pub-3940256099942544/5354046379",
+    .unitsMissing = "_RewardedInterstitalAdUnit is Null",
+    .loadSaysUnitsMissing = true,
+    .loadOutOfBound = nullptr,
+    .loadFailed = "RewardedInterstital ad failed to load with error: ",
+    .loadGaveNeither = "RewardedInterstital ad failed to load.",
+    .opened = "Rewarded interstitial ad full screen content opened.",
+    .reload = ReloadOnEnd::Last,
+    .closed = "Rewarded interstitial ad full screen content closed.",
+    .failedToOpen = "Rewarded interstitial ad failed to open full screen content with error : ",
+    .showOutOfBound = "Rewarded_Interstitalad is not ready yet, failed.",
+    .showOutOfBoundReloads = true,
+    .notReady = nullptr,
+};
 
 bool InRange(int index, std::size_t size) { return index >= 0 && static_cast<std::size_t>(index) < size; }
 
-std::string ErrorText(const std::optional<sdk::mobile_ads::AdError>& error) { return error ? error->message : std::string(); }
+std::string ErrorText(const std::optional<sdk::mobile_ads::AdError>& error) {
+  return error ? error->message : std::string();
+}
+
+/// The status line `text` with the slot index in place of its "{}".
+std::string Line(const char* text, int index) {
+  std::string line = text;
+  if (const auto at = line.find("{}"); at != std::string::npos) line.replace(at, 2, std::to_string(index));
+  return line;
+}
 
 template <class Units>
 std::vector<std::string> RealIds(const Units& units) {
@@ -26,366 +127,179 @@ std::vector<std::string> RealIds(const Units& units) {
   return ids;
 }
 
+template <class Ad>
+void Release(std::shared_ptr<Ad>& ad) {
+  if (ad) ad->Destroy();
+  ad = nullptr;
+}
+
+// An interstitial pays no reward, so its Show takes no callback.
+void Present(sdk::mobile_ads::InterstitialAd& ad, const AdmobManager::Callback&) { ad.Show(); }
+
+template <class Ad>
+void Present(Ad& ad, const AdmobManager::Callback& _reward) {
+  ad.Show([_reward](sdk::mobile_ads::Reward) {
+    if (_reward) _reward();
+  });
+}
+
 }  // namespace
 
-// --- Start ---
+// --- The slots of one kind ---
 
-void AdmobManager::Start_Interstitial() {
+template <class Ad, class Unit>
+void AdmobManager::StartFullScreenSlots(const FullScreenKind<Ad, Unit>& kind) {
   if (_TestMode) {
-    InitializeTestInterstitialAdIds();
+    InitializeTestAdIds(kind);
   } else {
-    InitializeRealInterstitialAdIds();
+    InitializeRealAdIds(kind);
   }
-  _interstitialAd.assign(InterstitialAdId.size(), nullptr);
+  (this->*kind.slots).assign((this->*kind.ids).size(), nullptr);
 }
 
-void AdmobManager::InitializeTestInterstitialAdIds() { InterstitialAdId.assign(_InterstitialAdUnit.size(), kTestInterstitial); }
-void AdmobManager::InitializeRealInterstitialAdIds() { InterstitialAdId = RealIds(_InterstitialAdUnit); }
-
-void AdmobManager::Start_Rewarded() {
-  if (_TestMode) {
-    InitializeTestRewardedAdIds();
-  } else {
-    InitializeRealRewardedAdIds();
-  }
-  _rewardedAd.assign(RewardedAdId.size(), nullptr);
+template <class Ad, class Unit>
+void AdmobManager::InitializeTestAdIds(const FullScreenKind<Ad, Unit>& kind) {
+  (this->*kind.ids).assign((this->*kind.units).size(), kind.testAdUnitId);
 }
 
-void AdmobManager::InitializeTestRewardedAdIds() { RewardedAdId.assign(_RewardedAdUnit.size(), kTestRewarded); }
-void AdmobManager::InitializeRealRewardedAdIds() { RewardedAdId = RealIds(_RewardedAdUnit); }
-
-void AdmobManager::Start_RewardedInterstitial() {
-  if (_TestMode) {
-    InitializeTestRewardedInterstitialAdIds();
-  } else {
-    InitializeRealRewardedInterstitialAdIds();
-  }
-  _rewardedInterstitialAd.assign(RewardedInterstitialAdId.size(), nullptr);
+template <class Ad, class Unit>
+void AdmobManager::InitializeRealAdIds(const FullScreenKind<Ad, Unit>& kind) {
+  this->*kind.ids = RealIds(this->*kind.units);
 }
 
-void AdmobManager::InitializeTestRewardedInterstitialAdIds() {
-  RewardedInterstitialAdId.assign(_RewardedInterstitalAdUnit.size(), kTestRewardedInterstitial);
-}
-void AdmobManager::InitializeRealRewardedInterstitialAdIds() {
-  RewardedInterstitialAdId = RealIds(_RewardedInterstitalAdUnit);
-}
-
-// --- Interstitial ---
-
-void AdmobManager::RequestAndLoadInterstitialAd(int index) {
+template <class Ad, class Unit>
+bool AdmobManager::FullScreenRefused(const FullScreenKind<Ad, Unit>& kind, bool saysUnitsMissing) {
   if (lowRam) {
     PrintStatus(kLowRam, false);
-    return;
+    return true;
   }
-  if (_InterstitialAdUnit.empty()) return;
-  if (!InRange(index, InterstitialAdId.size())) {
-    PrintStatus("_interstitialAd " + std::to_string(index) + " is Out of bound", false);
+  if ((this->*kind.units).empty()) {
+    if (saysUnitsMissing) PrintStatus(kind.unitsMissing, false);
+    return true;
+  }
+  return false;
+}
+
+template <class Ad, class Unit>
+void AdmobManager::RequestAndLoadFullScreenAd(const FullScreenKind<Ad, Unit>& kind, int index) {
+  if (FullScreenRefused(kind, kind.loadSaysUnitsMissing)) return;
+  const std::vector<std::string>& ids = this->*kind.ids;
+  if (!InRange(index, ids.size())) {
+    if (kind.loadOutOfBound) PrintStatus(Line(kind.loadOutOfBound, index), false);
     return;
   }
   const auto slot = static_cast<std::size_t>(index);
-  if (_interstitialAd[slot]) {
-    _interstitialAd[slot]->Destroy();
-    _interstitialAd[slot] = nullptr;
-  }
+  Release((this->*kind.slots)[slot]);
   sdk::mobile_ads::MobileAds* sdk = Sdk();
   if (!sdk) return;
   engine::Ref<AdmobManager> self(this);
-  sdk->LoadInterstitial(
-      InterstitialAdId[slot], CreateAdRequest(),
-      [self, index](std::shared_ptr<sdk::mobile_ads::InterstitialAd> ad, std::optional<sdk::mobile_ads::AdError> error) {
-        if (!self) return;
-        AdmobManager& m = *self.Get();
-        const std::string i = std::to_string(index);
-        if (error) {
-          m.PrintStatus("Interstitial ad " + i + " failed to load an ad with error : " + error->message, false);
-          return;
-        }
-        if (!ad) {
-          m.PrintStatus("Unexpected error: Interstitial ad  " + i + " load event fired with null ad and null error.", false);
-          return;
-        }
-        if (!InRange(index, m._interstitialAd.size())) return;
-        m._interstitialAd[static_cast<std::size_t>(index)] = ad;
-        ad->OnAdPaid.Add([self](std::optional<sdk::mobile_ads::AdValue> value) {
-          if (self && !value) self->PrintStatus("AdValue is null in OnAdPaid callback.", false);
-        });
-        ad->OnAdFullScreenContentOpened.Add([self] {
-          if (self) self->isShowingInterstitial = true;
-        });
-        ad->OnAdFullScreenContentClosed.Add([self, index] {
-          if (!self) return;
-          self->RequestAndLoadInterstitialAd(index);
-          self->isShowingInterstitial = false;
-          if (self->FullScreenAd_Closed.HasSubscribers()) self->FullScreenAd_Closed.Raise();
-          self->PrintStatus("Interstitial ad " + std::to_string(index) + " full screen content closed. ", false);
-        });
-        ad->OnAdFullScreenContentFailed.Add([self, index](std::optional<sdk::mobile_ads::AdError> openError) {
-          if (!self) return;
-          self->RequestAndLoadInterstitialAd(index);
-          self->isShowingInterstitial = false;
-          self->FullScreenAd_Closed.Raise();
-          self->PrintStatus("Interstitial ad " + std::to_string(index) +
-                                " failed to open full screen content with error : " + ErrorText(openError),
-                            false);
-        });
-      });
+  auto onLoaded = [self, kind = &kind, index](std::shared_ptr<Ad> ad, std::optional<sdk::mobile_ads::AdError> error) {
+    if (!self) return;
+    AdmobManager& m = *self.Get();
+    if (error) {
+      m.PrintStatus(Line(kind->loadFailed, index) + error->message, false);
+      return;
+    }
+    if (!ad) {
+      m.PrintStatus(Line(kind->loadGaveNeither, index), false);
+      return;
+    }
+    std::vector<std::shared_ptr<Ad>>& slots = m.*kind->slots;
+    if (!InRange(index, slots.size())) return;
+    slots[static_cast<std::size_t>(index)] = ad;
+    ad->OnAdPaid.Add([self](std::optional<sdk::mobile_ads::AdValue> value) {
+      if (self && !value) self->PrintStatus("AdValue is null in OnAdPaid callback.", false);
+    });
+    ad->OnAdFullScreenContentOpened.Add([self, kind] {
+      if (!self) return;
+      (*self).*kind->showing = true;
+      if (kind->opened) self->PrintStatus(kind->opened, false);
+    });
+    ad->OnAdFullScreenContentClosed.Add([self, kind, index] {
+      if (!self) return;
+      EndFullScreenAd(self, *kind, index);
+      self->PrintStatus(Line(kind->closed, index), false);
+    });
+    ad->OnAdFullScreenContentFailed.Add([self, kind, index](std::optional<sdk::mobile_ads::AdError> openError) {
+      if (!self) return;
+      EndFullScreenAd(self, *kind, index);
+      self->PrintStatus(Line(kind->failedToOpen, index) + ErrorText(openError), false);
+    });
+  };
+  (sdk->*kind.load)(ids[slot], CreateAdRequest(), std::move(onLoaded));
 }
 
-void AdmobManager::ShowInterstitialAd(int index) {
-  if (lowRam) {
-    PrintStatus(kLowRam, false);
-    return;
-  }
-  if (_InterstitialAdUnit.empty()) {
-    PrintStatus("_InterstitialAdUnit is Null", false);
-    return;
-  }
+template <class Ad, class Unit>
+void AdmobManager::EndFullScreenAd(const engine::Ref<AdmobManager>& self, const FullScreenKind<Ad, Unit>& kind,
+                                   int index) {
+  // Every step goes through `self`: a Closed handler may destroy the manager.
+  if (kind.reload == ReloadOnEnd::First) self->RequestAndLoadFullScreenAd(kind, index);
+  (*self).*kind.showing = false;
+  if (self->FullScreenAd_Closed.HasSubscribers()) self->FullScreenAd_Closed.Raise();
+  if (kind.reload == ReloadOnEnd::Last) self->RequestAndLoadFullScreenAd(kind, index);
+}
+
+template <class Ad, class Unit>
+void AdmobManager::ShowFullScreenAd(const FullScreenKind<Ad, Unit>& kind, int index, Callback _reward,
+                                    Callback _failed) {
+  if (FullScreenRefused(kind, true)) return;
   if (AnyFullScreenAdShowing()) {
     PrintStatus(kAnyShowing, false);
     return;
   }
-  if (!InRange(index, _interstitialAd.size())) {
-    PrintStatus("Interstitial Ad " + std::to_string(index) + " is Out of bound", false);
+  const std::vector<std::shared_ptr<Ad>>& slots = this->*kind.slots;
+  if (!InRange(index, slots.size())) {
+    if (_failed) _failed();
+    if (kind.showOutOfBoundReloads) RequestAndLoadFullScreenAd(kind, index);
+    if (kind.showOutOfBound) PrintStatus(Line(kind.showOutOfBound, index), false);
     return;
   }
-  if (!Ready(_interstitialAd, index)) {
-    RequestAndLoadInterstitialAd(index);
-    PrintStatus("Interstitial ad " + std::to_string(index) + " is not ready yet.", false);
+  if (!Ready(slots, index)) {
+    if (_failed) _failed();
+    RequestAndLoadFullScreenAd(kind, index);
+    if (kind.notReady) PrintStatus(Line(kind.notReady, index), false);
     return;
   }
-  _interstitialAd[static_cast<std::size_t>(index)]->Show();
-  isShowingInterstitial = true;
+  Present(*slots[static_cast<std::size_t>(index)], _reward);
+  this->*kind.showing = true;
   if (FullScreenAd_Shown.HasSubscribers()) FullScreenAd_Shown.Raise();
 }
 
-void AdmobManager::DestroyInterstitialAd(int index) {
-  if (lowRam) {
-    PrintStatus(kLowRam, false);
-    return;
-  }
-  if (_InterstitialAdUnit.empty()) {
-    PrintStatus("_InterstitialAdUnit is Null", false);
-    return;
-  }
-  if (!InRange(index, _interstitialAd.size())) return;
-  auto& ad = _interstitialAd[static_cast<std::size_t>(index)];
-  if (ad) ad->Destroy();
-  ad = nullptr;
+template <class Ad, class Unit>
+void AdmobManager::DestroyFullScreenAd(const FullScreenKind<Ad, Unit>& kind, int index) {
+  if (FullScreenRefused(kind, true)) return;
+  if (!InRange(index, (this->*kind.slots).size())) return;
+  Release((this->*kind.slots)[static_cast<std::size_t>(index)]);
 }
 
-// --- Rewarded ---
+// --- The named operations ---
 
-void AdmobManager::RequestAndLoadRewardedAd(int index) {
-  if (lowRam) {
-    PrintStatus(kLowRam, false);
-    return;
-  }
-  if (_RewardedAdUnit.empty()) {
-    PrintStatus("_RewardedAdUnit is Null", false);
-    return;
-  }
-  if (!InRange(index, RewardedAdId.size())) {
-    PrintStatus("Rewarded Ad " + std::to_string(index) + " is Out of bound", false);
-    return;
-  }
-  const auto slot = static_cast<std::size_t>(index);
-  if (_rewardedAd[slot]) {
-    _rewardedAd[slot]->Destroy();
-    _rewardedAd[slot] = nullptr;
-  }
-  sdk::mobile_ads::MobileAds* sdk = Sdk();
-  if (!sdk) return;
-  engine::Ref<AdmobManager> self(this);
-  sdk->LoadRewarded(
-      RewardedAdId[slot], CreateAdRequest(),
-      [self, index](std::shared_ptr<sdk::mobile_ads::RewardedAd> ad, std::optional<sdk::mobile_ads::AdError> error) {
-        if (!self) return;
-        AdmobManager& m = *self.Get();
-        if (error) {
-          m.PrintStatus("Rewarded ad failed to load an ad with error : " + error->message, false);
-          return;
-        }
-        if (!ad) {
-          m.PrintStatus("Unexpected error: Rewarded load event fired with null ad and null error.", false);
-          return;
-        }
-        if (!InRange(index, m._rewardedAd.size())) return;
-        m._rewardedAd[static_cast<std::size_t>(index)] = ad;
-        ad->OnAdPaid.Add([self](std::optional<sdk::mobile_ads::AdValue> value) {
-          if (self && !value) self->PrintStatus("AdValue is null in OnAdPaid callback.", false);
-        });
-        ad->OnAdFullScreenContentOpened.Add([self] {
-          if (!self) return;
-          self->isShowingRewarded = true;
-          self->PrintStatus("Rewarded ad full screen content opened.", false);
-        });
-        ad->OnAdFullScreenContentClosed.Add([self, index] {
-          if (!self) return;
-          self->isShowingRewarded = false;
-          if (self->FullScreenAd_Closed.HasSubscribers()) self->FullScreenAd_Closed.Raise();
-          self->RequestAndLoadRewardedAd(index);
-          self->PrintStatus("Rewarded ad full screen content closed.", false);
-        });
-        ad->OnAdFullScreenContentFailed.Add([self, index](std::optional<sdk::mobile_ads::AdError> openError) {
-          if (!self) return;
-          self->isShowingRewarded = false;
-          self->FullScreenAd_Closed.Raise();
-          self->RequestAndLoadRewardedAd(index);
-          self->PrintStatus("Rewarded ad failed to open full screen content with error : " + ErrorText(openError), false);
-        });
-      });
-}
+void AdmobManager::Start_Interstitial() { StartFullScreenSlots(kInterstitial); }
+void AdmobManager::InitializeTestInterstitialAdIds() { InitializeTestAdIds(kInterstitial); }
+void AdmobManager::InitializeRealInterstitialAdIds() { InitializeRealAdIds(kInterstitial); }
+void AdmobManager::Start_Rewarded() { StartFullScreenSlots(kRewarded); }
+void AdmobManager::InitializeTestRewardedAdIds() { InitializeTestAdIds(kRewarded); }
+void AdmobManager::InitializeRealRewardedAdIds() { InitializeRealAdIds(kRewarded); }
+void AdmobManager::Start_RewardedInterstitial() { StartFullScreenSlots(kRewardedInterstitial); }
+void AdmobManager::InitializeTestRewardedInterstitialAdIds() { InitializeTestAdIds(kRewardedInterstitial); }
+void AdmobManager::InitializeRealRewardedInterstitialAdIds() { InitializeRealAdIds(kRewardedInterstitial); }
 
+void AdmobManager::RequestAndLoadInterstitialAd(int index) { RequestAndLoadFullScreenAd(kInterstitial, index); }
+void AdmobManager::ShowInterstitialAd(int index) { ShowFullScreenAd(kInterstitial, index, nullptr, nullptr); }
+void AdmobManager::DestroyInterstitialAd(int index) { DestroyFullScreenAd(kInterstitial, index); }
+
+void AdmobManager::RequestAndLoadRewardedAd(int index) { RequestAndLoadFullScreenAd(kRewarded, index); }
 void AdmobManager::ShowRewardedAd(int index, Callback _reward, Callback _failed) {
-  if (lowRam) {
-    PrintStatus(kLowRam, false);
-    return;
-  }
-  if (_RewardedAdUnit.empty()) {
-    PrintStatus("_RewardedAdUnit is Null", false);
-    return;
-  }
-  if (AnyFullScreenAdShowing()) {
-    PrintStatus(kAnyShowing, false);
-    return;
-  }
-  if (!InRange(index, _rewardedAd.size())) {
-    if (_failed) _failed();
-    return;
-  }
-  if (!Ready(_rewardedAd, index)) {
-    if (_failed) _failed();
-    RequestAndLoadRewardedAd(index);
-    return;
-  }
-  _rewardedAd[static_cast<std::size_t>(index)]->Show([_reward](sdk::mobile_ads::Reward) {
-    if (_reward) _reward();
-  });
-  isShowingRewarded = true;
-  if (FullScreenAd_Shown.HasSubscribers()) FullScreenAd_Shown.Raise();
+  ShowFullScreenAd(kRewarded, index, std::move(_reward), std::move(_failed));
 }
-
-void AdmobManager::DestroyRewardedlAd(int index) {
-  if (lowRam) {
-    PrintStatus(kLowRam, false);
-    return;
-  }
-  if (_RewardedAdUnit.empty()) {
-    PrintStatus("_RewardedAdUnit is Null", false);
-    return;
-  }
-  if (!InRange(index, _rewardedAd.size())) return;
-  auto& ad = _rewardedAd[static_cast<std::size_t>(index)];
-  if (ad) ad->Destroy();
-  ad = nullptr;
-}
-
-// --- Rewarded interstitial ---
+void AdmobManager::DestroyRewardedlAd(int index) { DestroyFullScreenAd(kRewarded, index); }
 
 void AdmobManager::RequestAndLoadRewarded_InterstitalAd(int index) {
-  if (lowRam) {
-    PrintStatus(kLowRam, false);
-    return;
-  }
-  if (_RewardedInterstitalAdUnit.empty()) {
-    PrintStatus("_RewardedInterstitalAdUnit is Null", false);
-    return;
-  }
-  if (!InRange(index, RewardedInterstitialAdId.size())) return;
-  const auto slot = static_cast<std::size_t>(index);
-  if (_rewardedInterstitialAd[slot]) {
-    _rewardedInterstitialAd[slot]->Destroy();
-    _rewardedInterstitialAd[slot] = nullptr;
-  }
-  sdk::mobile_ads::MobileAds* sdk = Sdk();
-  if (!sdk) return;
-  engine::Ref<AdmobManager> self(this);
-  sdk->LoadRewardedInterstitial(
-      RewardedInterstitialAdId[slot], CreateAdRequest(),
-      [self, index](std::shared_ptr<sdk::mobile_ads::RewardedInterstitialAd> ad,
-                    std::optional<sdk::mobile_ads::AdError> error) {
-        if (!self) return;
-        AdmobManager& m = *self.Get();
-        if (error) {
-          m.PrintStatus("RewardedInterstital ad failed to load with error: " + error->message, false);
-          return;
-        }
-        if (!ad) {
-          m.PrintStatus("RewardedInterstital ad failed to load.", false);
-          return;
-        }
-        if (!InRange(index, m._rewardedInterstitialAd.size())) return;
-        m._rewardedInterstitialAd[static_cast<std::size_t>(index)] = ad;
-        ad->OnAdPaid.Add([self](std::optional<sdk::mobile_ads::AdValue> value) {
-          if (self && !value) self->PrintStatus("AdValue is null in OnAdPaid callback.", false);
-        });
-        ad->OnAdFullScreenContentOpened.Add([self] {
-          if (!self) return;
-          self->isShowingRewardedInterstitial = true;
-          self->PrintStatus("Rewarded interstitial ad full screen content opened.", false);
-        });
-        ad->OnAdFullScreenContentClosed.Add([self, index] {
-          if (!self) return;
-          self->isShowingRewardedInterstitial = false;
-          if (self->FullScreenAd_Closed.HasSubscribers()) self->FullScreenAd_Closed.Raise();
-          self->RequestAndLoadRewarded_InterstitalAd(index);
-          self->PrintStatus("Rewarded interstitial ad full screen content closed.", false);
-        });
-        ad->OnAdFullScreenContentFailed.Add([self, index](std::optional<sdk::mobile_ads::AdError> openError) {
-          if (!self) return;
-          self->isShowingRewardedInterstitial = false;
-          self->FullScreenAd_Closed.Raise();
-          self->RequestAndLoadRewarded_InterstitalAd(index);
-          self->PrintStatus(
-              "Rewarded interstitial ad failed to open full screen content with error : " + ErrorText(openError), false);
-        });
-      });
+  RequestAndLoadFullScreenAd(kRewardedInterstitial, index);
 }
-
 void AdmobManager::ShowRewardedInterstitalAd(int index, Callback _reward, Callback _failed) {
-  if (lowRam) {
-    PrintStatus(kLowRam, false);
-    return;
-  }
-  if (_RewardedInterstitalAdUnit.empty()) {
-    PrintStatus("_RewardedInterstitalAdUnit is Null", false);
-    return;
-  }
-  if (AnyFullScreenAdShowing()) {
-    PrintStatus(kAnyShowing, false);
-    return;
-  }
-  if (!InRange(index, _rewardedInterstitialAd.size())) {
-    if (_failed) _failed();
-    RequestAndLoadRewarded_InterstitalAd(index);
-    PrintStatus("Rewarded_Interstitalad is not ready yet, failed.", false);
-    return;
-  }
-  if (!Ready(_rewardedInterstitialAd, index)) {
-    if (_failed) _failed();
-    RequestAndLoadRewarded_InterstitalAd(index);
-    return;
-  }
-  _rewardedInterstitialAd[static_cast<std::size_t>(index)]->Show([_reward](sdk::mobile_ads::Reward) {
-    if (_reward) _reward();
-  });
-  isShowingRewardedInterstitial = true;
-  if (FullScreenAd_Shown.HasSubscribers()) FullScreenAd_Shown.Raise();
+  ShowFullScreenAd(kRewardedInterstitial, index, std::move(_reward), std::move(_failed));
 }
-
-void AdmobManager::DestroyRewarded_InterstitalAd(int index) {
-  if (lowRam) {
-    PrintStatus(kLowRam, false);
-    return;
-  }
-  if (_RewardedInterstitalAdUnit.empty()) {
-    PrintStatus("_RewardedInterstitalAdUnit is Null", false);
-    return;
-  }
-  if (!InRange(index, _rewardedInterstitialAd.size())) return;
-  auto& ad = _rewardedInterstitialAd[static_cast<std::size_t>(index)];
-  if (ad) ad->Destroy();
-  ad = nullptr;
-}
+void AdmobManager::DestroyRewarded_InterstitalAd(int index) { DestroyFullScreenAd(kRewardedInterstitial, index); }
 
 }  // namespace game

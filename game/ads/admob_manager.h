@@ -29,6 +29,11 @@ namespace game {
 
 class GoogleMobileAdsConsentController;
 
+/// What one full-screen ad kind (interstitial, rewarded, rewarded interstitial) does differently from
+/// the others: its slots, its SDK load call, its status lines and orders of steps (admob_full_screen.cpp).
+template <class Ad, class Unit>
+struct FullScreenKind;
+
 class AdmobManager : public engine::Component {
  public:
   using Callback = std::function<void()>;
@@ -165,6 +170,28 @@ class AdmobManager : public engine::Component {
   void Start_RewardedInterstitial();
   void InitializeTestRewardedInterstitialAdIds();
   void InitializeRealRewardedInterstitialAdIds();
+
+  // The one implementation of the full-screen slots that the named operations above forward to.
+  template <class Ad, class Unit>
+  void StartFullScreenSlots(const FullScreenKind<Ad, Unit>& kind);
+  template <class Ad, class Unit>
+  void InitializeTestAdIds(const FullScreenKind<Ad, Unit>& kind);
+  template <class Ad, class Unit>
+  void InitializeRealAdIds(const FullScreenKind<Ad, Unit>& kind);
+  /// Whether a load, show or destroy of the kind stops before it starts (low memory, or no ad units
+  /// authored), after saying so; a missing-units line only with `saysUnitsMissing`.
+  template <class Ad, class Unit>
+  bool FullScreenRefused(const FullScreenKind<Ad, Unit>& kind, bool saysUnitsMissing);
+  template <class Ad, class Unit>
+  void RequestAndLoadFullScreenAd(const FullScreenKind<Ad, Unit>& kind, int index);
+  template <class Ad, class Unit>
+  void ShowFullScreenAd(const FullScreenKind<Ad, Unit>& kind, int index, Callback _reward, Callback _failed);
+  template <class Ad, class Unit>
+  void DestroyFullScreenAd(const FullScreenKind<Ad, Unit>& kind, int index);
+  /// The ad in slot `index` left the screen (closed, or failed to open): reload the slot, clear the
+  /// kind's flag and raise FullScreenAd_Closed, in the kind's order.
+  template <class Ad, class Unit>
+  static void EndFullScreenAd(const engine::Ref<AdmobManager>& self, const FullScreenKind<Ad, Unit>& kind, int index);
 
   void Start_Banner();
   void InitializeTestBannerAdIds() {}

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "ads_world.h"
 #include "game/ads/admob_manager.h"
 
@@ -212,6 +216,61 @@ TEST(FullScreenLoads, LoadErrorsAndEmptyCompletionsAreStatusLines) {
                                            "RewardedInterstital ad failed to load with error: No fill."};
     EXPECT_TRUE(InOrder(world.Lines(), expected)) << ::testing::PrintToString(world.Lines());
     EXPECT_FALSE(world.Manager()._rewardedAd[0]);
+  }
+}
+
+TEST(FullScreenKinds, EachKindKeepsItsTestUnitItsLinesAndWhenItReloadsOnLeavingTheScreen) {
+  struct Kind {
+    const char* name;
+    std::vector<std::string> AdmobManager::*ids;
+    std::string testUnit;
+    std::function<void(AdmobManager&)> show;
+    std::vector<std::string> shownThenClosed;
+    std::string failedToOpen;
+    bool reloadsBeforeClosed;  // the next load is requested before FullScreenAd_Closed is raised
+  };
+  const Kind kinds[] = {
+      {"interstitial", &AdmobManager::InterstitialAdId, "ca-app-pub-3940256099942544/1033173712",
+       [](AdmobManager& m) { m.ShowInterstitialAd(0); }, {"Interstitial ad 0 full screen content closed. "},
+       "Interstitial ad 0 failed to open full screen content with error : Busy.", true},
+      {"rewarded", &AdmobManager::RewardedAdId, "ca-app-pub-3940256099942544/5224354917",
+       [](AdmobManager& m) { m.ShowRewardedAd(0, nullptr, nullptr); },
+       {"Rewarded ad full screen content opened.", "Rewarded ad full screen content closed."},
+       "Rewarded ad failed to open full screen content with error : Busy.", false},
+      {"rewarded interstitial", &AdmobManager::RewardedInterstitialAdId, "ca-app-pub-3940256099942544/5354046379",
+       [](AdmobManager& m) { m.ShowRewardedInterstitalAd(0, nullptr, nullptr); },
+       {"Rewarded interstitial ad full screen content opened.", "Rewarded interstitial ad full screen content closed."},
+       "Rewarded interstitial ad failed to open full screen content with error : Busy.", false},
+  };
+  for (bool failing : {false, true}) {
+    sdk::mobile_ads::AdsConfig config;
+    for (auto* kind : {&config.interstitial, &config.rewarded, &config.rewardedInterstitial}) {
+      kind->closeAfter.reset();
+      kind->failToOpenRate = failing ? 1.0 : 0.0;
+      kind->openError = "Busy.";
+    }
+    AdsWorld world(config);
+    world.author = [](AdmobManager& m, AdsController&) { m.CanShowAppOpenAtStartup = false; };
+    world.Boot();
+    world.Seconds(5.0);
+    AdmobManager& m = world.Manager();
+    int loadsAtClosed = -1;
+    m.FullScreenAd_Closed.Add([&] { loadsAtClosed = world.ads.LoadRequests(); });
+    for (const Kind& kind : kinds) {
+      SCOPED_TRACE(std::string(kind.name) + (failing ? ", failing to open" : ""));
+      EXPECT_EQ(m.*kind.ids, std::vector<std::string>{kind.testUnit});
+      world.NewLines();
+      loadsAtClosed = -1;
+      const int loads = world.ads.LoadRequests();
+      kind.show(m);
+      world.Frames(1);
+      if (!failing) {
+        ASSERT_EQ(world.ads.CloseAdOnScreen(), "");
+        world.Frames(1);
+      }
+      EXPECT_EQ(world.NewLines(), failing ? std::vector<std::string>{kind.failedToOpen} : kind.shownThenClosed);
+      EXPECT_EQ(loadsAtClosed, loads + (kind.reloadsBeforeClosed ? 1 : 0));
+    }
   }
 }
 
