@@ -19,18 +19,14 @@
 #include "game/player/camera_collision.h"
 #include "game/player/camera_controller.h"
 #include "game/player/player_controller.h"
+#include "game/support/game_registry.h"
 #include "game/support/game_world.h"
 
 namespace game::testing {
 
 /// The game's content, loaded once for all tests of a program.
 inline engine::content::ContentLibrary& GameContent() {
-  static engine::content::Registry registry = [] {
-    engine::content::Registry r;
-    RegisterGameTypes(r);
-    return r;
-  }();
-  static engine::content::ContentLibrary library(std::filesystem::path(ARENA_SOURCE_DIR) / "assets", registry);
+  static engine::content::ContentLibrary library(std::filesystem::path(ARENA_SOURCE_DIR) / "assets", GameRegistry());
   static const bool loaded = [] {
     auto errors = library.LoadAll();
     EXPECT_TRUE(errors.empty()) << "the game's content has errors";
