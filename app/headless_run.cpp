@@ -23,9 +23,6 @@ int RunHeadless(const HeadlessOptions& options) {
   std::unique_ptr<AdsSetup> ads = SetUpAds(options.adsConfig, options.adsDebug);
   if (!ads) return 1;
 
-  std::optional<engine::automation::Script> script;
-  if (!LoadRunScript(options.script, ads->extensions, script)) return kUsageError;
-
   std::unique_ptr<GameSetup> game = SetUpGame({options.dataDir, options.contentDir, options.seed, options.logFile});
   if (!game) return 1;
   engine::Log& log = game->log;
@@ -34,7 +31,10 @@ int RunHeadless(const HeadlessOptions& options) {
 
   engine::FixedStepClock clock(options.frameSeconds);
   // The modules outlive the runtime: its last objects may still reach them as they go.
-  RuntimeModules modules(library.Layers());
+  RuntimeModules modules(library);
+  // The script's buttons and axes are those of the content's bindings, so it is read once they are known.
+  std::optional<engine::automation::Script> script;
+  if (!LoadRunScript(options.script, ads->extensions, modules.input, script)) return kUsageError;
   engine::Runtime runtime({clock, *platform, log, &library});
   modules.Install(runtime);
   ads->Install(runtime);

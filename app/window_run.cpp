@@ -59,8 +59,6 @@ int RunWindowed(const WindowOptions& options) {
   // The simulated SDK outlives the runtime: the game's last objects still reach it as they go.
   std::unique_ptr<AdsSetup> ads = SetUpAds(options.adsConfig, options.adsDebug);
   if (!ads) return 1;
-  std::optional<engine::automation::Script> script;
-  if (!LoadRunScript(options.script, ads->extensions, script)) return kUsageError;
   // Files the run will write are checked now, before the game starts, not found unwritable at the end.
   for (const std::filesystem::path& file : {options.screenshot, options.record}) {
     if (file.empty()) continue;
@@ -76,6 +74,10 @@ int RunWindowed(const WindowOptions& options) {
   engine::Log& log = game->log;
   engine::content::ContentLibrary& library = *game->library;
   engine::DesktopPlatform* platform = game->platform.get();
+  // The modules outlive the runtime. The script's buttons and axes are those of the content's bindings.
+  RuntimeModules modules(library);
+  std::optional<engine::automation::Script> script;
+  if (!LoadRunScript(options.script, ads->extensions, modules.input, script)) return kUsageError;
 
   const bool screenshotRun = !options.screenshot.empty();
   render::Window window;
@@ -116,7 +118,6 @@ int RunWindowed(const WindowOptions& options) {
   engine::FixedStepClock clock(options.frameSeconds);
   std::optional<double> pinnedSeconds;
   if (screenshotRun) pinnedSeconds = options.frameSeconds;
-  RuntimeModules modules(library.Layers());
   engine::Runtime runtime({clock, *platform, log, &library});
   modules.Install(runtime);
   ads->Install(runtime);
@@ -128,10 +129,8 @@ int RunWindowed(const WindowOptions& options) {
   if (!options.record.empty()) recorder.emplace();
   adsOverlay.Record(recorder ? &*recorder : nullptr);
   if (drivers.Bot()) drivers.Bot()->RecordTo(recorder ? &*recorder : nullptr);
-  render::InputRouterSettings routing;
-  // Escape and a controller's Start pause a level, and resume it from the pause screen.
-  routing.pauseTargets = {"Resume Button", "Pause Button"};
-  render::InputRouter router(runtime, modules.input, recorder ? &*recorder : nullptr, routing);
+  // Keys, pointers, the controller and what pauses follow the content's bindings, as the input does.
+  render::InputRouter router(runtime, modules.input, recorder ? &*recorder : nullptr);
 
   auto setScreen = [&] {
     const glm::vec2 screen(window.DrawableSize());

@@ -80,7 +80,7 @@ void Expect(const std::vector<std::string>& words, std::size_t min, std::size_t 
   if (words.size() < min || words.size() > max) throw LineError(fmt::format("usage: {}", usage));
 }
 
-Command ParseLine(std::string_view line, const ScriptExtensions* extensions) {
+Command ParseLine(std::string_view line, const ScriptExtensions* extensions, const input::Input* input) {
   std::size_t pos = 0;
   std::string verb;
   NextWord(line, pos, verb);
@@ -123,14 +123,14 @@ Command ParseLine(std::string_view line, const ScriptExtensions* extensions) {
     command.kind = CommandKind::Button;
     readWords(0);
     Expect(command.words, 2, 2, "button NAME down|up|tap");
-    if (!input::Input::IsButtonName(command.words[0]))
+    if (!input || !input->IsButtonName(command.words[0]))
       throw LineError(fmt::format("no button named '{}'", command.words[0]));
     command.press = ParsePress(command.words[1]);
   } else if (verb == "axis") {
     command.kind = CommandKind::Axis;
     readWords(0);
     Expect(command.words, 2, 2, "axis NAME VALUE");
-    if (!input::Input::IsAxisName(command.words[0]))
+    if (!input || !input->IsAxisName(command.words[0]))
       throw LineError(fmt::format("no axis named '{}'", command.words[0]));
     command.value = static_cast<float>(ParseNumber(command.words[1], "VALUE", -1.0, 1.0));
   } else if (verb == "stick" || verb == "touchpad") {
@@ -212,7 +212,7 @@ Command ParseLine(std::string_view line, const ScriptExtensions* extensions) {
 }  // namespace
 
 std::optional<Script> ParseScript(std::string_view text, const std::string& file, std::string& error,
-                                  const ScriptExtensions* extensions) {
+                                  const ScriptExtensions* extensions, const input::Input* input) {
   Script script{file, {}};
   int lineNumber = 0;
   std::size_t start = 0;
@@ -228,7 +228,7 @@ std::optional<Script> ParseScript(std::string_view text, const std::string& file
       return std::nullopt;
     }
     try {
-      Command command = ParseLine(line, extensions);
+      Command command = ParseLine(line, extensions, input);
       command.line = lineNumber;
       script.commands.push_back(std::move(command));
     } catch (const LineError& e) {
@@ -240,7 +240,7 @@ std::optional<Script> ParseScript(std::string_view text, const std::string& file
 }
 
 std::optional<Script> LoadScript(const std::filesystem::path& path, std::string& error,
-                                 const ScriptExtensions* extensions) {
+                                 const ScriptExtensions* extensions, const input::Input* input) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     error = fmt::format("{}: no such script file", path.string());
@@ -257,7 +257,7 @@ std::optional<Script> LoadScript(const std::filesystem::path& path, std::string&
     error = fmt::format("{}: cannot read the script", path.string());
     return std::nullopt;
   }
-  return ParseScript(text.str(), path.string(), error, extensions);
+  return ParseScript(text.str(), path.string(), error, extensions, input);
 }
 
 }  // namespace engine::automation
