@@ -7,11 +7,11 @@
 namespace app {
 
 bool LoadRunScript(const std::filesystem::path& path, const engine::automation::ScriptExtensions& extensions,
-                   std::optional<engine::automation::Script>& script) {
+                   const engine::input::Input& input, std::optional<engine::automation::Script>& script) {
   script.reset();
   if (path.empty()) return true;
   std::string error;
-  script = engine::automation::LoadScript(path, error, &extensions);
+  script = engine::automation::LoadScript(path, error, &extensions, &input);
   if (script) return true;
   std::fprintf(stderr, "arena: %s\n", error.c_str());
   return false;

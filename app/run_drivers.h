@@ -24,9 +24,9 @@ class Input;
 namespace app {
 
 /// `script` stays empty when `path` is; false (after one line on stderr) when the file cannot be read
-/// or is malformed.
+/// or is malformed. Its `button` and `axis` commands take the names `input`'s bindings know.
 bool LoadRunScript(const std::filesystem::path& path, const engine::automation::ScriptExtensions& extensions,
-                   std::optional<engine::automation::Script>& script);
+                   const engine::input::Input& input, std::optional<engine::automation::Script>& script);
 
 class RunDrivers {
  public:

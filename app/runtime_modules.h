@@ -1,16 +1,20 @@
 #pragma once
-// RuntimeModules: the engine services a game run installs in its runtime: input, the physics world
-// (with the content's collision layers) and the navigation world, which bakes from the physics world's
-// walkable colliders. Declare it before the runtime and install it right after creating the runtime:
-// the runtime's last objects still reach the modules as they go.
+// RuntimeModules: the engine services a game run installs in its runtime: input (with the content's
+// bindings), the physics world (with the content's collision layers) and the navigation world, which
+// bakes from the physics world's walkable colliders. Declare it before the runtime and install it right
+// after creating the runtime: the runtime's last objects still reach the modules as they go.
 //
-//   app::RuntimeModules modules(library.Layers());
+//   app::RuntimeModules modules(library);
 //   engine::Runtime runtime(...);
 //   modules.Install(runtime);
 
+#include <cassert>
+
+#include "engine/content/content_library.h"
 #include "engine/core/layer_table.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
+#include "engine/input/input_bindings.h"
 #include "engine/navigation/collider_geometry_source.h"
 #include "engine/navigation/navigation_world.h"
 #include "engine/physics/physics_world.h"
@@ -18,8 +22,12 @@
 namespace app {
 
 struct RuntimeModules {
-  explicit RuntimeModules(engine::LayerTable layers) : physics(std::move(layers)) {
+  /// `library` is loaded without errors, with the game's rules (which require its input bindings).
+  explicit RuntimeModules(const engine::content::ContentLibrary& library) : physics(library.Layers()) {
     navigation.AddGeometrySource(colliders);
+    const auto bindings = library.GetAsset<engine::input::InputBindings>(engine::input::kBindingsFile);
+    assert(bindings && "RuntimeModules: no input bindings; load the content with the game's rules first");
+    if (bindings) input.UseBindings(*bindings);
   }
   RuntimeModules(const RuntimeModules&) = delete;
   RuntimeModules& operator=(const RuntimeModules&) = delete;

@@ -36,8 +36,7 @@ std::unique_ptr<Session> Session::Create(const RunOptions& options, int& exitCod
   Session& s = *session;
   s.ads_ = SetUpAds(options.adsConfig, options.adsDebug);
   if (!s.ads_) return nullptr;
-  std::optional<engine::automation::Script> script;
-  if (!LoadRunScript(options.script, s.ads_->extensions, script) || !CanWriteOutputs(options)) {
+  if (!CanWriteOutputs(options)) {
     exitCode = kUsageError;
     return nullptr;
   }
@@ -45,7 +44,13 @@ std::unique_ptr<Session> Session::Create(const RunOptions& options, int& exitCod
   if (!s.game_) return nullptr;
 
   engine::content::ContentLibrary& library = *s.game_->library;
-  s.modules_ = std::make_unique<RuntimeModules>(library.Layers());
+  s.modules_ = std::make_unique<RuntimeModules>(library);
+  // The script's buttons and axes are those of the content's bindings, so it is read once they are known.
+  std::optional<engine::automation::Script> script;
+  if (!LoadRunScript(options.script, s.ads_->extensions, s.modules_->input, script)) {
+    exitCode = kUsageError;
+    return nullptr;
+  }
   s.runtime_ = std::make_unique<engine::Runtime>(
       engine::RuntimeServices{s.clock_, *s.game_->platform, s.game_->log, &library, &s.game_->registry.Types()});
   s.modules_->Install(*s.runtime_);

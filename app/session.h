@@ -1,8 +1,8 @@
 #pragma once
 // Session: one run of the game, whatever shows it. It owns what a run is set up from, in the order it
-// is made and the reverse order it goes: the simulated ads SDK, the script, the log, content, font
-// and platform, the clock, the engine modules, the runtime, the game probe and the drivers (script
-// and bot). Run steps the game through a front end until the game quits, the frames run out, the
+// is made and the reverse order it goes: the simulated ads SDK, the log, content, font and platform,
+// the clock, the engine modules (input with the content's bindings), the script (whose button and
+// axis names are the bindings'), the runtime, the game probe and the drivers (script and bot). Run steps the game through a front end until the game quits, the frames run out, the
 // script ends (with no bot to take over) or the bot is done, then quits the way the application
 // quits, so progress is saved, and returns the exit code.
 //
@@ -34,8 +34,8 @@ namespace app {
 
 class Session {
  public:
-  /// Null, after one line on stderr per problem, when the ads configuration, the script, a file the
-  /// run is to write, the log file, the content, the font or the data folder cannot be used;
+  /// Null, after one line on stderr per problem, when the ads configuration, a file the run is to
+  /// write, the log file, the content, the font, the data folder or the script cannot be used;
   /// `exitCode` is then 2 for a bad script or output file and 1 otherwise.
   static std::unique_ptr<Session> Create(const RunOptions& options, int& exitCode);
   Session(const Session&) = delete;

@@ -96,10 +96,8 @@ std::string WindowFrontEnd::Attach(Session& session) {
   engine::automation::ScriptRecorder* recorder = p.recorder ? &*p.recorder : nullptr;
   p.adsOverlay->Record(recorder);
   if (game::Autoplay* bot = session.Drivers().Bot()) bot->RecordTo(recorder);
-  render::InputRouterSettings routing;
-  // Escape and a controller's Start pause a level, and resume it from the pause screen.
-  routing.pauseTargets = {"Resume Button", "Pause Button"};
-  p.router = std::make_unique<render::InputRouter>(session.GetRuntime(), session.GetInput(), recorder, routing);
+  // The router reads its keys, pointer and controller mappings (and what pauses) from the input's bindings.
+  p.router = std::make_unique<render::InputRouter>(session.GetRuntime(), session.GetInput(), recorder);
   SetScreen(session);
   return {};
 }

@@ -47,7 +47,7 @@ void BM_AutoplayLevelOne(benchmark::State& state) {
     engine::Log log;
     engine::TestPlatform platform(data.Path());
     engine::FixedStepClock clock(1.0 / 60.0);
-    app::RuntimeModules modules(library.Layers());
+    app::RuntimeModules modules(library);
     engine::Runtime runtime({clock, platform, log, &library});
     modules.Install(runtime);
     game::Autoplay bot(runtime, modules.input, 1);

@@ -6,6 +6,7 @@
 #include "engine/content/library_context.h"
 #include "engine/content/registry.h"
 #include "engine/core/camera.h"
+#include "engine/input/input_bindings.h"
 #include "engine/input/input_types.h"
 #include "engine/navigation/navigation_types.h"
 #include "engine/physics/physics_types.h"
@@ -76,6 +77,8 @@ void RegisterGameRules(engine::content::Registry& registry) {
   // The sounds and pictures the scenes name are files of the content folder.
   registry.AddLibraryCheck(
       engine::content::RequireContentFiles({{"AudioSource", "clip"}, {"Image", "sprite"}, {"MeshRenderer", "texture"}}));
+  // The game's controls: without them no key, button or axis would reach it.
+  registry.RequireAsset<engine::input::InputBindings>(std::string(engine::input::kBindingsFile));
   RegisterStateRules(registry);
   RegisterAiRules(registry);
 }

@@ -90,52 +90,53 @@ struct CommandSyntax {
   CommandKind kind;
   std::string_view arguments;
   bool jsonTail = false;
-  // Runs once the number of words is right; throws LineError for a word that is wrong.
-  void (*parse)(Command& command) = nullptr;
+  // Runs once the number of words is right; throws LineError for a word that is wrong. `input` names the
+  // buttons and axes the bindings know (null: none).
+  void (*parse)(Command& command, const input::Input* input) = nullptr;
 };
 
 // In the order of README.md's "Scripted runs" table.
 constexpr CommandSyntax kCommands[] = {
-    {"frames", CommandKind::Frames, "N", false, [](Command& c) { c.count = ParseCount(c.words[0], "N"); }},
+    {"frames", CommandKind::Frames, "N", false, [](Command& c, const input::Input*) { c.count = ParseCount(c.words[0], "N"); }},
     {"wait", CommandKind::Wait, "SECONDS", false,
-     [](Command& c) { c.seconds = ParseNumber(c.words[0], "SECONDS", 0.0, 1e6); }},
+     [](Command& c, const input::Input*) { c.seconds = ParseNumber(c.words[0], "SECONDS", 0.0, 1e6); }},
     {"until-scene", CommandKind::UntilScene, "NAME [SECONDS]", false,
-     [](Command& c) {
+     [](Command& c, const input::Input*) {
        c.seconds = c.words.size() == 2 ? ParseNumber(c.words[1], "SECONDS", 0.0, 1e6) : kDefaultUntilSeconds;
      }},
     {"click", CommandKind::Click, "NAME"},
     {"key", CommandKind::Key, "KEY down|up|tap", false,
-     [](Command& c) {
+     [](Command& c, const input::Input*) {
        auto key = input::KeyFromName(c.words[0]);
        if (!key) throw LineError(fmt::format("no key named '{}'", c.words[0]));
        c.key = static_cast<int>(*key);
        c.press = ParsePress(c.words[1]);
      }},
     {"button", CommandKind::Button, "NAME down|up|tap", false,
-     [](Command& c) {
-       if (!input::Input::IsButtonName(c.words[0])) throw LineError(fmt::format("no button named '{}'", c.words[0]));
+     [](Command& c, const input::Input* input) {
+       if (!input || !input->IsButtonName(c.words[0])) throw LineError(fmt::format("no button named '{}'", c.words[0]));
        c.press = ParsePress(c.words[1]);
      }},
     {"axis", CommandKind::Axis, "NAME VALUE", false,
-     [](Command& c) {
-       if (!input::Input::IsAxisName(c.words[0])) throw LineError(fmt::format("no axis named '{}'", c.words[0]));
+     [](Command& c, const input::Input* input) {
+       if (!input || !input->IsAxisName(c.words[0])) throw LineError(fmt::format("no axis named '{}'", c.words[0]));
        c.value = static_cast<float>(ParseNumber(c.words[1], "VALUE", -1.0, 1.0));
      }},
-    {"stick", CommandKind::Stick, "NAME X Y", false, [](Command& c) { ParsePoint(c, 1, -1.0, 1.0); }},
-    {"touchpad", CommandKind::Touchpad, "NAME X Y", false, [](Command& c) { ParsePoint(c, 1, -1e6, 1e6); }},
+    {"stick", CommandKind::Stick, "NAME X Y", false, [](Command& c, const input::Input*) { ParsePoint(c, 1, -1.0, 1.0); }},
+    {"touchpad", CommandKind::Touchpad, "NAME X Y", false, [](Command& c, const input::Input*) { ParsePoint(c, 1, -1e6, 1e6); }},
     {"touch-button", CommandKind::TouchButton, "NAME down|up|tap", false,
-     [](Command& c) { c.press = ParsePress(c.words[1]); }},
+     [](Command& c, const input::Input*) { c.press = ParsePress(c.words[1]); }},
     {"focus", CommandKind::Focus, "lost|gained", false,
-     [](Command& c) {
+     [](Command& c, const input::Input*) {
        if (c.words[0] != "lost" && c.words[0] != "gained")
          throw LineError(fmt::format("expected lost or gained, not '{}'", c.words[0]));
        c.flag = c.words[0] == "gained";
      }},
     {"quit", CommandKind::Quit, ""},
     {"dt", CommandKind::FrameTime, "SECONDS", false,
-     [](Command& c) { c.seconds = ParseNumber(c.words[0], "SECONDS", 0.0, 1.0); }},
-    {"screen", CommandKind::Screen, "W H", false, [](Command& c) { ParsePoint(c, 0, 1.0, 65536.0, "W", "H"); }},
-    {"click-at", CommandKind::ClickAt, "X Y", false, [](Command& c) { ParsePoint(c, 0, -1e6, 1e6); }},
+     [](Command& c, const input::Input*) { c.seconds = ParseNumber(c.words[0], "SECONDS", 0.0, 1.0); }},
+    {"screen", CommandKind::Screen, "W H", false, [](Command& c, const input::Input*) { ParsePoint(c, 0, 1.0, 65536.0, "W", "H"); }},
+    {"click-at", CommandKind::ClickAt, "X Y", false, [](Command& c, const input::Input*) { ParsePoint(c, 0, -1e6, 1e6); }},
     {"inspect", CommandKind::Inspect, "NAME [TYPE]"},
     {"inspect-asset", CommandKind::InspectAsset, "PATH"},
     {"list", CommandKind::List, "[TYPE]"},
@@ -178,7 +179,7 @@ WordCounts CountWords(const CommandSyntax& syntax) {
   return counts;
 }
 
-Command ParseLine(std::string_view line, const ScriptExtensions* extensions) {
+Command ParseLine(std::string_view line, const ScriptExtensions* extensions, const input::Input* input) {
   std::size_t pos = 0;
   std::string verb;
   NextWord(line, pos, verb);
@@ -197,7 +198,7 @@ Command ParseLine(std::string_view line, const ScriptExtensions* extensions) {
     if (command.words.size() < counts.min || command.words.size() > counts.max || (counts.tailRequired && rest.empty()))
       throw LineError(fmt::format("usage: {}", Usage(*syntax)));
     if (syntax->jsonTail) command.json = rest.empty() ? nlohmann::json() : ParseJson(rest);
-    if (syntax->parse) syntax->parse(command);
+    if (syntax->parse) syntax->parse(command, input);
   } else if (const ScriptExtensions::Command* extension = extensions ? extensions->Find(verb) : nullptr) {
     command.kind = CommandKind::Extension;
     command.extension = verb;
@@ -219,7 +220,7 @@ std::vector<std::string> BuiltInCommandUsages() {
 }
 
 std::optional<Script> ParseScript(std::string_view text, const std::string& file, std::string& error,
-                                  const ScriptExtensions* extensions) {
+                                  const ScriptExtensions* extensions, const input::Input* input) {
   Script script{file, {}};
   int lineNumber = 0;
   std::size_t start = 0;
@@ -235,7 +236,7 @@ std::optional<Script> ParseScript(std::string_view text, const std::string& file
       return std::nullopt;
     }
     try {
-      Command command = ParseLine(line, extensions);
+      Command command = ParseLine(line, extensions, input);
       command.line = lineNumber;
       script.commands.push_back(std::move(command));
     } catch (const LineError& e) {
@@ -247,7 +248,7 @@ std::optional<Script> ParseScript(std::string_view text, const std::string& file
 }
 
 std::optional<Script> LoadScript(const std::filesystem::path& path, std::string& error,
-                                 const ScriptExtensions* extensions) {
+                                 const ScriptExtensions* extensions, const input::Input* input) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     error = fmt::format("{}: no such script file", path.string());
@@ -264,7 +265,7 @@ std::optional<Script> LoadScript(const std::filesystem::path& path, std::string&
     error = fmt::format("{}: cannot read the script", path.string());
     return std::nullopt;
   }
-  return ParseScript(text.str(), path.string(), error, extensions);
+  return ParseScript(text.str(), path.string(), error, extensions, input);
 }
 
 }  // namespace engine::automation

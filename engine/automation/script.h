@@ -12,6 +12,10 @@
 
 #include "engine/automation/script_extensions.h"
 
+namespace engine::input {
+class Input;
+}
+
 namespace engine::automation {
 
 /// What a command does. Each built-in kind's name and words are in script.cpp's table of commands, what it
@@ -73,11 +77,13 @@ std::vector<std::string> BuiltInCommandUsages();
 
 /// Parses `text`; on the first malformed line returns nothing and sets `error` to
 /// "<file>:<line>: <what is wrong>".
-/// Commands of `extensions` (when given) are known too and checked with their own checks.
+/// Commands of `extensions` (when given) are known too and checked with their own checks. `button` and
+/// `axis` take the names `input`'s bindings know (Input::IsButtonName, IsAxisName); without an input,
+/// none.
 std::optional<Script> ParseScript(std::string_view text, const std::string& file, std::string& error,
-                                  const ScriptExtensions* extensions = nullptr);
+                                  const ScriptExtensions* extensions = nullptr, const input::Input* input = nullptr);
 /// Reads and parses a script file, as ParseScript; a file that cannot be read is an error too.
 std::optional<Script> LoadScript(const std::filesystem::path& path, std::string& error,
-                                 const ScriptExtensions* extensions = nullptr);
+                                 const ScriptExtensions* extensions = nullptr, const input::Input* input = nullptr);
 
 }  // namespace engine::automation

@@ -124,6 +124,9 @@ std::vector<ContentError> ContentStore::Load() {
   LoadBuildList();
   LoadFolder("prefabs", ContentKind::Prefab);
   LoadFolder("data", ContentKind::Asset);
+  // A file the game cannot run without is named when it is missing, as a missing build.json is.
+  for (const Registry::RequiredAsset& required : registry_.RequiredAssets())
+    if (!files_.contains(required.path)) AddFile(ContentKind::Asset, required.path);
 
   // Everything a check may ask about other files (ids, declared types, asset types, instance edges)
   // is gathered first, so the order files are checked in does not matter.
@@ -132,6 +135,11 @@ std::vector<ContentError> ContentStore::Load() {
   CheckInstances();
   for (auto& [path, file] : files_)
     if (file.parsed) Check(file);
+  for (const Registry::RequiredAsset& required : registry_.RequiredAssets()) {
+    ContentFile& file = files_.at(required.path);
+    if (file.assetType && file.assetType->type != required.type)
+      AddError(file, "/type", "must be " + registry_.NameOf(required.type));
+  }
   PassOnErrors();
   // The game's rules over the whole library see the files that are sound so far; what they find
   // breaks files as any other error does, so it is passed on too.

@@ -88,6 +88,20 @@ class Registry {
     return *this;
   }
 
+  /// A data asset file (`path` under the content root, "data/input.json") every library must hold, of
+  /// type T: a library without it is refused with one error naming the file, as one without build.json is.
+  template <class T>
+  Registry& RequireAsset(std::string path) {
+    static_assert(std::is_base_of_v<Asset, T>, "RequireAsset: T must derive from engine::content::Asset");
+    requiredAssets_.push_back({std::move(path), typeid(T)});
+    return *this;
+  }
+  struct RequiredAsset {
+    std::string path;
+    std::type_index type;
+  };
+  const std::vector<RequiredAsset>& RequiredAssets() const { return requiredAssets_; }
+
   /// A rule over the whole library (see LibraryContext), run by every load and check after the
   /// files' own checks, in the order added.
   Registry& AddLibraryCheck(LibraryCheck check) {
@@ -120,6 +134,7 @@ class Registry {
   std::vector<std::unique_ptr<AssetType>> assets_;
   std::vector<std::unique_ptr<EnumType>> enums_;
   std::vector<LibraryCheck> libraryChecks_;
+  std::vector<RequiredAsset> requiredAssets_;
   std::unique_ptr<engine::TypeTable> ownTypes_;  // null when filling a table given to the constructor
   engine::TypeTable* types_;
 };

@@ -7,13 +7,6 @@
 namespace engine::input {
 namespace {
 
-std::vector<std::string_view> ButtonNames() { return {"Fire1", "Sprint", "Jump", "Cancel", "Submit"}; }
-std::vector<std::string_view> AxisNames() { return {"Horizontal", "Vertical"}; }
-
-}  // namespace
-
-namespace {
-
 // Frame timing before UseTime: every frame reads as frame 0.
 const Time kNoTime{};
 
@@ -21,25 +14,21 @@ const Time kNoTime{};
 
 Input::Input() : Input(kNoTime) {}
 
-Input::Input(const Time& time) : time_(&time) {
-  buttons_ = {{"Fire1", {Key::LeftControl}, {}},
-              {"Sprint", {Key::LeftShift}, {}},
-              {"Jump", {Key::Space}, {}},
-              {"Cancel", {Key::Escape}, {}},
-              {"Submit", {Key::Return}, {}}};
-  axes_ = {{"Horizontal", {Key::D, Key::RightArrow}, {Key::A, Key::LeftArrow}, 0.0f},
-           {"Vertical", {Key::W, Key::UpArrow}, {Key::S, Key::DownArrow}, 0.0f}};
+Input::Input(const Time& time) : time_(&time) {}
+
+void Input::UseBindings(const InputBindings& bindings) {
+  bindings_ = bindings;
+  axes_.clear();
+  buttons_.clear();
+  // Each name carries its own keys, so a read each frame is one walk over short lists.
+  for (const AxisBinding& axis : bindings_.axes)
+    axes_.push_back({axis.name, axis.positiveKeys, axis.negativeKeys, 0.0f});
+  for (const ButtonBinding& button : bindings_.buttons) buttons_.push_back({button.name, button.keys, {}});
 }
 
-bool Input::IsButtonName(std::string_view name) {
-  auto names = ButtonNames();
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
+bool Input::IsButtonName(std::string_view name) const { return FindButton(name) != nullptr; }
 
-bool Input::IsAxisName(std::string_view name) {
-  auto names = AxisNames();
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
+bool Input::IsAxisName(std::string_view name) const { return FindAxis(name) != nullptr; }
 
 void Input::Change(Press& press, bool down) {
   if (press.held == down) return;

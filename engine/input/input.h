@@ -1,8 +1,8 @@
 #pragma once
-// Input: the keyboard state the game reads, by key, by named button ("Fire1", "Sprint") and by named
-// axis ("Horizontal", "Vertical"). Sources (the window, a script, the autoplay bot) set it between
-// frames; a change made before frame N is what frame N sees, and "down"/"up" hold for that one frame.
-// The runtime reaches it with Runtime::Module<Input>().
+// Input: the keyboard state the game reads, by key, by named button and by named axis, the names and
+// their keys coming from the game's InputBindings (UseBindings). Sources (the window, a script, the
+// autoplay bot) set it between frames; a change made before frame N is what frame N sees, and
+// "down"/"up" hold for that one frame. The runtime reaches it with Runtime::Module<Input>().
 
 #include <array>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/time.h"
+#include "engine/input/input_bindings.h"
 #include "engine/input/key.h"
 
 namespace engine::input {
@@ -25,19 +26,22 @@ class Input {
   /// the runtime, so that it outlives the components that use it.
   Input();
   void UseTime(const Time& time) { time_ = &time; }
+  /// Takes the game's axes and buttons from `bindings` (copied); until then there are none. Buttons and
+  /// axes held directly under earlier bindings are dropped with them. Call it between frames.
+  void UseBindings(const InputBindings& bindings);
+  const InputBindings& Bindings() const { return bindings_; }
 
   // --- What the game reads ---
   bool GetKey(Key key) const;
   /// True during the one frame the key went down (or up).
   bool GetKeyDown(Key key) const;
   bool GetKeyUp(Key key) const;
-  /// A named button: held directly by a source or through one of its keys ("Fire1": LeftControl;
-  /// "Sprint": LeftShift; "Jump": Space; "Cancel": Escape; "Submit": Return). Unknown names read false.
+  /// A named button: held directly by a source or through one of its bound keys. Unknown names read false.
   bool GetButton(std::string_view name) const;
   bool GetButtonDown(std::string_view name) const;
   bool GetButtonUp(std::string_view name) const;
-  /// A named axis in [-1, 1]: the value a source holds plus its keys ("Horizontal": D/Right +1,
-  /// A/Left -1; "Vertical": W/Up +1, S/Down -1), clamped. Unknown names read 0.
+  /// A named axis in [-1, 1]: the value a source holds plus its bound keys (+1 for a positive key held,
+  /// -1 for a negative one), clamped. Unknown names read 0.
   float GetAxis(std::string_view name) const;
 
   /// The on-screen control named `control` ("Joystick0", "Touchpad0", "Attack"): its axis, or whether
@@ -62,8 +66,9 @@ class Input {
   void AddControl(OnScreenControl& control);
   void RemoveControl(OnScreenControl& control);
 
-  static bool IsButtonName(std::string_view name);
-  static bool IsAxisName(std::string_view name);
+  /// Whether the bindings in use name this button (or axis): what SetButton and SetAxis accept.
+  bool IsButtonName(std::string_view name) const;
+  bool IsAxisName(std::string_view name) const;
 
  private:
   struct Press {
@@ -88,6 +93,7 @@ class Input {
   const Axis* FindAxis(std::string_view name) const;
 
   const Time* time_;
+  InputBindings bindings_;
   std::array<Press, static_cast<std::size_t>(Key::Count)> keys_{};
   std::vector<Button> buttons_;
   std::vector<Axis> axes_;

@@ -1,5 +1,5 @@
 #pragma once
-// Registers the on-screen controls with the content registry.
+// Registers the on-screen controls and the input bindings (data/input.json) with the content registry.
 
 namespace engine::content {
 class Registry;
@@ -8,5 +8,7 @@ class Registry;
 namespace engine::input {
 
 void RegisterInputTypes(engine::content::Registry& registry);
+/// The bindings' types alone (InputBindings and its records and enums), included in RegisterInputTypes.
+void RegisterInputBindingTypes(engine::content::Registry& registry);
 
 }  // namespace engine::input

@@ -32,11 +32,34 @@ glm::vec2 CanvasPoint(const SceneObject& object, glm::vec2 screenPixels) {
 
 float DeadZone(float value, float zone) { return std::abs(value) < zone ? 0.0f : value; }
 
+template <class E>
+std::size_t Index(E value) {
+  return static_cast<std::size_t>(value);
+}
+
 }  // namespace
 
-InputRouter::InputRouter(Runtime& runtime, input::Input& input, automation::ScriptRecorder* recorder,
-                         InputRouterSettings settings)
-    : runtime_(runtime), input_(input), recorder_(recorder), settings_(std::move(settings)) {}
+InputRouter::InputRouter(Runtime& runtime, input::Input& input, automation::ScriptRecorder* recorder)
+    : runtime_(runtime), input_(input), recorder_(recorder) {
+  // Resolved once into tables by device input, so an event costs a look at its own entry only.
+  const input::InputBindings& bindings = input.Bindings();
+  for (const input::AxisBinding& axis : bindings.axes)
+    for (input::PadAxis pad : axis.padAxes) padAxes_[Index(pad)].push_back({axis.name, axis.padInvert, axis.deadZone});
+  for (const input::ButtonBinding& button : bindings.buttons) {
+    for (input::Key key : button.windowKeys) keyButtons_.emplace_back(key, button.name);
+    for (PointerButton pointer : button.pointerButtons) pointerButtons_[Index(pointer)].push_back(button.name);
+    for (input::PadButton pad : button.padButtons) padButtons_[Index(pad)].buttons.push_back(button.name);
+    for (input::PadAxis trigger : button.padTriggers) padTriggers_[Index(trigger)].push_back(button.name);
+  }
+  for (const input::PadKeyBinding& padKey : bindings.padKeys)
+    padButtons_[Index(padKey.padButton)].keys.push_back(padKey.key);
+  for (input::PadButton pad : bindings.pause.padButtons) padButtons_[Index(pad)].pauses = true;
+  for (PointerButton pointer : bindings.look.pointerButtons) pointerLooks_[Index(pointer)] = true;
+  pauseKeys_ = bindings.pause.keys;
+  pauseTargets_ = bindings.pause.targets;
+  look_ = bindings.look;
+  triggerThreshold_ = bindings.triggerThreshold;
+}
 
 void InputRouter::SetKey(input::Key key, bool down) {
   if (down == heldKeys_.contains(key)) return;
@@ -88,9 +111,9 @@ void InputRouter::Key(input::Key key, bool down) {
   // Releases always reach the game, so nothing stays held that was pressed before an overlay came up.
   if (down && overlays_ && overlays_->Key(key)) return;
   SetKey(key, down);
-  for (const auto& [bound, button] : settings_.keyButtons)
+  for (const auto& [bound, button] : keyButtons_)
     if (bound == key) SetButton(button, down);
-  if (key == input::Key::Escape && down) RequestPause();
+  if (down && std::find(pauseKeys_.begin(), pauseKeys_.end(), key) != pauseKeys_.end()) RequestPause();
 }
 
 InputRouter::Pointer* InputRouter::Find(std::int64_t id) {
@@ -99,7 +122,7 @@ InputRouter::Pointer* InputRouter::Find(std::int64_t id) {
 }
 
 input::OnScreenControl* InputRouter::ShownTouchpad() const {
-  input::OnScreenControl* control = input_.FindControl(settings_.touchpad);
+  input::OnScreenControl* control = input_.FindControl(look_.control);
   return dynamic_cast<input::OnScreenTouchpad*>(control) ? control : nullptr;
 }
 
@@ -134,10 +157,11 @@ void InputRouter::PointerDown(std::int64_t id, glm::vec2 screenPixels, PointerBu
     pointer.widget = target.handler;
   } else if (!target.hit) {
     // The open 3D view.
-    if (button == PointerButton::Primary) {
-      pointer.holds = Pointer::Holds::Fire;
-      SetButton("Fire1", true);
-    } else if (input::OnScreenControl* touchpad = ShownTouchpad()) {
+    pointer.button = button;
+    if (!pointerButtons_[Index(button)].empty()) {
+      pointer.holds = Pointer::Holds::Buttons;
+      for (const std::string& name : pointerButtons_[Index(button)]) SetButton(name, true);
+    } else if (input::OnScreenControl* touchpad = pointerLooks_[Index(button)] ? ShownTouchpad() : nullptr) {
       pointer.holds = Pointer::Holds::CameraDrag;
       pointer.control = touchpad;
     }
@@ -183,7 +207,8 @@ void InputRouter::ReleasePointer(Pointer& pointer) {
       HoldTouchpad(*control, glm::vec2(0.0f));
     }
   }
-  if (pointer.holds == Pointer::Holds::Fire) SetButton("Fire1", false);
+  if (pointer.holds == Pointer::Holds::Buttons)
+    for (const std::string& name : pointerButtons_[Index(pointer.button)]) SetButton(name, false);
   pointer.holds = Pointer::Holds::Nothing;
   pointer.control = nullptr;
   pointer.widget = nullptr;
@@ -205,55 +230,29 @@ void InputRouter::PointerUp(std::int64_t id, glm::vec2 screenPixels) {
 }
 
 void InputRouter::PadAxisMoved(PadAxis axis, float value) {
-  switch (axis) {
-    case PadAxis::LeftX:
-      SetAxis("Horizontal", DeadZone(value, settings_.stickDeadZone));
-      break;
-    case PadAxis::LeftY:
-      // Controllers report down as positive; the game's "Vertical" is up.
-      SetAxis("Vertical", -DeadZone(value, settings_.stickDeadZone));
-      break;
-    case PadAxis::RightX:
-      rightStick_.x = DeadZone(value, settings_.stickDeadZone);
-      break;
-    case PadAxis::RightY:
-      rightStick_.y = -DeadZone(value, settings_.stickDeadZone);
-      break;
-    case PadAxis::LeftTrigger:
-      break;
-    case PadAxis::RightTrigger: {
-      const bool sprint = value > 0.5f;
-      if (sprint != triggerSprint_) SetButton("Sprint", sprint);
-      triggerSprint_ = sprint;
-      break;
-    }
+  for (const PadAxisTarget& target : padAxes_[Index(axis)]) {
+    const float read = DeadZone(value, target.deadZone);
+    SetAxis(target.axis, target.invert ? -read : read);
+  }
+  if (axis == look_.padX) rightStick_.x = DeadZone(value, look_.deadZone);
+  if (axis == look_.padY) rightStick_.y = (look_.padInvertY ? -1.0f : 1.0f) * DeadZone(value, look_.deadZone);
+  if (!padTriggers_[Index(axis)].empty()) {
+    const bool pulled = value > triggerThreshold_;
+    if (pulled != triggerHeld_[Index(axis)])
+      for (const std::string& name : padTriggers_[Index(axis)]) SetButton(name, pulled);
+    triggerHeld_[Index(axis)] = pulled;
   }
 }
 
 void InputRouter::PadButtonChanged(PadButton button, bool down) {
-  switch (button) {
-    case PadButton::South:
-    case PadButton::West:
-      SetButton("Fire1", down);
-      break;
-    case PadButton::East:
-      // The dash.
-      SetKey(input::Key::Space, down);
-      break;
-    case PadButton::North:
-      SetButton("Sprint", down);
-      break;
-    case PadButton::Start:
-      if (down) RequestPause();
-      break;
-    case PadButton::Back:
-      SetKey(input::Key::Escape, down);
-      break;
-  }
+  const PadButtonRoute& route = padButtons_[Index(button)];
+  for (const std::string& name : route.buttons) SetButton(name, down);
+  for (input::Key key : route.keys) SetKey(key, down);
+  if (route.pauses && down) RequestPause();
 }
 
 void InputRouter::RequestPause() {
-  for (const std::string& name : settings_.pauseTargets) {
+  for (const std::string& name : pauseTargets_) {
     SceneObject* object = runtime_.Find(name);
     if (!object) continue;
     if (recorder_) recorder_->Click(name);
@@ -269,7 +268,7 @@ void InputRouter::Focus(bool gained) {
     for (const std::string& name : std::set<std::string>(heldButtons_)) SetButton(name, false);
     for (const auto& [name, value] : std::map<std::string, float>(heldAxes_)) SetAxis(name, 0.0f);
     rightStick_ = glm::vec2(0.0f);
-    triggerSprint_ = false;
+    triggerHeld_.fill(false);
   }
   if (recorder_) recorder_->Focus(gained);
   runtime_.SetFocus(gained);
@@ -289,7 +288,7 @@ void InputRouter::BeforeFrame() {
     return dynamic_cast<input::OnScreenTouchpad*>(p.control.Get()) != nullptr;
   });
   if (!fingerOnPad && (rightStick_ != glm::vec2(0.0f) || padTurning_)) {
-    if (input::OnScreenControl* touchpad = ShownTouchpad()) HoldTouchpad(*touchpad, rightStick_ * settings_.padTurnRate);
+    if (input::OnScreenControl* touchpad = ShownTouchpad()) HoldTouchpad(*touchpad, rightStick_ * look_.turnRate);
     padTurning_ = rightStick_ != glm::vec2(0.0f);
   }
 }

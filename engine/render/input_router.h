@@ -5,14 +5,20 @@
 // events into these calls, so tests drive it directly. Everything it applies can go to a
 // ScriptRecorder as well, which makes a session replayable.
 //
+// What each key, pointer button and controller input does comes from the input's InputBindings: keys
+// that also press a button, pointer buttons that hold a button or drag the look touchpad on the open
+// view, controller axes, buttons and triggers, and what pauses.
+//
 // Pointers: a press on an on-screen control holds that control until released (a stick follows the
 // finger, a touchpad turns by the finger's movement per frame, a button is held); a press on a button
-// or click receiver clicks it on release over the same widget; a left press on the open 3D view holds
-// "Fire1", a right press there drags the touchpad. For the mouse the touchpad counts as open view.
+// or click receiver clicks it on release over the same widget; a press on the open 3D view holds the
+// buttons bound to that pointer button, or drags the look touchpad. For the mouse the touchpad counts
+// as open view.
 //
 // Overlays (a shown ad, the consent form) hear pointer presses, releases and key presses first: what
 // they take reaches no widget, control or key of the game.
 
+#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <map>
@@ -22,6 +28,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/input/input_bindings.h"
 #include "engine/input/key.h"
 
 namespace engine {
@@ -40,33 +47,19 @@ namespace engine::render {
 
 class Overlays;
 
-enum class PointerButton { Primary, Secondary };
+using PointerButton = input::PointerButton;
 /// A mouse treats the touchpad as open view (it clicks to attack and right-drags to turn); a finger
 /// drags the touchpad itself.
 enum class PointerSource { Touch, Mouse };
 
-/// A game controller's sticks and triggers (values -1..1, triggers 0..1; stick y grows downwards, as
-/// controllers report it) and buttons (face buttons by position).
-enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
-enum class PadButton { South, East, West, North, Start, Back };
-
-struct InputRouterSettings {
-  /// Stick deflection below this reads 0.
-  float stickDeadZone = 0.2f;
-  /// Touchpad axis units per full right-stick deflection, each frame.
-  float padTurnRate = 1.5f;
-  /// Keys that also press a named button (J attacks, the right Shift sprints).
-  std::vector<std::pair<input::Key, std::string>> keyButtons{{input::Key::J, "Fire1"}, {input::Key::RightShift, "Sprint"}};
-  /// Objects a pause request (Escape, a controller's Start) clicks: the first one shown and clickable.
-  std::vector<std::string> pauseTargets;
-  std::string touchpad = "Touchpad0";
-};
+using PadAxis = input::PadAxis;
+using PadButton = input::PadButton;
 
 class InputRouter {
  public:
-  /// `runtime` and `input` must outlive the router; `recorder` may be null.
-  InputRouter(Runtime& runtime, input::Input& input, automation::ScriptRecorder* recorder,
-              InputRouterSettings settings = {});
+  /// `runtime` and `input` must outlive the router; `recorder` may be null. The router follows the
+  /// bindings the input has when it is made (Input::UseBindings first).
+  InputRouter(Runtime& runtime, input::Input& input, automation::ScriptRecorder* recorder);
 
   void Key(input::Key key, bool down);
   /// Pointer and touch positions are screen pixels with the origin at the lower-left corner, y up
@@ -79,7 +72,7 @@ class InputRouter {
   void PadButtonChanged(PadButton button, bool down);
   /// Releases everything held, then tells the runtime.
   void Focus(bool gained);
-  /// Clicks the first shown, clickable pause target.
+  /// Clicks the first shown, clickable pause target of the bindings.
   void RequestPause();
 
   /// Offers pointer presses, releases and key presses to `overlays` first (null: none); it must
@@ -94,9 +87,27 @@ class InputRouter {
   const SceneObject* PressedWidget() const;
 
  private:
+  static constexpr std::size_t kPadAxes = static_cast<std::size_t>(PadAxis::RightTrigger) + 1;
+  static constexpr std::size_t kPadButtons = static_cast<std::size_t>(PadButton::Back) + 1;
+  static constexpr std::size_t kPointerButtons = static_cast<std::size_t>(PointerButton::Secondary) + 1;
+
+  /// A named axis a controller axis sets.
+  struct PadAxisTarget {
+    std::string axis;
+    bool invert = false;
+    float deadZone = 0.0f;
+  };
+  /// Everything one controller button does, resolved from the bindings once.
+  struct PadButtonRoute {
+    std::vector<std::string> buttons;
+    std::vector<input::Key> keys;
+    bool pauses = false;
+  };
+
   struct Pointer {
     std::int64_t id = 0;
-    enum class Holds { Nothing, Control, Widget, Fire, CameraDrag } holds = Holds::Nothing;
+    enum class Holds { Nothing, Control, Widget, Buttons, CameraDrag } holds = Holds::Nothing;
+    PointerButton button = PointerButton::Primary;
     Ref<input::OnScreenControl> control;
     Ref<SceneObject> widget;
     glm::vec2 last{0.0f};
@@ -115,7 +126,17 @@ class InputRouter {
   Runtime& runtime_;
   input::Input& input_;
   automation::ScriptRecorder* recorder_;
-  InputRouterSettings settings_;
+  // The bindings resolved by input: what each key, pointer button and controller input does.
+  std::vector<std::pair<input::Key, std::string>> keyButtons_;
+  std::vector<input::Key> pauseKeys_;
+  std::vector<std::string> pauseTargets_;
+  std::array<std::vector<std::string>, kPointerButtons> pointerButtons_;
+  std::array<bool, kPointerButtons> pointerLooks_{};
+  std::array<std::vector<PadAxisTarget>, kPadAxes> padAxes_;
+  std::array<std::vector<std::string>, kPadAxes> padTriggers_;
+  std::array<PadButtonRoute, kPadButtons> padButtons_;
+  input::LookBinding look_;
+  float triggerThreshold_ = 0.5f;
   const Overlays* overlays_ = nullptr;
   glm::vec2 screen_{0.0f};
   std::vector<Pointer> pointers_;
@@ -124,7 +145,7 @@ class InputRouter {
   std::map<std::string, float> heldAxes_;
   glm::vec2 rightStick_{0.0f};
   bool padTurning_ = false;
-  bool triggerSprint_ = false;
+  std::array<bool, kPadAxes> triggerHeld_{};
 };
 
 }  // namespace engine::render

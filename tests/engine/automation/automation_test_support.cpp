@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/ui/ui_types.h"
+#include "support/input_bindings.h"
 
 namespace automation_test {
 
@@ -52,6 +53,7 @@ World::World() {
   engine::ui::RegisterUiTypes(registry);
   log.AddSink(sink);
   input.UseTime(runtime.GetTime());
+  input.UseBindings(arena_test::ShippedBindings());
   runtime.Provide(&input);
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/automation/script.h"
+#include "engine/input/input.h"
+#include "support/input_bindings.h"
 
 namespace {
 
@@ -44,7 +46,9 @@ TEST(ScriptRecorder, EveryLineItWritesParsesBackToTheSameValues) {
   recorder.Focus(false);
   recorder.Frame(1.0 / 60.0);
   std::string error;
-  auto script = engine::automation::ParseScript(recorder.Text(), "recorded.txt", error);
+  engine::input::Input bound;
+  bound.UseBindings(arena_test::ShippedBindings());
+  auto script = engine::automation::ParseScript(recorder.Text(), "recorded.txt", error, nullptr, &bound);
   ASSERT_TRUE(script) << error;
   const auto& c = script->commands;
   ASSERT_EQ(c.size(), 9u);

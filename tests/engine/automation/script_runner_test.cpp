@@ -49,7 +49,7 @@ class ScriptRunner : public testing::Test {
   /// Runs `text` as the app does; returns the final state and the frames run.
   std::pair<ScriptState, int> Run(const std::string& text) {
     std::string error;
-    auto script = engine::automation::ParseScript(text, "test.txt", error);
+    auto script = engine::automation::ParseScript(text, "test.txt", error, nullptr, &world.input);
     EXPECT_TRUE(script) << error;
     EXPECT_TRUE(world.runtime.Boot());
     engine::automation::ScriptRunner runner(std::move(*script), world.runtime, world.input, world.probe);

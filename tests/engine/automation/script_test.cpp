@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/automation/script.h"
+#include "engine/input/input.h"
 #include "engine/input/key.h"
+#include "support/input_bindings.h"
 
 namespace {
 
@@ -12,6 +14,16 @@ using engine::automation::CommandKind;
 using engine::automation::ParseScript;
 using engine::automation::PressAction;
 using testing::ElementsAre;
+
+/// An input with the game's bindings, whose buttons and axes scripts name.
+const engine::input::Input& GameInput() {
+  static const engine::input::Input input = [] {
+    engine::input::Input bound;
+    bound.UseBindings(arena_test::ShippedBindings());
+    return bound;
+  }();
+  return input;
+}
 
 TEST(Script, HelloCommandsWithCommentsQuotesAndJson) {
   std::string error;
@@ -30,7 +42,7 @@ inspect Knight
 list
 quit
 )",
-                            "s.txt", error);
+                            "s.txt", error, nullptr, &GameInput());
   ASSERT_TRUE(script) << error;
   const auto& c = script->commands;
   ASSERT_EQ(c.size(), 12u);
@@ -85,7 +97,8 @@ TEST(Script, AMalformedLineIsRefusedNamingItsLine) {
   for (const auto& [line, message] : cases) {
     SCOPED_TRACE(line);
     std::string error;
-    EXPECT_FALSE(ParseScript(std::string("# comment\nframes 1\n") + line + "\nquit\n", "run.txt", error));
+    EXPECT_FALSE(ParseScript(std::string("# comment\nframes 1\n") + line + "\nquit\n", "run.txt", error, nullptr,
+                             &GameInput()));
     EXPECT_THAT(error, testing::StartsWith("run.txt:3: "));
     EXPECT_THAT(error, testing::HasSubstr(message));
   }

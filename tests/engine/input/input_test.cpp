@@ -1,8 +1,11 @@
-// Keyboard input: held keys, one-frame down and up edges, named buttons and axes.
+// Keyboard input: held keys, one-frame down and up edges, named buttons and axes from the bindings.
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/input/input.h"
+#include "support/input_bindings.h"
 
 namespace {
 
@@ -30,6 +33,7 @@ TEST(Input, EdgesHoldForTheOneFrameAfterTheChange) {
 TEST(Input, ButtonsReadTheirKeysOrADirectPress) {
   engine::Time time;
   Input input(time);
+  input.UseBindings(arena_test::ShippedBindings());
   EXPECT_FALSE(input.GetButton("Sprint"));
   input.SetKey(Key::LeftShift, true);
   time.frameCount = 1;
@@ -45,6 +49,7 @@ TEST(Input, ButtonsReadTheirKeysOrADirectPress) {
 TEST(Input, AxesAddHeldValuesAndKeysWithinOne) {
   engine::Time time;
   Input input(time);
+  input.UseBindings(arena_test::ShippedBindings());
   EXPECT_TRUE(input.SetAxis("Vertical", 0.5f));
   EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 0.5f);
   input.SetKey(Key::W, true);
@@ -56,6 +61,48 @@ TEST(Input, AxesAddHeldValuesAndKeysWithinOne) {
   input.ReleaseAll();
   EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 0.0f);
   EXPECT_FLOAT_EQ(input.GetAxis("Nowhere"), 0.0f);
+}
+
+TEST(Input, ABindingTableReadFromJsonDecidesTheNamesAndTheirKeys) {
+  engine::Time time;
+  Input input(time);
+  EXPECT_FALSE(input.IsButtonName("Fire1")) << "no bindings, no names";
+  EXPECT_FALSE(input.SetAxis("Vertical", 1.0f));
+  input.UseBindings(arena_test::ReadBindings(nlohmann::json::parse(R"({
+    "type": "InputBindings",
+    "axes": [ { "name": "Vertical", "positiveKeys": ["I"], "negativeKeys": ["k"] } ],
+    "buttons": [ { "name": "Fire1", "keys": ["Return", "F"] } ]
+  })")));
+  EXPECT_TRUE(input.IsButtonName("Fire1"));
+  EXPECT_FALSE(input.IsButtonName("Sprint"));
+  EXPECT_TRUE(input.IsAxisName("Vertical"));
+  EXPECT_FALSE(input.IsAxisName("Horizontal"));
+
+  input.SetKey(Key::LeftControl, true);
+  input.SetKey(Key::W, true);
+  time.frameCount = 1;
+  EXPECT_FALSE(input.GetButton("Fire1")) << "the key it had before the data moved it";
+  EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 0.0f);
+  input.SetKey(Key::F, true);
+  input.SetKey(Key::I, true);
+  time.frameCount = 2;
+  EXPECT_TRUE(input.GetButtonDown("Fire1"));
+  EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 1.0f);
+  input.SetKey(Key::I, false);
+  input.SetKey(Key::K, true);
+  EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), -1.0f);
+}
+
+TEST(Input, TheShippedBindingsNameTheGamesButtonsAndAxes) {
+  Input input;
+  input.UseBindings(arena_test::ShippedBindings());
+  for (const char* name : {"Fire1", "Sprint", "Jump", "Cancel", "Submit"})
+    EXPECT_TRUE(input.IsButtonName(name)) << name;
+  for (const char* name : {"Horizontal", "Vertical"}) EXPECT_TRUE(input.IsAxisName(name)) << name;
+  EXPECT_FALSE(input.IsButtonName("Vertical"));
+  EXPECT_FALSE(input.IsAxisName("Fire1"));
+  EXPECT_EQ(input.Bindings().buttons.size(), 5u);
+  EXPECT_EQ(input.Bindings().axes.size(), 2u);
 }
 
 TEST(Input, KeyNamesRoundTrip) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/input/on_screen_control.h"
 #include "engine/render/overlays.h"
 #include "engine/render/render_world.h"
@@ -28,6 +30,59 @@ TEST_F(InputRouting, JAttacksAndTheRightShiftSprintsBesideTheirKeys) {
   router.Key(Key::J, false);
   runtime.Step();
   EXPECT_TRUE(input.GetButtonUp("Fire1"));
+}
+
+TEST_F(InputRouting, ReboundKeysAndControllerButtonsFollowTheData) {
+  input.UseBindings(arena_test::ReadBindings(nlohmann::json::parse(R"({
+    "type": "InputBindings",
+    "axes": [ { "name": "Vertical", "padAxes": ["RightY"], "deadZone": 0.5 } ],
+    "buttons": [ { "name": "Fire1", "windowKeys": ["K"], "padButtons": ["North"], "padTriggers": ["LeftTrigger"] },
+                 { "name": "Sprint", "pointerButtons": ["Primary"] } ],
+    "padKeys": [ { "padButton": "South", "key": "Tab" } ],
+    "look": { "control": "Touchpad0" },
+    "pause": { "keys": ["P"], "targets": ["Pause Button"] }
+  })")));
+  InputRouter rebound(runtime, input, nullptr);
+  int pauses = 0;
+  ClickBox("Pause Button", Screen().Object(), {900.0f, 400.0f}, {100.0f, 100.0f}, pauses);
+
+  rebound.Key(Key::J, true);
+  rebound.Key(Key::Escape, true);
+  rebound.PadButtonChanged(engine::render::PadButton::South, true);
+  rebound.PadAxisMoved(engine::render::PadAxis::RightY, 0.4f);  // inside this axis' dead zone
+  runtime.Step();
+  EXPECT_FALSE(input.GetButton("Fire1")) << "J is no longer bound";
+  EXPECT_EQ(pauses, 0) << "nor is Escape";
+  EXPECT_TRUE(input.GetKeyDown(Key::Tab));
+  EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 0.0f);
+
+  rebound.Key(Key::K, true);
+  rebound.PadAxisMoved(engine::render::PadAxis::RightY, 0.8f);  // not inverted here
+  runtime.Step();
+  EXPECT_TRUE(input.GetButtonDown("Fire1"));
+  EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 0.8f);
+  rebound.Key(Key::K, false);
+  rebound.PadButtonChanged(engine::render::PadButton::North, true);
+  runtime.Step();
+  EXPECT_TRUE(input.GetButtonDown("Fire1")) << "North attacks now";
+  rebound.PadButtonChanged(engine::render::PadButton::North, false);
+  rebound.PadAxisMoved(engine::render::PadAxis::LeftTrigger, 0.9f);
+  runtime.Step();
+  EXPECT_TRUE(input.GetButton("Fire1")) << "and the left trigger holds it";
+  rebound.PadAxisMoved(engine::render::PadAxis::LeftTrigger, 0.1f);
+  runtime.Step();
+  EXPECT_FALSE(input.GetButton("Fire1"));
+
+  rebound.PointerDown(-1, {500.0f, 250.0f}, engine::render::PointerButton::Primary,
+                      engine::render::PointerSource::Mouse);
+  runtime.Step();
+  EXPECT_TRUE(input.GetButton("Sprint")) << "the open view's left press is bound to Sprint";
+  EXPECT_FALSE(input.GetButton("Fire1"));
+  rebound.PointerUp(-1, {500.0f, 250.0f});
+  runtime.Step();
+  EXPECT_FALSE(input.GetButton("Sprint"));
+  rebound.Key(Key::P, true);
+  EXPECT_EQ(pauses, 1);
 }
 
 TEST_F(InputRouting, AClickLandsOnReleaseOverTheWidgetItWasPressedOn) {
@@ -135,9 +190,7 @@ TEST_F(InputRouting, EscapeClicksTheFirstPauseTargetThatIsShown) {
   ClickBox("Pause Button", canvas.Object(), {900.0f, 400.0f}, {100.0f, 100.0f}, pauses);
   engine::SceneObject& resume = ClickBox("Resume Button", canvas.Object(), {400.0f, 200.0f}, {100.0f, 100.0f}, resumes);
   resume.SetActive(false);
-  engine::render::InputRouterSettings settings;
-  settings.pauseTargets = {"Resume Button", "Pause Button"};
-  InputRouter pausing(runtime, input, nullptr, settings);
+  InputRouter pausing(runtime, input, nullptr);  // the shipped pause: "Resume Button", then "Pause Button"
   pausing.Key(Key::Escape, true);
   pausing.Key(Key::Escape, false);
   EXPECT_EQ(pauses, 1);
@@ -152,9 +205,10 @@ TEST_F(InputRouting, AnOverlayThatIsUpTakesPressesBeforeTheWidgetsAndKeysUnderne
   int clicks = 0, pauses = 0;
   ClickBox("Ok", canvas.Object(), {100.0f, 100.0f}, {100.0f, 100.0f}, clicks);
   ClickBox("Pause Button", canvas.Object(), {900.0f, 400.0f}, {100.0f, 100.0f}, pauses);
-  engine::render::InputRouterSettings settings;
-  settings.pauseTargets = {"Pause Button"};
-  InputRouter routed(runtime, input, nullptr, settings);
+  engine::input::InputBindings bindings = arena_test::ShippedBindings();
+  bindings.pause.targets = {"Pause Button"};
+  input.UseBindings(bindings);
+  InputRouter routed(runtime, input, nullptr);
   bool up = true;
   std::vector<glm::vec2> heard;
   engine::render::Overlays overlays;

@@ -6,6 +6,7 @@
 #include "engine/ui/pointer_click_receiver.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_world.h"
+#include "support/input_bindings.h"
 
 namespace render_test {
 
@@ -13,6 +14,7 @@ class RenderWorld : public ui_test::UiWorld {
  protected:
   RenderWorld() {
     input.UseTime(runtime.GetTime());
+    input.UseBindings(arena_test::ShippedBindings());
     runtime.Provide(&input);
   }
   ~RenderWorld() override { runtime.Provide<engine::input::Input>(nullptr); }

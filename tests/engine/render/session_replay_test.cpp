@@ -19,6 +19,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_click_receiver.h"
 #include "engine/ui/rect_transform.h"
+#include "support/input_bindings.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ class Tracker : public engine::Component {
 struct Session {
   Session() {
     input.UseTime(runtime.GetTime());
+    input.UseBindings(arena_test::ShippedBindings());
     runtime.Provide(&input);
     runtime.SetScreenSize({1000.0f, 500.0f});
     engine::SceneObject& root = runtime.CreateObject("Canvas");
@@ -131,7 +133,9 @@ TEST(SessionReplay, ARecordedSessionReplaysToTheSameEndState) {
   EXPECT_NE(text.find("dt 0.021\n"), std::string::npos) << text;
 
   std::string error;
-  auto script = engine::automation::ParseScript(text, "session.txt", error);
+  engine::input::Input bound;
+  bound.UseBindings(arena_test::ShippedBindings());
+  auto script = engine::automation::ParseScript(text, "session.txt", error, nullptr, &bound);
   ASSERT_TRUE(script) << error << "\n" << text;
   Session replay;
   engine::content::Registry registry;

@@ -40,6 +40,7 @@ const std::map<std::string, std::string> kFixture = {
         { "label": "Courtyard", "id": 0, "sceneToLoad": "Arena", "unlock": true },
         { "label": "Bridge", "id": 1, "sceneToLoad": "Arena" } ] })"},
     {"data/players.json", R"({ "type": "PlayerData", "players": [ { "id": 0, "purchased": true } ] })"},
+    {"data/input.json", R"({ "type": "InputBindings" })"},
 };
 
 class LibraryRules : public testing::Test {

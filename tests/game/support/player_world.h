@@ -21,6 +21,7 @@
 #include "game/player/player_controller.h"
 #include "game/support/game_registry.h"
 #include "game/support/game_world.h"
+#include "support/input_bindings.h"
 
 namespace game::testing {
 
@@ -50,6 +51,7 @@ class PlayerWorld : public ::testing::Test, protected LevelModules, protected Ga
 
   PlayerWorld() {
     input.UseTime(runtime.GetTime());
+    input.UseBindings(arena_test::ShippedBindings());
     runtime.Provide(&input);
     physics.Install(runtime);
     scenes.Add("Level", [this](engine::Runtime& rt, engine::Scene& scene) { BuildLevel(rt, scene); });
