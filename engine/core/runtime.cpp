@@ -34,6 +34,7 @@ Runtime::~Runtime() {
   DestroyAll(*persistent_);
   for (auto& load : backgroundLoads_) DestroyAll(*load->scene);
   routines_.clear();
+  for (FrameService* s : services_) s->RuntimeGone();
 }
 
 void Runtime::SetScreenSize(glm::vec2 pixels) {

@@ -56,6 +56,8 @@ class FrameService {
   /// Runtime::NoteMoved), so a service that keeps what it was told must start a new epoch once it has
   /// acted on it.
   virtual void ObjectMoved(SceneObject& /*object*/) {}
+  /// The runtime is being destroyed (after its objects): a service that outlives it must not reach it again.
+  virtual void RuntimeGone() {}
 };
 
 struct RuntimeServices {

@@ -90,6 +90,7 @@ class NavigationWorld final : public FrameService {
 
   /// Steps the crowd by `seconds` and moves the agents' objects; nothing happens at 0 seconds.
   void Tick(float seconds) override;
+  void RuntimeGone() override { runtime_ = nullptr; }
 
  private:
   friend class NavMeshAgent;

@@ -344,6 +344,8 @@ PhysicsWorld::~PhysicsWorld() {
     if (body.collider) body.collider->link_.Clear();
 }
 
+void PhysicsWorld::RuntimeGone() { impl_->runtime = nullptr; }
+
 void PhysicsWorld::Install(Runtime& runtime) {
   impl_->runtime = &runtime;
   runtime.AddFrameService(*this);

@@ -116,6 +116,7 @@ class PhysicsWorld final : public FrameService {
   void PhysicsStep(float seconds) override;
   /// Marks the colliders of `object` and of its children as moved.
   void ObjectMoved(SceneObject& object) override;
+  void RuntimeGone() override;
 
   /// The Bullet side, known only to the physics module's .cpp files.
   struct Impl;
