@@ -23,9 +23,9 @@ Runtime::Runtime(RuntimeServices services)
       platform_(services.platform),
       log_(services.log),
       scenes_(services.scenes),
-      types_(services.types                          ? services.types
+      types_(services.types                                ? services.types
              : services.scenes && services.scenes->Types() ? services.scenes->Types()
-                                                          : &noTypes_),
+                                                           : &noTypes_),
       active_(std::make_unique<Scene>("", -1)),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
 
@@ -34,11 +34,15 @@ Runtime::~Runtime() {
   DestroyAll(*persistent_);
   for (auto& load : backgroundLoads_) DestroyAll(*load->scene);
   routines_.clear();
-  for (FrameService* s : services_) s->RuntimeGone();
+  for (FrameService* s : services_) {
+    s->serviceRuntime_ = nullptr;
+    s->RuntimeGone();
+  }
 }
 
 void Runtime::SetScreenSize(glm::vec2 pixels) {
-  assert(pixels.x > 0.0f && pixels.y > 0.0f && "Runtime::SetScreenSize: pass the screen's size in pixels, both above 0");
+  assert(pixels.x > 0.0f && pixels.y > 0.0f &&
+         "Runtime::SetScreenSize: pass the screen's size in pixels, both above 0");
   screenSize_ = pixels;
 }
 
@@ -321,7 +325,8 @@ void Runtime::Step() {
     time_.inPhysicsStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     while (physicsAccumulator_ + kTimeEpsilon >= time_.fixedDeltaTime) {
-      ForEachTicking(Component::kUnusedPhysicsStep, [&](Component& c) { Guard(c, "OnPhysicsStep", [&] { c.OnPhysicsStep(); }); });
+      ForEachTicking(Component::kUnusedPhysicsStep,
+                     [&](Component& c) { Guard(c, "OnPhysicsStep", [&] { c.OnPhysicsStep(); }); });
       for (FrameService* s : services_) s->PhysicsStep(time_.fixedDeltaTime);
       physicsAccumulator_ -= time_.fixedDeltaTime;
     }
@@ -389,8 +394,7 @@ void Runtime::SendTriggerEntered(SceneObject& trigger, Component& other) {
   // each one checked when its turn comes.
   for (std::size_t i = 0; i < trigger.components_.size(); ++i) {
     Component& c = *trigger.components_[i];
-    if (c.enabledCalled_ && Live(c))
-      Guard(c, "OnTriggerEntered", [&] { c.OnTriggerEntered(other); });
+    if (c.enabledCalled_ && Live(c)) Guard(c, "OnTriggerEntered", [&] { c.OnTriggerEntered(other); });
   }
 }
 
@@ -398,7 +402,19 @@ void Runtime::SetTimeScale(float scale) { time_.timeScale = scale < 0.0f ? 0.0f 
 
 void Runtime::Post(std::function<void()> callback) { posted_.push_back(std::move(callback)); }
 
-void Runtime::AddFrameService(FrameService& service) { services_.push_back(&service); }
+FrameService::~FrameService() {
+  if (serviceRuntime_) serviceRuntime_->RemoveFrameService(*this);
+}
+
+void Runtime::AddFrameService(FrameService& service) {
+  services_.push_back(&service);
+  service.serviceRuntime_ = this;
+}
+
+void Runtime::RemoveFrameService(FrameService& service) {
+  std::erase(services_, &service);
+  service.serviceRuntime_ = nullptr;
+}
 
 void Runtime::NoteMoved(SceneObject& object) {
   if (object.movedEpoch_ == moveEpoch_) return;

@@ -46,7 +46,11 @@ struct SceneLoadOperation {
 /// A hook that runs once per physics step after the components' physics steps (physics world, navigation).
 class FrameService {
  public:
-  virtual ~FrameService() = default;
+  FrameService() = default;
+  FrameService(const FrameService&) = delete;
+  FrameService& operator=(const FrameService&) = delete;
+  /// A service that goes before its runtime takes itself off the runtime's list.
+  virtual ~FrameService();
   virtual void PhysicsStep(float /*seconds*/) {}
   virtual void Tick(float /*seconds*/) {}
   /// The application's focus changed (SetFocus), after the components heard of it.
@@ -58,6 +62,10 @@ class FrameService {
   virtual void ObjectMoved(SceneObject& /*object*/) {}
   /// The runtime is being destroyed (after its objects): a service that outlives it must not reach it again.
   virtual void RuntimeGone() {}
+
+ private:
+  friend class Runtime;
+  Runtime* serviceRuntime_ = nullptr;  // the runtime this service was added to, while it lives
 };
 
 struct RuntimeServices {
@@ -157,6 +165,8 @@ class Runtime {
   void Post(std::function<void()> callback);
   /// Services stepped with the frame (physics world, navigation); not owned.
   void AddFrameService(FrameService& service);
+  /// Takes `service` off the list (a service that goes before its runtime).
+  void RemoveFrameService(FrameService& service);
   /// Tells every frame service that `object` moved, unless it was already told so in this move epoch.
   /// SceneObject::MarkMoved calls it.
   void NoteMoved(SceneObject& object);
@@ -246,8 +256,8 @@ class Runtime {
   std::unique_ptr<Scene> BuildScene(std::string_view name, int buildIndex);
   Scene* SceneOf(const SceneObject& object) const;
   void MoveToScene(SceneObject& object, Scene& to);
-  SceneObject& InstantiateTemplate(const ObjectTemplate& original, const glm::vec3& position,
-                                   const glm::quat& rotation, SceneObject* parent);
+  SceneObject& InstantiateTemplate(const ObjectTemplate& original, const glm::vec3& position, const glm::quat& rotation,
+                                   SceneObject* parent);
   SceneObject& CloneInto(const SceneObject& original, Scene& scene, SceneObject* parent);
 
   Clock& clock_;

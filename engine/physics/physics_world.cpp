@@ -32,9 +32,9 @@ constexpr float kBoxMargin = 0.01f;
 btVector3 ToBullet(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 
 bool Finite(const ColliderVolume& v) {
-  const float sum = v.center.x + v.center.y + v.center.z + v.rotation.x + v.rotation.y + v.rotation.z +
-                    v.rotation.w + v.halfExtents.x + v.halfExtents.y + v.halfExtents.z + v.radius + v.halfHeight +
-                    v.scale.x + v.scale.y + v.scale.z;
+  const float sum = v.center.x + v.center.y + v.center.z + v.rotation.x + v.rotation.y + v.rotation.z + v.rotation.w +
+                    v.halfExtents.x + v.halfExtents.y + v.halfExtents.z + v.radius + v.halfHeight + v.scale.x +
+                    v.scale.y + v.scale.z;
   return std::isfinite(sum);
 }
 
@@ -143,12 +143,13 @@ bool PhysicsWorld::Impl::BuildShape(Body& body, const ColliderVolume& v) {
   const auto* mesh = dynamic_cast<const MeshCollider*>(body.collider);
   const std::string problem = mesh ? mesh->Problem() : "only a MeshCollider has a mesh volume";
   if (!problem.empty()) {
-    body.collider->GetLog().Error(
-        fmt::format("MeshCollider on '{}' is left out of the physics world: {}", body.collider->Object().name, problem));
+    body.collider->GetLog().Error(fmt::format("MeshCollider on '{}' is left out of the physics world: {}",
+                                              body.collider->Object().name, problem));
     return false;
   }
   body.meshVertices.clear();
-  for (const glm::vec3& vertex : mesh->vertices) body.meshVertices.insert(body.meshVertices.end(), {vertex.x, vertex.y, vertex.z});
+  for (const glm::vec3& vertex : mesh->vertices)
+    body.meshVertices.insert(body.meshVertices.end(), {vertex.x, vertex.y, vertex.z});
   body.meshIndices = mesh->triangles;
   body.meshArrays.reset(new btTriangleIndexVertexArray(
       static_cast<int>(body.meshIndices.size() / 3), body.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
@@ -179,8 +180,8 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
   body.volume = collider.Volume();
   if (!Finite(body.volume) || !BuildShape(body, body.volume)) {
     if (!Finite(body.volume))
-      collider.GetLog().Error(
-          fmt::format("A collider on '{}' is left out of the physics world: its pose is not finite", collider.Object().name));
+      collider.GetLog().Error(fmt::format("A collider on '{}' is left out of the physics world: its pose is not finite",
+                                          collider.Object().name));
     body.collider = nullptr;
     freeSlots.push_back(index);
     return;
@@ -342,6 +343,7 @@ PhysicsWorld::PhysicsWorld(LayerTable layers) : impl_(std::make_unique<Impl>()) 
 PhysicsWorld::~PhysicsWorld() {
   for (Body& body : impl_->bodies)
     if (body.collider) body.collider->link_.Clear();
+  if (impl_->runtime && impl_->runtime->Module<PhysicsWorld>() == this) impl_->runtime->Provide<PhysicsWorld>(nullptr);
 }
 
 void PhysicsWorld::RuntimeGone() { impl_->runtime = nullptr; }

@@ -94,8 +94,8 @@ class PhysicsWorld final : public FrameService {
   /// The first collider along the ray within `maxDistance` (world units) of `origin`; `direction`
   /// needs no unit length (a zero direction hits nothing). Colliders the ray starts inside are not
   /// reported; a mesh is hit from its front only.
-  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask mask,
-               RaycastHit& hit, QueryTriggers triggers = QueryTriggers::Collide) const;
+  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask mask, RaycastHit& hit,
+               QueryTriggers triggers = QueryTriggers::Collide) const;
   /// The first collider on the segment from `from` to `to`, as Raycast.
   bool Linecast(const glm::vec3& from, const glm::vec3& to, LayerMask mask, RaycastHit& hit,
                 QueryTriggers triggers = QueryTriggers::Collide) const;
