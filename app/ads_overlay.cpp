@@ -54,14 +54,10 @@ bool Inside(const AdsOverlay::Button& button, glm::vec2 at) {
 
 std::string AdCaption(AdFormat format) {
   switch (format) {
-    case AdFormat::Interstitial:
-      return "Interstitial ad";
-    case AdFormat::Rewarded:
-      return "Rewarded ad";
-    case AdFormat::RewardedInterstitial:
-      return "Rewarded interstitial ad";
-    case AdFormat::AppOpen:
-      return "App open ad";
+    case AdFormat::Interstitial: return "Interstitial ad";
+    case AdFormat::Rewarded: return "Rewarded ad";
+    case AdFormat::RewardedInterstitial: return "Rewarded interstitial ad";
+    case AdFormat::AppOpen: return "App open ad";
   }
   return "Ad";
 }

@@ -115,8 +115,7 @@ void BM_Linecast(benchmark::State& state) {
   engine::physics::RaycastHit hit;
   Measure(state, [&](int i) {
     const glm::vec3 from = Point(i, side) + glm::vec3(0.0f, 1.5f, 0.0f);
-    benchmark::DoNotOptimize(
-        arena.world.Linecast(from, from + glm::vec3(3.0f, -1.0f, 2.0f), LayerMask::Everything(), hit));
+    benchmark::DoNotOptimize(arena.world.Linecast(from, from + glm::vec3(3.0f, -1.0f, 2.0f), LayerMask::Everything(), hit));
   });
 }
 BENCHMARK(BM_Linecast)->Arg(32);

@@ -94,8 +94,8 @@ void CheckConditions(const AnimatorController& controller, const AnimatorTransit
     const AnimatorParameterType type = controller.parameters[static_cast<std::size_t>(parameter)].type;
     if (!ConditionFits(condition.mode, type)) {
       auto atMode = context.At("mode");
-      Report(context, fmt::format("the {} parameter '{}' is tested with {}", ParameterTypeName(type),
-                                  condition.parameter, ModesFor(type)));
+      Report(context, fmt::format("the {} parameter '{}' is tested with {}", ParameterTypeName(type), condition.parameter,
+                                  ModesFor(type)));
     }
   }
 }

@@ -172,15 +172,15 @@ void ScriptRunner::Execute(const Command& command) {
     }
     case CommandKind::Set: {
       SceneObject* object = probe_.FindObject(command.words[0]);
-      const std::string error = object ? probe_.SetField(*object, command.words[1], command.words[2], command.json)
-                                       : "no object with this name";
+      const std::string error =
+          object ? probe_.SetField(*object, command.words[1], command.words[2], command.json) : "no object with this name";
       if (!error.empty())
         Error(command, fmt::format("set {} {} {}: {}", command.words[0], command.words[1], command.words[2], error));
       break;
     }
     case CommandKind::Extension: {
       const ScriptExtensions::Command* extension = extensions_ ? extensions_->Find(command.extension) : nullptr;
-      const std::string error = !extension       ? std::string("no such command here")
+      const std::string error = !extension         ? std::string("no such command here")
                                 : extension->run ? extension->run(command.words)
                                                  : std::string();
       if (!error.empty()) Error(command, fmt::format("{}: {}", command.extension, error));

@@ -82,6 +82,7 @@ void RegisterStateTypes(engine::content::Registry& registry) {
       .Method("Save", &SaveLoad::Save)
       .Method("Load", &SaveLoad::Load)
       .Method("Delete", &SaveLoad::Delete);
+
 }
 
 void RegisterStateRules(engine::content::Registry& registry) {

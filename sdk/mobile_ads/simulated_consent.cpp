@@ -14,8 +14,8 @@ constexpr int kInternalError = 1;
 constexpr int kNoForm = 2;
 
 ConsentStatus StatusFromName(std::string_view name) {
-  for (ConsentStatus s :
-       {ConsentStatus::Unknown, ConsentStatus::NotRequired, ConsentStatus::Required, ConsentStatus::Obtained})
+  for (ConsentStatus s : {ConsentStatus::Unknown, ConsentStatus::NotRequired, ConsentStatus::Required,
+                          ConsentStatus::Obtained})
     if (name == ConsentStatusName(s)) return s;
   return ConsentStatus::Unknown;
 }

@@ -21,76 +21,46 @@ std::optional<Key> KeyFromScancode(SDL_Scancode code) {
   if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
     return static_cast<Key>(static_cast<int>(Key::Alpha1) + (code - SDL_SCANCODE_1));
   switch (code) {
-    case SDL_SCANCODE_0:
-      return Key::Alpha0;
-    case SDL_SCANCODE_SPACE:
-      return Key::Space;
-    case SDL_SCANCODE_ESCAPE:
-      return Key::Escape;
-    case SDL_SCANCODE_RETURN:
-      return Key::Return;
-    case SDL_SCANCODE_TAB:
-      return Key::Tab;
-    case SDL_SCANCODE_BACKSPACE:
-      return Key::Backspace;
-    case SDL_SCANCODE_LSHIFT:
-      return Key::LeftShift;
-    case SDL_SCANCODE_RSHIFT:
-      return Key::RightShift;
-    case SDL_SCANCODE_LCTRL:
-      return Key::LeftControl;
-    case SDL_SCANCODE_RCTRL:
-      return Key::RightControl;
-    case SDL_SCANCODE_LALT:
-      return Key::LeftAlt;
-    case SDL_SCANCODE_UP:
-      return Key::UpArrow;
-    case SDL_SCANCODE_DOWN:
-      return Key::DownArrow;
-    case SDL_SCANCODE_LEFT:
-      return Key::LeftArrow;
-    case SDL_SCANCODE_RIGHT:
-      return Key::RightArrow;
-    default:
-      return std::nullopt;
+    case SDL_SCANCODE_0: return Key::Alpha0;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_RETURN: return Key::Return;
+    case SDL_SCANCODE_TAB: return Key::Tab;
+    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+    case SDL_SCANCODE_RSHIFT: return Key::RightShift;
+    case SDL_SCANCODE_LCTRL: return Key::LeftControl;
+    case SDL_SCANCODE_RCTRL: return Key::RightControl;
+    case SDL_SCANCODE_LALT: return Key::LeftAlt;
+    case SDL_SCANCODE_UP: return Key::UpArrow;
+    case SDL_SCANCODE_DOWN: return Key::DownArrow;
+    case SDL_SCANCODE_LEFT: return Key::LeftArrow;
+    case SDL_SCANCODE_RIGHT: return Key::RightArrow;
+    default: return std::nullopt;
   }
 }
 
 std::optional<PadAxis> PadAxisFrom(Uint8 axis) {
   switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX:
-      return PadAxis::LeftX;
-    case SDL_CONTROLLER_AXIS_LEFTY:
-      return PadAxis::LeftY;
-    case SDL_CONTROLLER_AXIS_RIGHTX:
-      return PadAxis::RightX;
-    case SDL_CONTROLLER_AXIS_RIGHTY:
-      return PadAxis::RightY;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-      return PadAxis::LeftTrigger;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-      return PadAxis::RightTrigger;
-    default:
-      return std::nullopt;
+    case SDL_CONTROLLER_AXIS_LEFTX: return PadAxis::LeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY: return PadAxis::LeftY;
+    case SDL_CONTROLLER_AXIS_RIGHTX: return PadAxis::RightX;
+    case SDL_CONTROLLER_AXIS_RIGHTY: return PadAxis::RightY;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return PadAxis::LeftTrigger;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return PadAxis::RightTrigger;
+    default: return std::nullopt;
   }
 }
 
 std::optional<PadButton> PadButtonFrom(Uint8 button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-      return PadButton::South;
-    case SDL_CONTROLLER_BUTTON_B:
-      return PadButton::East;
-    case SDL_CONTROLLER_BUTTON_X:
-      return PadButton::West;
-    case SDL_CONTROLLER_BUTTON_Y:
-      return PadButton::North;
-    case SDL_CONTROLLER_BUTTON_START:
-      return PadButton::Start;
-    case SDL_CONTROLLER_BUTTON_BACK:
-      return PadButton::Back;
-    default:
-      return std::nullopt;
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::South;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::East;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::North;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    default: return std::nullopt;
   }
 }
 
@@ -207,8 +177,7 @@ WindowEvents Window::Poll(InputRouter& router) {
         const std::int64_t id = event.button.button == SDL_BUTTON_LEFT ? kMousePointer : kMousePointer - 1;
         const glm::vec2 at = state_->ToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
         if (event.type == SDL_MOUSEBUTTONDOWN) {
-          router.PointerDown(id, at,
-                             event.button.button == SDL_BUTTON_LEFT ? PointerButton::Primary : PointerButton::Secondary,
+          router.PointerDown(id, at, event.button.button == SDL_BUTTON_LEFT ? PointerButton::Primary : PointerButton::Secondary,
                              PointerSource::Mouse);
         } else {
           router.PointerUp(id, at);
@@ -273,8 +242,6 @@ glm::ivec2 Window::DrawableSize() const {
 
 bool Window::Fullscreen() const { return (SDL_GetWindowFlags(state_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
-void Window::ToggleFullscreen() {
-  SDL_SetWindowFullscreen(state_->window, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
+void Window::ToggleFullscreen() { SDL_SetWindowFullscreen(state_->window, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP); }
 
 }  // namespace engine::render

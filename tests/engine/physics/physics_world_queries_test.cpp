@@ -79,83 +79,35 @@ struct OverlapCase {
 
 TEST_F(PhysicsQueries, SphereOverlapsEachKindOfColliderItTouches) {
   const OverlapCase cases[] = {
-      {"box face inside",
-       [](PhysicsTest& t) {
-         t.Box("It", {1.4f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
-       },
-       true},
-      {"box face beyond",
-       [](PhysicsTest& t) {
-         t.Box("It", {1.6f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
-       },
-       false},
+      {"box face inside", [](PhysicsTest& t) { t.Box("It", {1.4f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}); }, true},
+      {"box face beyond", [](PhysicsTest& t) { t.Box("It", {1.6f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}); }, false},
       // The corner (0.75, 0.75, 0) is 1.06 away: outside, though the box's bounds overlap the sphere's.
-      {"box corner beyond",
-       [](PhysicsTest& t) {
-         t.Box("It", {1.25f, 1.25f, 0.0f}, {1.0f, 1.0f, 1.0f});
-       },
-       false},
-      {"box corner inside",
-       [](PhysicsTest& t) {
-         t.Box("It", {1.15f, 1.15f, 0.0f}, {1.0f, 1.0f, 1.0f});
-       },
-       true},
-      {"turned box",
-       [](PhysicsTest& t) {
+      {"box corner beyond", [](PhysicsTest& t) { t.Box("It", {1.25f, 1.25f, 0.0f}, {1.0f, 1.0f, 1.0f}); }, false},
+      {"box corner inside", [](PhysicsTest& t) { t.Box("It", {1.15f, 1.15f, 0.0f}, {1.0f, 1.0f, 1.0f}); }, true},
+      {"turned box", [](PhysicsTest& t) {
          auto& box = t.Box("It", {1.6f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});  // its corner turned toward the sphere
          box.Object().localRotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
-       },
-       true},
-      {"sphere",
-       [](PhysicsTest& t) {
-         t.Sphere("It", {0.0f, 1.9f, 0.0f}, 1.0f);
-       },
-       true},
-      {"sphere beyond",
-       [](PhysicsTest& t) {
-         t.Sphere("It", {0.0f, 2.1f, 0.0f}, 1.0f);
-       },
-       false},
-      {"scaled sphere",
-       [](PhysicsTest& t) {
-         t.Sphere("It", {0.0f, 2.1f, 0.0f}, 0.5f).Object().localScale = {1, 3, 1};
-       },
-       true},
-      {"capsule end",
-       [](PhysicsTest& t) {
+       }, true},
+      {"sphere", [](PhysicsTest& t) { t.Sphere("It", {0.0f, 1.9f, 0.0f}, 1.0f); }, true},
+      {"sphere beyond", [](PhysicsTest& t) { t.Sphere("It", {0.0f, 2.1f, 0.0f}, 1.0f); }, false},
+      {"scaled sphere", [](PhysicsTest& t) { t.Sphere("It", {0.0f, 2.1f, 0.0f}, 0.5f).Object().localScale = {1, 3, 1}; }, true},
+      {"capsule end", [](PhysicsTest& t) {
          auto& c = t.Place("It", {0.0f, 2.9f, 0.0f}).AddComponent<engine::physics::CapsuleCollider>();
          c.radius = 0.5f;  // its lower end sphere reaches down to 1.9 - 0.5 ... 0.9
          c.height = 4.0f;
-       },
-       true},
-      {"capsule side beyond",
-       [](PhysicsTest& t) {
+       }, true},
+      {"capsule side beyond", [](PhysicsTest& t) {
          auto& c = t.Place("It", {1.6f, 0.0f, 0.0f}).AddComponent<engine::physics::CapsuleCollider>();
          c.radius = 0.5f;
-       },
-       false},
-      {"lying capsule",
-       [](PhysicsTest& t) {
+       }, false},
+      {"lying capsule", [](PhysicsTest& t) {
          auto& c = t.Place("It", {0.0f, 0.0f, 1.4f}).AddComponent<engine::physics::CapsuleCollider>();
          c.Object().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
          c.radius = 0.5f;
-       },
-       true},
-      {"mesh below",
-       [](PhysicsTest& t) {
-         MeshFloor(t, t.Place("It", {0.0f, -0.9f, 0.0f}));
-       },
-       true},
-      {"mesh further below",
-       [](PhysicsTest& t) {
-         MeshFloor(t, t.Place("It", {0.0f, -1.1f, 0.0f}));
-       },
-       false},
-      {"character",
-       [](PhysicsTest& t) {
-         t.Character("It", {1.4f, -1.0f, 0.0f});
-       },
-       true},
+       }, true},
+      {"mesh below", [](PhysicsTest& t) { MeshFloor(t, t.Place("It", {0.0f, -0.9f, 0.0f})); }, true},
+      {"mesh further below", [](PhysicsTest& t) { MeshFloor(t, t.Place("It", {0.0f, -1.1f, 0.0f})); }, false},
+      {"character", [](PhysicsTest& t) { t.Character("It", {1.4f, -1.0f, 0.0f}); }, true},
   };
   for (const OverlapCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -173,8 +125,7 @@ TEST_F(PhysicsQueries, MasksAndTheTriggerChoiceDecideWhatIsReported) {
   Sphere("Enemy", {0.5f, 0.0f, 0.0f}, 0.5f, kEnemy);
   Sphere("Hurt volume", {-0.5f, 0.0f, 0.0f}, 0.5f, kEnemy).isTrigger = true;
   const glm::vec3 at(0.0f, 0.0f, 0.0f);
-  EXPECT_THAT(Names(world.OverlapSphere(at, 1.0f, LayerMask::Everything())),
-              ElementsAre("Ground", "Enemy", "Hurt volume"));
+  EXPECT_THAT(Names(world.OverlapSphere(at, 1.0f, LayerMask::Everything())), ElementsAre("Ground", "Enemy", "Hurt volume"));
   EXPECT_THAT(Names(world.OverlapSphere(at, 1.0f, LayerMask::Of(kEnemy))), ElementsAre("Enemy", "Hurt volume"));
   EXPECT_THAT(Names(world.OverlapSphere(at, 1.0f, LayerMask::Of(kEnemy), QueryTriggers::Ignore)), ElementsAre("Enemy"));
   EXPECT_THAT(Names(world.OverlapSphere(at, 1.0f, world.Layers().MaskOf({"Ground", "Player"}))), ElementsAre("Ground"));
@@ -225,80 +176,38 @@ struct LineCase {
 TEST_F(PhysicsQueries, LineTestsReportTheNearestSurfaceWithDistanceAndNormal) {
   const glm::vec3 back(0.0f, 0.0f, -1.0f);
   const LineCase cases[] = {
-      {"box face",
-       [](PhysicsTest& t) {
-         t.Box("It", {0, 0, 0}, {2, 2, 2});
-       },
-       9.0f, back},
-      {"turned box",
-       [](PhysicsTest& t) {
+      {"box face", [](PhysicsTest& t) { t.Box("It", {0, 0, 0}, {2, 2, 2}); }, 9.0f, back},
+      {"turned box", [](PhysicsTest& t) {
          // Turned 30 degrees about y, its face with normal (-sin 30, 0, -cos 30) meets the line.
-         t.Box("It", {0, 0, 0}, {2, 2, 2}).Object().localRotation =
-             glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
-       },
-       10.0f - 2.0f / std::sqrt(3.0f), glm::vec3(-0.5f, 0, -std::sqrt(3.0f) / 2.0f)},
-      {"box off the line",
-       [](PhysicsTest& t) {
-         t.Box("It", {1.1f, 0, 0}, {2, 2, 2}).center = {1, 0, 0};
-       },
-       -1.0f, back},
-      {"sphere",
-       [](PhysicsTest& t) {
-         t.Sphere("It", {0, 0, 2}, 1.5f);
-       },
+         t.Box("It", {0, 0, 0}, {2, 2, 2}).Object().localRotation = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
+       }, 10.0f - 2.0f / std::sqrt(3.0f), glm::vec3(-0.5f, 0, -std::sqrt(3.0f) / 2.0f)},
+      {"box off the line", [](PhysicsTest& t) { t.Box("It", {1.1f, 0, 0}, {2, 2, 2}).center = {1, 0, 0}; }, -1.0f, back},
+      {"sphere", [](PhysicsTest& t) { t.Sphere("It", {0, 0, 2}, 1.5f); }, 10.5f, back},
+      {"sphere grazed", [](PhysicsTest& t) { t.Sphere("It", {0.6f, 0, 0}, 1.0f); }, 10.0f - 0.8f, glm::vec3(-0.6f, 0, -0.8f)},
+      {"capsule side", [](PhysicsTest& t) { t.Place("It", {0, 0, 1}).AddComponent<engine::physics::CapsuleCollider>(); },
        10.5f, back},
-      {"sphere grazed",
-       [](PhysicsTest& t) {
-         t.Sphere("It", {0.6f, 0, 0}, 1.0f);
-       },
-       10.0f - 0.8f, glm::vec3(-0.6f, 0, -0.8f)},
-      {"capsule side",
-       [](PhysicsTest& t) {
-         t.Place("It", {0, 0, 1}).AddComponent<engine::physics::CapsuleCollider>();
-       },
-       10.5f, back},
-      {"lying capsule end",
-       [](PhysicsTest& t) {
+      {"lying capsule end", [](PhysicsTest& t) {
          auto& c = t.Place("It", {0, 0, 0}).AddComponent<engine::physics::CapsuleCollider>();
          c.Object().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));  // its axis along z
-       },
-       9.0f, back},
-      {"mesh front",
-       [](PhysicsTest& t) {
+       }, 9.0f, back},
+      {"mesh front", [](PhysicsTest& t) {
          // The floor mesh stood up to face -z (its front, toward the line's start).
-         MeshFloor(t, t.Place("It", {0, 0, 3})).Object().localRotation =
-             glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0));
-       },
-       13.0f, back},
-      {"mesh back",
-       [](PhysicsTest& t) {
-         MeshFloor(t, t.Place("It", {0, 0, 3})).Object().localRotation =
-             glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
-       },
-       -1.0f, back},
-      {"beyond the end",
-       [](PhysicsTest& t) {
-         t.Box("It", {0, 0, 11.1f}, {2, 2, 2});
-       },
-       -1.0f, back},
-      {"behind the start",
-       [](PhysicsTest& t) {
-         t.Sphere("It", {0, 0, -12}, 1.0f);
-       },
-       -1.0f, back},
-      {"starts inside, the next one counts",
-       [](PhysicsTest& t) {
+         MeshFloor(t, t.Place("It", {0, 0, 3})).Object().localRotation = glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0));
+       }, 13.0f, back},
+      {"mesh back", [](PhysicsTest& t) {
+         MeshFloor(t, t.Place("It", {0, 0, 3})).Object().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+       }, -1.0f, back},
+      {"beyond the end", [](PhysicsTest& t) { t.Box("It", {0, 0, 11.1f}, {2, 2, 2}); }, -1.0f, back},
+      {"behind the start", [](PhysicsTest& t) { t.Sphere("It", {0, 0, -12}, 1.0f); }, -1.0f, back},
+      {"starts inside, the next one counts", [](PhysicsTest& t) {
          t.Sphere("Around", {0, 0, -10}, 1.0f);
          t.Box("It", {0, 0, 0}, {2, 2, 2});
-       },
-       9.0f, back},
-      {"nearest of several",
-       [](PhysicsTest& t) {
+       }, 9.0f, back},
+      {"nearest of several", [](PhysicsTest& t) {
          t.Box("Further", {0, 0, 4}, {2, 2, 2});
          t.Sphere("It", {0, 0, -3}, 1.0f);
          t.Box("Beside", {3, 0, -8}, {2, 2, 2});
-       },
-       6.0f, back},
+       }, 6.0f, back},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -331,8 +240,7 @@ TEST_F(PhysicsQueries, RaysStopAtTheirLengthAndNeedADirection) {
   EXPECT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, 4.1f, LayerMask::Everything(), hit));
   EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 0}, 10.0f, LayerMask::Everything(), hit));
   EXPECT_FALSE(world.Linecast({0, 0, 0}, {0, 0, 0}, LayerMask::Everything(), hit));
-  EXPECT_TRUE(
-      world.Raycast({0, 0, 0}, {0, 0, 1}, std::numeric_limits<float>::infinity(), LayerMask::Everything(), hit));
+  EXPECT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, std::numeric_limits<float>::infinity(), LayerMask::Everything(), hit));
   EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
 }
 

@@ -108,7 +108,8 @@ TEST_P(SingletonRule, KeepsItsObjectAcrossSceneLoadsOnlyByItsOwnRule) {
   world.Frames(2);
   ASSERT_EQ(world.runtime.ActiveScene().Name(), "Next");
   EXPECT_EQ(static_cast<bool>(hook), kind.survivesLoads);
-  EXPECT_EQ(kind.instance(), kind.survivesLoads ? hook.Get() : nullptr) << "a destroyed hook reads as no instance";
+  EXPECT_EQ(kind.instance(), kind.survivesLoads ? hook.Get() : nullptr)
+      << "a destroyed hook reads as no instance";
   EXPECT_EQ(WarningsAndErrors(world), 0);
 }
 
