@@ -14,7 +14,8 @@ void AddAdsCommands(engine::automation::ScriptExtensions& extensions, sdk::mobil
   extensions.Add(
       "consent",
       [](const Words& words) -> std::string {
-        if (words.size() != 1 || (words[0] != "accept" && words[0] != "decline")) return "usage: consent accept|decline";
+        if (words.size() != 1 || (words[0] != "accept" && words[0] != "decline"))
+          return "usage: consent accept|decline";
         return {};
       },
       [&ads](const Words& words) { return ads.AnswerConsentForm(words[0] == "accept"); });

@@ -105,8 +105,9 @@ int RunGame(const RunOptions& options, bool window, bool headlessIfNoWindow) {
 }  // namespace
 
 int RunCommandLine(int argc, const char* const* argv) {
-  CLI::App cli{"Arena: a level-based 3D melee action game.\n"
-               "Without a command it runs the game in a window (headless when there is no display)."};
+  CLI::App cli{
+      "Arena: a level-based 3D melee action game.\n"
+      "Without a command it runs the game in a window (headless when there is no display)."};
   cli.name("arena");
   cli.require_subcommand(0, 1);
 
@@ -117,7 +118,8 @@ int RunCommandLine(int argc, const char* const* argv) {
   cli.add_option("--frames", run.frames, "Frames to run, then quit (default: until the game quits)")
       ->check(WholeNumber<std::int64_t>("a frame count"));
   cli.add_option("--dt", run.frameSeconds, "Seconds per frame (default 1/60)")->check(Seconds(1e-4, 1.0));
-  cli.add_option("--data-dir", run.dataDir, "Folder for the save file and preferences (default: the user's data folder)");
+  cli.add_option("--data-dir", run.dataDir,
+                 "Folder for the save file and preferences (default: the user's data folder)");
   cli.add_option("--content", run.contentDir, "Content folder (scenes, prefabs, data)")->check(CLI::ExistingDirectory);
   cli.add_option("--seed", run.seed, "Seed of the random source")->check(WholeNumber<std::uint64_t>("a seed"));
   cli.add_option("--log-file", run.logFile, "Also append the log to this file");
@@ -127,9 +129,11 @@ int RunCommandLine(int argc, const char* const* argv) {
   std::string windowSize;
   cli.add_option("--window", windowSize, "Window size in points, WIDTHxHEIGHT (default 1280x720)")->check(WindowSize());
   cli.add_flag("--fullscreen", run.fullscreen, "Start in full screen (F11 or Alt+Enter toggles)");
-  cli.add_option("--screenshot", run.screenshot,
-                 "Render --frames frames (default 120) at the fixed --dt in a hidden window, write the last to this PNG, quit");
-  cli.add_option("--record", run.record, "Write the window session's inputs to this script file (replay with --headless --script)");
+  cli.add_option(
+      "--screenshot", run.screenshot,
+      "Render --frames frames (default 120) at the fixed --dt in a hidden window, write the last to this PNG, quit");
+  cli.add_option("--record", run.record,
+                 "Write the window session's inputs to this script file (replay with --headless --script)");
   cli.add_flag("--autoplay", run.autoplay, "Let the bot play the levels (after the script, with --script)");
   cli.add_option("--levels", run.autoplayLevels, "With --autoplay: how many levels to win (default: all)")
       ->check(CLI::Range(1, 1000000))
@@ -187,7 +191,8 @@ int RunCommandLine(int argc, const char* const* argv) {
     }
 #else
     if (windowAsked) {
-      std::fprintf(stderr, "arena: this build has no window (SDL2, epoxy or Dear ImGui were missing when it was built)\n");
+      std::fprintf(stderr,
+                   "arena: this build has no window (SDL2, epoxy or Dear ImGui were missing when it was built)\n");
       return 1;
     }
     std::printf("[arena] built without a window: running headless\n");

@@ -45,7 +45,8 @@ std::unique_ptr<GameSetup> SetUpGame(const GameSetupOptions& options) {
   }
 
   try {
-    game->platform = std::make_unique<engine::DesktopPlatform>(options.dataDir, ARENA_VERSION, options.seed, &game->log);
+    game->platform =
+        std::make_unique<engine::DesktopPlatform>(options.dataDir, ARENA_VERSION, options.seed, &game->log);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "arena: %s\n", e.what());
     return nullptr;

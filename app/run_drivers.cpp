@@ -49,7 +49,8 @@ void SceneAnnouncer::operator()(const engine::Runtime& runtime) {
   const std::string& name = runtime.ActiveScene().Name();
   if (name == shown_) return;
   shown_ = name;
-  std::printf("[arena] scene \"%s\" (frame %lld)\n", name.c_str(), static_cast<long long>(runtime.GetTime().frameCount));
+  std::printf("[arena] scene \"%s\" (frame %lld)\n", name.c_str(),
+              static_cast<long long>(runtime.GetTime().frameCount));
   std::fflush(stdout);
 }
 

@@ -14,18 +14,18 @@ struct RunOptions {
   std::optional<std::int64_t> frames;  ///< none: until the game quits (or the window closes)
   /// Seconds every frame lasts in a headless run, and in a window's screenshot run; from 1e-4 to 1.
   double frameSeconds = 1.0 / 60.0;
-  std::filesystem::path dataDir;       ///< empty: the user's data directory for the game
+  std::filesystem::path dataDir;  ///< empty: the user's data directory for the game
   std::filesystem::path contentDir;
   std::uint64_t seed = 1;
-  std::filesystem::path logFile;       ///< also append the log to this file when set
-  std::filesystem::path script;        ///< play this automation script when set
-  std::filesystem::path adsConfig;     ///< how the simulated ads SDK behaves; empty: its defaults
-  bool adsDebug = false;               ///< the ads facade starts with DebugMode on
-  bool autoplay = false;               ///< let the bot play, after the script if there is one
-  std::optional<int> autoplayLevels;   ///< levels the bot is to win; none: all
+  std::filesystem::path logFile;      ///< also append the log to this file when set
+  std::filesystem::path script;       ///< play this automation script when set
+  std::filesystem::path adsConfig;    ///< how the simulated ads SDK behaves; empty: its defaults
+  bool adsDebug = false;              ///< the ads facade starts with DebugMode on
+  bool autoplay = false;              ///< let the bot play, after the script if there is one
+  std::optional<int> autoplayLevels;  ///< levels the bot is to win; none: all
 
   // --- The window's ---
-  glm::ivec2 windowSize{1280, 720};    ///< in points
+  glm::ivec2 windowSize{1280, 720};  ///< in points
   bool fullscreen = false;
   /// Write the last frame to this PNG file, then quit (frames step the fixed frameSeconds).
   std::filesystem::path screenshot;

@@ -2,9 +2,9 @@
 // Session: one run of the game, whatever shows it. It owns what a run is set up from, in the order it
 // is made and the reverse order it goes: the simulated ads SDK, the log, content, font and platform,
 // the clock, the engine modules (input with the content's bindings), the script (whose button and
-// axis names are the bindings'), the runtime, the game probe and the drivers (script and bot). Run steps the game through a front end until the game quits, the frames run out, the
-// script ends (with no bot to take over) or the bot is done, then quits the way the application
-// quits, so progress is saved, and returns the exit code.
+// axis names are the bindings'), the runtime, the game probe and the drivers (script and bot). Run steps the game
+// through a front end until the game quits, the frames run out, the script ends (with no bot to take over) or the bot
+// is done, then quits the way the application quits, so progress is saved, and returns the exit code.
 //
 //   int code = 0;
 //   std::unique_ptr<Session> session = Session::Create(options, code);

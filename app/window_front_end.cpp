@@ -39,8 +39,10 @@ void LoadingScreen(glm::vec2 screen, std::vector<render::WidgetDraw>& out) {
   const engine::ui::Font& font = engine::ui::Font::Default();
   const float titleWidth = font.Measure("ARENA", title);
   const float lineWidth = font.Measure("Loading…", line);
-  out.push_back(render::TextLine("ARENA", {(screen.x - titleWidth) * 0.5f, screen.y * 0.36f}, title, {1.0f, 0.8f, 0.3f, 1.0f}));
-  out.push_back(render::TextLine("Loading…", {(screen.x - lineWidth) * 0.5f, screen.y * 0.56f}, line, {0.85f, 0.88f, 0.95f, 1.0f}));
+  out.push_back(
+      render::TextLine("ARENA", {(screen.x - titleWidth) * 0.5f, screen.y * 0.36f}, title, {1.0f, 0.8f, 0.3f, 1.0f}));
+  out.push_back(render::TextLine("Loading…", {(screen.x - lineWidth) * 0.5f, screen.y * 0.56f}, line,
+                                 {0.85f, 0.88f, 0.95f, 1.0f}));
 }
 
 }  // namespace
@@ -157,7 +159,8 @@ void WindowFrontEnd::Pace(Session& session) {
   if (deadline_ == std::chrono::steady_clock::time_point{}) deadline_ = session.Started();
   const int target = session.GetPlatform().TargetFrameRate();
   const int fps = target > 0 ? target : kDefaultFrameRate;
-  deadline_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+  deadline_ +=
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
   const auto now = std::chrono::steady_clock::now();
   // A frame that ran late starts the schedule afresh instead of rushing to catch up.
   if (deadline_ < now) deadline_ = now;

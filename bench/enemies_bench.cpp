@@ -165,8 +165,7 @@ struct EnemyLevel {
   int Chasing() const {
     int chasing = 0;
     for (engine::SceneObject* enemy : runtime.FindAllWithTag("Enemy"))
-      if (auto* brain = enemy->GetComponent<game::StateController>(); brain && brain->currentState != patrol)
-        ++chasing;
+      if (auto* brain = enemy->GetComponent<game::StateController>(); brain && brain->currentState != patrol) ++chasing;
     return chasing;
   }
 
@@ -198,7 +197,8 @@ struct BareCrowd {
     engine::navigation::crowd_config::ConfigureAvoidance(*crowd);
     const dtCrowdAgentParams params = engine::navigation::crowd_config::AgentParams(0.4f, 2.0f, 2.5f, 10.0f);
     for (int i = 0; i < kEnemies; ++i) {
-      agents.push_back({crowd->addAgent(&level.starts[static_cast<std::size_t>(i)].x, &params), i / kEnemiesPerGroup, 0, false});
+      agents.push_back(
+          {crowd->addAgent(&level.starts[static_cast<std::size_t>(i)].x, &params), i / kEnemiesPerGroup, 0, false});
       Request(agents.back());
     }
     for (int i = 0; i < kWarmUpFrames; ++i) Frame();
@@ -217,7 +217,9 @@ struct BareCrowd {
     bool chasing = false;
   };
 
-  void Request(const Walker& w) { RequestAt(w, TheLevel().waypoints[static_cast<std::size_t>(w.group * kWaypoints + w.next)]); }
+  void Request(const Walker& w) {
+    RequestAt(w, TheLevel().waypoints[static_cast<std::size_t>(w.group * kWaypoints + w.next)]);
+  }
 
   void RequestAt(const Walker& w, const glm::vec3& p) {
     const float extents[3] = {2.0f, 4.0f, 2.0f};

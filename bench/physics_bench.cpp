@@ -45,15 +45,9 @@ struct Arena {
       object.localPosition = {x, 0.5f, z};
       object.layer = i % 4;
       switch (i % 3) {
-        case 0:
-          object.AddComponent<engine::physics::BoxCollider>().size = {0.8f, 1.0f, 0.8f};
-          break;
-        case 1:
-          object.AddComponent<engine::physics::SphereCollider>().radius = 0.4f;
-          break;
-        default:
-          object.AddComponent<engine::physics::CapsuleCollider>().radius = 0.3f;
-          break;
+        case 0: object.AddComponent<engine::physics::BoxCollider>().size = {0.8f, 1.0f, 0.8f}; break;
+        case 1: object.AddComponent<engine::physics::SphereCollider>().radius = 0.4f; break;
+        default: object.AddComponent<engine::physics::CapsuleCollider>().radius = 0.3f; break;
       }
     }
     for (int i = 0; i < triggers; ++i) {
@@ -115,7 +109,8 @@ void BM_Linecast(benchmark::State& state) {
   engine::physics::RaycastHit hit;
   Measure(state, [&](int i) {
     const glm::vec3 from = Point(i, side) + glm::vec3(0.0f, 1.5f, 0.0f);
-    benchmark::DoNotOptimize(arena.world.Linecast(from, from + glm::vec3(3.0f, -1.0f, 2.0f), LayerMask::Everything(), hit));
+    benchmark::DoNotOptimize(
+        arena.world.Linecast(from, from + glm::vec3(3.0f, -1.0f, 2.0f), LayerMask::Everything(), hit));
   });
 }
 BENCHMARK(BM_Linecast)->Arg(32);

@@ -13,8 +13,7 @@ namespace bench {
 
 inline std::shared_ptr<const engine::navigation::NavMeshData> BakePillarField() {
   engine::navigation::NavGeometry geometry;
-  engine::navigation::AppendBoxTriangles(glm::mat4(1.0f), {0.0f, -0.5f, 0.0f}, {80.0f, 1.0f, 80.0f},
-                                         geometry.walkable);
+  engine::navigation::AppendBoxTriangles(glm::mat4(1.0f), {0.0f, -0.5f, 0.0f}, {80.0f, 1.0f, 80.0f}, geometry.walkable);
   for (float x = -35.0f; x <= 35.0f; x += 10.0f)
     for (float z = -35.0f; z <= 35.0f; z += 10.0f)
       engine::navigation::AppendBoxTriangles(glm::mat4(1.0f), {x, 1.0f, z}, {1.5f, 2.0f, 1.5f}, geometry.obstacles);

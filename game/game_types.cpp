@@ -75,8 +75,8 @@ void RegisterGameTypes(engine::content::Registry& registry) {
 
 void RegisterGameRules(engine::content::Registry& registry) {
   // The sounds and pictures the scenes name are files of the content folder.
-  registry.AddLibraryCheck(
-      engine::content::RequireContentFiles({{"AudioSource", "clip"}, {"Image", "sprite"}, {"MeshRenderer", "texture"}}));
+  registry.AddLibraryCheck(engine::content::RequireContentFiles(
+      {{"AudioSource", "clip"}, {"Image", "sprite"}, {"MeshRenderer", "texture"}}));
   // The game's controls: without them no key, button or axis would reach it.
   registry.RequireAsset<engine::input::InputBindings>(std::string(engine::input::kBindingsFile));
   RegisterStateRules(registry);

@@ -68,12 +68,9 @@ bool IsChildPath(std::string_view path) {
 
 const char* ModesFor(AnimatorParameterType type) {
   switch (type) {
-    case AnimatorParameterType::Float:
-      return "Greater or Less";
-    case AnimatorParameterType::Bool:
-      return "True or False";
-    case AnimatorParameterType::Trigger:
-      return "Set";
+    case AnimatorParameterType::Float: return "Greater or Less";
+    case AnimatorParameterType::Bool: return "True or False";
+    case AnimatorParameterType::Trigger: return "Set";
   }
   return "?";
 }
@@ -94,8 +91,8 @@ void CheckConditions(const AnimatorController& controller, const AnimatorTransit
     const AnimatorParameterType type = controller.parameters[static_cast<std::size_t>(parameter)].type;
     if (!ConditionFits(condition.mode, type)) {
       auto atMode = context.At("mode");
-      Report(context, fmt::format("the {} parameter '{}' is tested with {}", ParameterTypeName(type), condition.parameter,
-                                  ModesFor(type)));
+      Report(context, fmt::format("the {} parameter '{}' is tested with {}", ParameterTypeName(type),
+                                  condition.parameter, ModesFor(type)));
     }
   }
 }

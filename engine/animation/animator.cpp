@@ -123,7 +123,8 @@ void Animator::BindTransitions() {
           problem = fmt::format("no parameter '{}'", condition.parameter);
         } else if (!ConditionFits(condition.mode, c.parameters[static_cast<std::size_t>(parameter)].type)) {
           problem = fmt::format("a condition that does not fit the {} parameter '{}'",
-                                ParameterTypeName(c.parameters[static_cast<std::size_t>(parameter)].type), condition.parameter);
+                                ParameterTypeName(c.parameters[static_cast<std::size_t>(parameter)].type),
+                                condition.parameter);
         } else {
           conditions_.push_back({parameter, condition.mode, condition.threshold});
         }

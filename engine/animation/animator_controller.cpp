@@ -4,12 +4,9 @@ namespace engine::animation {
 
 const char* ParameterTypeName(AnimatorParameterType type) {
   switch (type) {
-    case AnimatorParameterType::Float:
-      return "Float";
-    case AnimatorParameterType::Bool:
-      return "Bool";
-    case AnimatorParameterType::Trigger:
-      return "Trigger";
+    case AnimatorParameterType::Float: return "Float";
+    case AnimatorParameterType::Bool: return "Bool";
+    case AnimatorParameterType::Trigger: return "Trigger";
   }
   return "?";
 }
@@ -17,13 +14,10 @@ const char* ParameterTypeName(AnimatorParameterType type) {
 bool ConditionFits(AnimatorConditionMode mode, AnimatorParameterType type) {
   switch (mode) {
     case AnimatorConditionMode::Greater:
-    case AnimatorConditionMode::Less:
-      return type == AnimatorParameterType::Float;
+    case AnimatorConditionMode::Less: return type == AnimatorParameterType::Float;
     case AnimatorConditionMode::True:
-    case AnimatorConditionMode::False:
-      return type == AnimatorParameterType::Bool;
-    case AnimatorConditionMode::Set:
-      return type == AnimatorParameterType::Trigger;
+    case AnimatorConditionMode::False: return type == AnimatorParameterType::Bool;
+    case AnimatorConditionMode::Set: return type == AnimatorParameterType::Trigger;
   }
   return false;
 }

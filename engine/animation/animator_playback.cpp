@@ -128,19 +128,11 @@ bool Animator::ConditionsHold(const BoundTransition& transition) const {
     const Value& value = values_[static_cast<std::size_t>(condition.parameter)];
     bool holds = false;
     switch (condition.mode) {
-      case AnimatorConditionMode::Greater:
-        holds = value.number > condition.threshold;
-        break;
-      case AnimatorConditionMode::Less:
-        holds = value.number < condition.threshold;
-        break;
+      case AnimatorConditionMode::Greater: holds = value.number > condition.threshold; break;
+      case AnimatorConditionMode::Less: holds = value.number < condition.threshold; break;
       case AnimatorConditionMode::True:
-      case AnimatorConditionMode::Set:
-        holds = value.on;
-        break;
-      case AnimatorConditionMode::False:
-        holds = !value.on;
-        break;
+      case AnimatorConditionMode::Set: holds = value.on; break;
+      case AnimatorConditionMode::False: holds = !value.on; break;
     }
     if (!holds) return false;
   }

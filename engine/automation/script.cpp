@@ -97,7 +97,8 @@ struct CommandSyntax {
 
 // In the order of README.md's "Scripted runs" table.
 constexpr CommandSyntax kCommands[] = {
-    {"frames", CommandKind::Frames, "N", false, [](Command& c, const input::Input*) { c.count = ParseCount(c.words[0], "N"); }},
+    {"frames", CommandKind::Frames, "N", false,
+     [](Command& c, const input::Input*) { c.count = ParseCount(c.words[0], "N"); }},
     {"wait", CommandKind::Wait, "SECONDS", false,
      [](Command& c, const input::Input*) { c.seconds = ParseNumber(c.words[0], "SECONDS", 0.0, 1e6); }},
     {"until-scene", CommandKind::UntilScene, "NAME [SECONDS]", false,
@@ -122,8 +123,10 @@ constexpr CommandSyntax kCommands[] = {
        if (!input || !input->IsAxisName(c.words[0])) throw LineError(fmt::format("no axis named '{}'", c.words[0]));
        c.value = static_cast<float>(ParseNumber(c.words[1], "VALUE", -1.0, 1.0));
      }},
-    {"stick", CommandKind::Stick, "NAME X Y", false, [](Command& c, const input::Input*) { ParsePoint(c, 1, -1.0, 1.0); }},
-    {"touchpad", CommandKind::Touchpad, "NAME X Y", false, [](Command& c, const input::Input*) { ParsePoint(c, 1, -1e6, 1e6); }},
+    {"stick", CommandKind::Stick, "NAME X Y", false,
+     [](Command& c, const input::Input*) { ParsePoint(c, 1, -1.0, 1.0); }},
+    {"touchpad", CommandKind::Touchpad, "NAME X Y", false,
+     [](Command& c, const input::Input*) { ParsePoint(c, 1, -1e6, 1e6); }},
     {"touch-button", CommandKind::TouchButton, "NAME down|up|tap", false,
      [](Command& c, const input::Input*) { c.press = ParsePress(c.words[1]); }},
     {"focus", CommandKind::Focus, "lost|gained", false,
@@ -135,8 +138,10 @@ constexpr CommandSyntax kCommands[] = {
     {"quit", CommandKind::Quit, ""},
     {"dt", CommandKind::FrameTime, "SECONDS", false,
      [](Command& c, const input::Input*) { c.seconds = ParseNumber(c.words[0], "SECONDS", 0.0, 1.0); }},
-    {"screen", CommandKind::Screen, "W H", false, [](Command& c, const input::Input*) { ParsePoint(c, 0, 1.0, 65536.0, "W", "H"); }},
-    {"click-at", CommandKind::ClickAt, "X Y", false, [](Command& c, const input::Input*) { ParsePoint(c, 0, -1e6, 1e6); }},
+    {"screen", CommandKind::Screen, "W H", false,
+     [](Command& c, const input::Input*) { ParsePoint(c, 0, 1.0, 65536.0, "W", "H"); }},
+    {"click-at", CommandKind::ClickAt, "X Y", false,
+     [](Command& c, const input::Input*) { ParsePoint(c, 0, -1e6, 1e6); }},
     {"inspect", CommandKind::Inspect, "NAME [TYPE]"},
     {"inspect-asset", CommandKind::InspectAsset, "PATH"},
     {"list", CommandKind::List, "[TYPE]"},

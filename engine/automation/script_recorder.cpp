@@ -26,9 +26,13 @@ void ScriptRecorder::Line(std::string line) {
   lines_.push_back(std::move(line));
 }
 
-void ScriptRecorder::Key(input::Key key, bool down) { Line(fmt::format("key {} {}", input::KeyName(key), Press(down))); }
+void ScriptRecorder::Key(input::Key key, bool down) {
+  Line(fmt::format("key {} {}", input::KeyName(key), Press(down)));
+}
 
-void ScriptRecorder::Button(std::string_view name, bool down) { Line(fmt::format("button {} {}", Word(name), Press(down))); }
+void ScriptRecorder::Button(std::string_view name, bool down) {
+  Line(fmt::format("button {} {}", Word(name), Press(down)));
+}
 
 // Floats print in their shortest form that reads back to the same float, so replays hold the exact
 // values the session held.
@@ -46,7 +50,9 @@ void ScriptRecorder::TouchButton(std::string_view control, bool down) {
   Line(fmt::format("touch-button {} {}", Word(control), Press(down)));
 }
 
-void ScriptRecorder::ClickAt(glm::vec2 screenPixels) { Line(fmt::format("click-at {} {}", screenPixels.x, screenPixels.y)); }
+void ScriptRecorder::ClickAt(glm::vec2 screenPixels) {
+  Line(fmt::format("click-at {} {}", screenPixels.x, screenPixels.y));
+}
 
 void ScriptRecorder::Click(std::string_view objectName) { Line(fmt::format("click {}", Word(objectName))); }
 

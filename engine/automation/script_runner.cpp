@@ -82,8 +82,7 @@ bool ScriptRunner::WaitOver() {
       if (waiting_->framesLeft <= 0) return true;
       --waiting_->framesLeft;
       return false;
-    case Waiting::Kind::Seconds:
-      return time.unscaledTime + kTimeEpsilon >= waiting_->until;
+    case Waiting::Kind::Seconds: return time.unscaledTime + kTimeEpsilon >= waiting_->until;
     case Waiting::Kind::Scene:
       if (runtime_.ActiveScene().Name() == waiting_->scene) return true;
       if (time.unscaledTime + kTimeEpsilon >= waiting_->until) {
@@ -99,9 +98,7 @@ bool ScriptRunner::WaitOver() {
 void ScriptRunner::Execute(const Command& command) {
   const Time& time = runtime_.GetTime();
   switch (command.kind) {
-    case CommandKind::Frames:
-      waiting_ = Waiting{Waiting::Kind::Frames, command.count, 0.0, {}};
-      break;
+    case CommandKind::Frames: waiting_ = Waiting{Waiting::Kind::Frames, command.count, 0.0, {}}; break;
     case CommandKind::Wait:
       waiting_ = Waiting{Waiting::Kind::Seconds, 0, time.unscaledTime + command.seconds, {}};
       break;
@@ -116,27 +113,13 @@ void ScriptRunner::Execute(const Command& command) {
       break;
     }
     case CommandKind::Key:
-    case CommandKind::Button:
-      Press(command);
-      break;
-    case CommandKind::Axis:
-      input_.SetAxis(command.words[0], command.value);
-      break;
-    case CommandKind::Stick:
-      HoldControl<input::OnScreenStick>(command, "stick");
-      break;
-    case CommandKind::Touchpad:
-      HoldControl<input::OnScreenTouchpad>(command, "touchpad");
-      break;
-    case CommandKind::TouchButton:
-      Press(command);
-      break;
-    case CommandKind::Focus:
-      runtime_.SetFocus(command.flag);
-      break;
-    case CommandKind::Quit:
-      state_ = ScriptState::Finished;
-      break;
+    case CommandKind::Button: Press(command); break;
+    case CommandKind::Axis: input_.SetAxis(command.words[0], command.value); break;
+    case CommandKind::Stick: HoldControl<input::OnScreenStick>(command, "stick"); break;
+    case CommandKind::Touchpad: HoldControl<input::OnScreenTouchpad>(command, "touchpad"); break;
+    case CommandKind::TouchButton: Press(command); break;
+    case CommandKind::Focus: runtime_.SetFocus(command.flag); break;
+    case CommandKind::Quit: state_ = ScriptState::Finished; break;
     case CommandKind::Inspect: {
       SceneObject* object = probe_.FindObject(command.words[0]);
       if (!object) {
@@ -172,15 +155,15 @@ void ScriptRunner::Execute(const Command& command) {
     }
     case CommandKind::Set: {
       SceneObject* object = probe_.FindObject(command.words[0]);
-      const std::string error =
-          object ? probe_.SetField(*object, command.words[1], command.words[2], command.json) : "no object with this name";
+      const std::string error = object ? probe_.SetField(*object, command.words[1], command.words[2], command.json)
+                                       : "no object with this name";
       if (!error.empty())
         Error(command, fmt::format("set {} {} {}: {}", command.words[0], command.words[1], command.words[2], error));
       break;
     }
     case CommandKind::Extension: {
       const ScriptExtensions::Command* extension = extensions_ ? extensions_->Find(command.extension) : nullptr;
-      const std::string error = !extension         ? std::string("no such command here")
+      const std::string error = !extension       ? std::string("no such command here")
                                 : extension->run ? extension->run(command.words)
                                                  : std::string();
       if (!error.empty()) Error(command, fmt::format("{}: {}", command.extension, error));
@@ -193,9 +176,7 @@ void ScriptRunner::Execute(const Command& command) {
         Info(fmt::format("[script] dt {}: this run keeps its own frame time", command.words[0]));
       }
       break;
-    case CommandKind::Screen:
-      runtime_.SetScreenSize({command.value, command.value2});
-      break;
+    case CommandKind::Screen: runtime_.SetScreenSize({command.value, command.value2}); break;
     case CommandKind::ClickAt:
       if (!ui::ClickAt(runtime_, {command.value, command.value2}))
         Info(fmt::format("[script] click-at {} {}: nothing there took the click", command.words[0], command.words[1]));
@@ -245,12 +226,8 @@ void ScriptRunner::Press(const Command& command) {
     }
   };
   switch (command.press) {
-    case PressAction::Down:
-      apply(true);
-      break;
-    case PressAction::Up:
-      apply(false);
-      break;
+    case PressAction::Down: apply(true); break;
+    case PressAction::Up: apply(false); break;
     case PressAction::Tap:
       // Held for exactly the next frame, released before the one after.
       apply(true);

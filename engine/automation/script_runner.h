@@ -17,7 +17,7 @@ class Runtime;
 namespace engine::input {
 class Input;
 class OnScreenControl;
-}
+}  // namespace engine::input
 
 namespace engine::automation {
 

@@ -156,8 +156,8 @@ bool ReadAction(const nlohmann::json& value, AuthoredAction& out, ReadContext& c
       if (const auto* declared = DeclaredTypes(context, IdOf(*targetIt)))
         for (const ComponentType* type : *declared)
           if (const ComponentTypeInfo* info = context.GetRegistry().Types().Find(type->type))
-            registered = registered || (info->methods.contains(method) &&
-                                        (componentType.empty() || type->name == componentType));
+            registered = registered ||
+                         (info->methods.contains(method) && (componentType.empty() || type->name == componentType));
       if (!registered) {
         const std::string owner = componentType.empty() ? "no component" : "no " + componentType + " component";
         context.Error(owner + " of '#" + std::string(IdOf(*targetIt)) + "' has a method '" + method + "'");

@@ -21,8 +21,7 @@ class ComponentBuilder {
 
   /// Authored as `"name": value` in the component's entry. Redeclaring a name replaces the field.
   template <class M, class C>
-    requires(!std::is_function_v<M>)
-  ComponentBuilder& Field(std::string name, M C::*member) {
+  requires(!std::is_function_v<M>) ComponentBuilder& Field(std::string name, M C::*member) {
     type_.PutField({std::move(name), MakeFieldReader<T>(member), MakeFieldWriter<T>(member)});
     return *this;
   }
@@ -66,9 +65,7 @@ class ComponentBuilder {
   template <class C>
   ComponentBuilder& Routine(std::string name, engine::Routine (C::*routine)()) {
     static_assert(std::is_base_of_v<C, T>, "Routine: the member function must belong to the type or a base of it");
-    info_.routines[std::move(name)] = [routine](engine::Component& self) {
-      return (static_cast<T&>(self).*routine)();
-    };
+    info_.routines[std::move(name)] = [routine](engine::Component& self) { return (static_cast<T&>(self).*routine)(); };
     return *this;
   }
 

@@ -303,8 +303,7 @@ void ContentStore::Declare(ContentFile& file) {
       if (auto type = file.json.find("type"); type != file.json.end() && type->is_string())
         file.assetType = registry_.FindAsset(type->get_ref<const std::string&>());
       break;
-    case ContentKind::BuildList:
-      break;
+    case ContentKind::BuildList: break;
   }
   std::vector<ContentError> errors = context.TakeErrors();
   file.errors.insert(file.errors.end(), errors.begin(), errors.end());
@@ -432,19 +431,14 @@ void ContentStore::Check(ContentFile& file) {
   ReadContext context(ReadContext::Mode::Check, registry_, this, file.display);
   context.SetDeclarations(&file.declarations);
   switch (file.kind) {
-    case ContentKind::Scene:
-      CheckScene(file, context);
-      break;
-    case ContentKind::Prefab:
-      CheckPrefab(file, context);
-      break;
+    case ContentKind::Scene: CheckScene(file, context); break;
+    case ContentKind::Prefab: CheckPrefab(file, context); break;
     case ContentKind::Asset:
       // Data assets hold no objects, so any "#id" in one is reported as naming nothing.
       context.SetDeclarations(nullptr);
       CheckAsset(file, context);
       break;
-    case ContentKind::BuildList:
-      return;  // checked while loading, since it decides which scenes load
+    case ContentKind::BuildList: return;  // checked while loading, since it decides which scenes load
   }
   std::vector<ContentError> errors = context.TakeErrors();
   file.errors.insert(file.errors.end(), errors.begin(), errors.end());

@@ -20,8 +20,7 @@ class DataTypeBuilder {
 
   /// Authored as `"name": value`. Redeclaring a name replaces the field.
   template <class M, class C>
-    requires(!std::is_function_v<M>)
-  DataTypeBuilder& Field(std::string name, M C::*member) {
+  requires(!std::is_function_v<M>) DataTypeBuilder& Field(std::string name, M C::*member) {
     type_.PutField({std::move(name), MakeFieldReader<T>(member), MakeFieldWriter<T>(member)});
     return *this;
   }

@@ -98,7 +98,8 @@ struct FieldCodec {
     if constexpr (std::is_same_v<T, bool>) {
       context.ReadBool(value, out);
     } else if constexpr (std::is_integral_v<T>) {
-      constexpr std::int64_t lowest = std::is_signed_v<T> ? static_cast<std::int64_t>(std::numeric_limits<T>::min()) : 0;
+      constexpr std::int64_t lowest =
+          std::is_signed_v<T> ? static_cast<std::int64_t>(std::numeric_limits<T>::min()) : 0;
       constexpr std::int64_t highest = std::numeric_limits<T>::max() > std::numeric_limits<std::int64_t>::max()
                                            ? std::numeric_limits<std::int64_t>::max()
                                            : static_cast<std::int64_t>(std::numeric_limits<T>::max());

@@ -120,7 +120,8 @@ const std::vector<ObjectEntry>* LibraryContext::SceneObjects(std::string_view na
 std::vector<AssetEntry> LibraryContext::Assets() const {
   std::vector<AssetEntry> assets;
   for (const auto& [path, file] : store_.Files())
-    if (file.kind == ContentKind::Asset && file.Valid() && file.checked) assets.push_back({path, file.checked.get(), &file.json});
+    if (file.kind == ContentKind::Asset && file.Valid() && file.checked)
+      assets.push_back({path, file.checked.get(), &file.json});
   return assets;
 }
 

@@ -210,9 +210,9 @@ engine::SceneObject& ObjectTree::Build(const nlohmann::json& entry, engine::Runt
   if (const auto* components = Member(entry, "components"); components && components->is_array()) {
     for (const auto& component : *components) {
       const auto* typeName = Member(component, "type");
-      const ComponentType* type =
-          typeName && typeName->is_string() ? context_.GetRegistry().FindComponent(typeName->get_ref<const std::string&>())
-                                            : nullptr;
+      const ComponentType* type = typeName && typeName->is_string()
+                                      ? context_.GetRegistry().FindComponent(typeName->get_ref<const std::string&>())
+                                      : nullptr;
       if (!type) continue;
       std::unique_ptr<engine::Component> made = type->create();
       // Before attaching, this only sets the flag; the runtime runs the hooks once the build is done.
@@ -230,7 +230,8 @@ engine::SceneObject& ObjectTree::Build(const nlohmann::json& entry, engine::Runt
 }
 
 void ObjectTree::Finish() {
-  for (const Unfilled& u : unfilled_) context_.ReadFields(*u.type, u.type->self(*u.component), *u.entry, {"type", "enabled"});
+  for (const Unfilled& u : unfilled_)
+    context_.ReadFields(*u.type, u.type->self(*u.component), *u.entry, {"type", "enabled"});
   unfilled_.clear();
 }
 

@@ -126,8 +126,7 @@ class ReadContext {
   bool ResolveObject(const nlohmann::json& value, ComponentTest test, std::type_index wanted,
                      engine::SceneObject*& out);
   /// "data/x.json": a data asset whose type passes `test`. `out` is the loaded asset (null while checking).
-  bool ResolveAsset(const nlohmann::json& value, AssetTest test, std::type_index wanted,
-                    std::shared_ptr<Asset>& out);
+  bool ResolveAsset(const nlohmann::json& value, AssetTest test, std::type_index wanted, std::shared_ptr<Asset>& out);
   /// "prefabs/x.json": a prefab. `out` is its template (null while checking).
   bool ResolvePrefab(const nlohmann::json& value, std::shared_ptr<const engine::ObjectTemplate>& out);
 

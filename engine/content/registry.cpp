@@ -13,7 +13,8 @@ namespace {
 // pointers to entries stay valid while the registry lives.
 template <class Entry>
 Entry& Put(std::vector<std::unique_ptr<Entry>>& entries, Entry entry) {
-  std::erase_if(entries, [&](const std::unique_ptr<Entry>& e) { return e->name == entry.name && e->type != entry.type; });
+  std::erase_if(entries,
+                [&](const std::unique_ptr<Entry>& e) { return e->name == entry.name && e->type != entry.type; });
   for (auto& e : entries) {
     if (e->type == entry.type) {
       *e = std::move(entry);

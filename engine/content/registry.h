@@ -45,11 +45,11 @@ class Registry {
   ComponentBuilder<T> AddComponent(std::string name) {
     static_assert(std::is_base_of_v<engine::Component, T>, "AddComponent: T must derive from engine::Component");
     static_assert(std::is_default_constructible_v<T>, "AddComponent: T needs a default constructor");
-    ComponentType& type = PutComponent(ComponentType{
-        {name, typeid(T), {}, {}},
-        [] { return std::unique_ptr<engine::Component>(std::make_unique<T>()); },
-        [](engine::Component& c) { return static_cast<void*>(&static_cast<T&>(c)); },
-        {}});
+    ComponentType& type =
+        PutComponent(ComponentType{{name, typeid(T), {}, {}},
+                                   [] { return std::unique_ptr<engine::Component>(std::make_unique<T>()); },
+                                   [](engine::Component& c) { return static_cast<void*>(&static_cast<T&>(c)); },
+                                   {}});
     // Register gives a fresh entry: nothing of an earlier registration of T remains.
     engine::ComponentTypeInfo& info = types_->Register(typeid(T), std::move(name));
     if constexpr (std::is_copy_constructible_v<T>)

@@ -36,8 +36,8 @@ void ActionList::Invoke() const {
     SceneObject* target = action.target.Get();
     if (!target) {
       // No runtime to log to without a target: the caller's guard logs this one.
-      throw MissingReferenceError(fmt::format("The target of the action '{}' has been destroyed or was never assigned.",
-                                              action.method));
+      throw MissingReferenceError(
+          fmt::format("The target of the action '{}' has been destroyed or was never assigned.", action.method));
     }
     Component* receiver = nullptr;
     for (const auto& component : target->Components()) {

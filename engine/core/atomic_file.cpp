@@ -98,8 +98,7 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::string_v
       path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out,
-                          std::size_t maxBytes) {
+std::string ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::size_t maxBytes) {
   out.clear();
   std::error_code ec;
   if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))

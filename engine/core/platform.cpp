@@ -46,8 +46,8 @@ std::filesystem::path PrepareDataDir(std::filesystem::path dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec || !std::filesystem::is_directory(dir))
-    throw std::runtime_error(fmt::format("cannot use data directory {}: {}", dir.string(),
-                                         ec ? ec.message() : "not a directory"));
+    throw std::runtime_error(
+        fmt::format("cannot use data directory {}: {}", dir.string(), ec ? ec.message() : "not a directory"));
   return dir;
 }
 
@@ -111,7 +111,8 @@ LocalTime DesktopPlatform::Now() const {
 }
 
 TestPlatform::TestPlatform(std::filesystem::path dataDir, std::uint64_t seed)
-    : dataDir_(std::move(dataDir)), prefs_(dataDir_.empty() ? std::filesystem::path() : dataDir_ / "prefs.json"),
+    : dataDir_(std::move(dataDir)),
+      prefs_(dataDir_.empty() ? std::filesystem::path() : dataDir_ / "prefs.json"),
       random_(seed) {}
 
 bool TestPlatform::OpenUrl(std::string_view url) {

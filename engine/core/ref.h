@@ -47,8 +47,8 @@ class Ref {
   Ref(T* target) : token_(target ? target->Token() : nullptr) {}  // NOLINT(google-explicit-constructor)
   Ref(T& target) : token_(target.Token()) {}                      // NOLINT(google-explicit-constructor)
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT(google-explicit-constructor)
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+      : Ref(other.Get()) {}  // NOLINT(google-explicit-constructor)
 
   /// The target, or nullptr once it has been destroyed (or if the Ref was never set).
   T* Get() const { return token_ && token_->target ? static_cast<T*>(token_->target) : nullptr; }

@@ -53,8 +53,8 @@ bool Runtime::LoadScene(std::string_view name) {
 bool Runtime::LoadScene(int buildIndex) {
   const auto& list = BuildList();
   if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
-    log_.Error(fmt::format("Cannot load scene with build index {}: the build list has {} scenes", buildIndex,
-                           list.size()));
+    log_.Error(
+        fmt::format("Cannot load scene with build index {}: the build list has {} scenes", buildIndex, list.size()));
     return false;
   }
   pendingLoad_ = std::make_unique<PendingLoad>();

@@ -37,7 +37,9 @@ void SceneObject::SetPosition(const glm::vec3& world) {
   localPosition = parent_ ? glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(world, 1.0f)) : world;
 }
 
-glm::quat SceneObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation : localRotation.Value(); }
+glm::quat SceneObject::Rotation() const {
+  return parent_ ? parent_->Rotation() * localRotation : localRotation.Value();
+}
 
 void SceneObject::SetRotation(const glm::quat& world) {
   localRotation = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : world;
@@ -63,7 +65,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   if (parent == parent_) return;
   if (parent && parent->freeing_) {
     // Only a destroyed hook can get here; the subtree being freed was fixed before the hooks ran.
-    runtime_->GetLog().Error(fmt::format("Cannot parent '{}' under '{}', which is being destroyed", name, parent->name));
+    runtime_->GetLog().Error(
+        fmt::format("Cannot parent '{}' under '{}', which is being destroyed", name, parent->name));
     return;
   }
   for (SceneObject* p = parent; p; p = p->parent_) {

@@ -34,10 +34,10 @@ std::string TypeName(const Component& component) {
 namespace detail {
 
 void ThrowArgMismatch(std::string_view method, std::string_view expected, const MessageArg& arg) {
-  static constexpr const char* kinds[] = {"nothing", "a bool", "an int", "a number", "a string", "a scene object",
-                                          "a component"};
-  throw MessageArgError(fmt::format("{} expects {} but was given {}", method.empty() ? "method" : method, expected,
-                                    kinds[arg.index()]));
+  static constexpr const char* kinds[] = {"nothing",  "a bool",         "an int",     "a number",
+                                          "a string", "a scene object", "a component"};
+  throw MessageArgError(
+      fmt::format("{} expects {} but was given {}", method.empty() ? "method" : method, expected, kinds[arg.index()]));
 }
 
 }  // namespace detail

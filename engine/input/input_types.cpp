@@ -145,11 +145,15 @@ void RegisterInputTypes(engine::content::Registry& registry) {
   registry.AddComponent<OnScreenStick>("OnScreenStick")
       .Field("controlName", &OnScreenStick::controlName)
       .Field("movementRange", &OnScreenStick::movementRange)
-      .LiveState([](const OnScreenStick& s, nlohmann::json& out) { out["value"] = {WriteFloat(s.Value().x), WriteFloat(s.Value().y)}; });
+      .LiveState([](const OnScreenStick& s, nlohmann::json& out) {
+        out["value"] = {WriteFloat(s.Value().x), WriteFloat(s.Value().y)};
+      });
   registry.AddComponent<OnScreenTouchpad>("OnScreenTouchpad")
       .Field("controlName", &OnScreenTouchpad::controlName)
       .Field("sensitivity", &OnScreenTouchpad::sensitivity)
-      .LiveState([](const OnScreenTouchpad& t, nlohmann::json& out) { out["value"] = {WriteFloat(t.Value().x), WriteFloat(t.Value().y)}; });
+      .LiveState([](const OnScreenTouchpad& t, nlohmann::json& out) {
+        out["value"] = {WriteFloat(t.Value().x), WriteFloat(t.Value().y)};
+      });
   registry.AddComponent<OnScreenButton>("OnScreenButton")
       .Field("controlName", &OnScreenButton::controlName)
       .LiveState([](const OnScreenButton& b, nlohmann::json& out) { out["held"] = b.Held(); });

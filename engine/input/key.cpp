@@ -15,20 +15,20 @@ struct Named {
 };
 
 constexpr std::array<Named, 15> kNamed = {{{Key::Space, "Space"},
-                                          {Key::Escape, "Escape"},
-                                          {Key::Return, "Return"},
-                                          {Key::Tab, "Tab"},
-                                          {Key::Backspace, "Backspace"},
-                                          {Key::LeftShift, "LeftShift"},
-                                          {Key::RightShift, "RightShift"},
-                                          {Key::LeftControl, "LeftControl"},
-                                          {Key::RightControl, "RightControl"},
-                                          {Key::LeftAlt, "LeftAlt"},
-                                          {Key::UpArrow, "Up"},
-                                          {Key::DownArrow, "Down"},
-                                          {Key::LeftArrow, "Left"},
-                                          {Key::RightArrow, "Right"},
-                                          {Key::Count, ""}}};
+                                           {Key::Escape, "Escape"},
+                                           {Key::Return, "Return"},
+                                           {Key::Tab, "Tab"},
+                                           {Key::Backspace, "Backspace"},
+                                           {Key::LeftShift, "LeftShift"},
+                                           {Key::RightShift, "RightShift"},
+                                           {Key::LeftControl, "LeftControl"},
+                                           {Key::RightControl, "RightControl"},
+                                           {Key::LeftAlt, "LeftAlt"},
+                                           {Key::UpArrow, "Up"},
+                                           {Key::DownArrow, "Down"},
+                                           {Key::LeftArrow, "Left"},
+                                           {Key::RightArrow, "Right"},
+                                           {Key::Count, ""}}};
 
 constexpr std::string_view kLetterNames = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr std::string_view kDigitNames = "0123456789";

@@ -17,12 +17,9 @@ nlohmann::json VectorJson(const glm::vec3& v) { return {WriteFloat(v.x), WriteFl
 
 const char* StatusName(NavPathStatus status) {
   switch (status) {
-    case NavPathStatus::Complete:
-      return "Complete";
-    case NavPathStatus::Partial:
-      return "Partial";
-    case NavPathStatus::Invalid:
-      break;
+    case NavPathStatus::Complete: return "Complete";
+    case NavPathStatus::Partial: return "Partial";
+    case NavPathStatus::Invalid: break;
   }
   return "Invalid";
 }

@@ -97,15 +97,10 @@ void Collider::AppendWorldTriangles(std::vector<glm::vec3>& out) const {
 
 void Collider::AppendVolumeTriangles(const ColliderVolume& volume, std::vector<glm::vec3>& out) {
   switch (volume.kind) {
-    case ColliderVolume::Kind::Box:
-      AppendBox(volume, out);
-      break;
+    case ColliderVolume::Kind::Box: AppendBox(volume, out); break;
     case ColliderVolume::Kind::Sphere:
-    case ColliderVolume::Kind::Capsule:
-      AppendCapsule(volume, out);
-      break;
-    case ColliderVolume::Kind::Mesh:
-      break;  // a mesh has triangles of its own
+    case ColliderVolume::Kind::Capsule: AppendCapsule(volume, out); break;
+    case ColliderVolume::Kind::Mesh: break;  // a mesh has triangles of its own
   }
 }
 

@@ -42,14 +42,10 @@ bool Finite(const ColliderVolume& v) {
 bool SameShape(const ColliderVolume& a, const ColliderVolume& b) {
   if (a.kind != b.kind) return false;
   switch (a.kind) {
-    case ColliderVolume::Kind::Box:
-      return a.halfExtents == b.halfExtents;
-    case ColliderVolume::Kind::Sphere:
-      return a.radius == b.radius;
-    case ColliderVolume::Kind::Capsule:
-      return a.radius == b.radius && a.halfHeight == b.halfHeight;
-    case ColliderVolume::Kind::Mesh:
-      return a.scale == b.scale;
+    case ColliderVolume::Kind::Box: return a.halfExtents == b.halfExtents;
+    case ColliderVolume::Kind::Sphere: return a.radius == b.radius;
+    case ColliderVolume::Kind::Capsule: return a.radius == b.radius && a.halfHeight == b.halfHeight;
+    case ColliderVolume::Kind::Mesh: return a.scale == b.scale;
   }
   return false;
 }
@@ -131,14 +127,11 @@ bool PhysicsWorld::Impl::BuildShape(Body& body, const ColliderVolume& v) {
       body.shape.reset(box);
       return true;
     }
-    case ColliderVolume::Kind::Sphere:
-      body.shape.reset(new btSphereShape(v.radius));
-      return true;
+    case ColliderVolume::Kind::Sphere: body.shape.reset(new btSphereShape(v.radius)); return true;
     case ColliderVolume::Kind::Capsule:
       body.shape.reset(new btCapsuleShape(v.radius, 2.0f * v.halfHeight));
       return true;
-    case ColliderVolume::Kind::Mesh:
-      break;
+    case ColliderVolume::Kind::Mesh: break;
   }
   const auto* mesh = dynamic_cast<const MeshCollider*>(body.collider);
   const std::string problem = mesh ? mesh->Problem() : "only a MeshCollider has a mesh volume";

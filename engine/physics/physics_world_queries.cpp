@@ -112,8 +112,13 @@ class LineVisitor final : public btBroadphaseRayCallback {
  public:
   LineVisitor(PhysicsWorld::Impl& world, const glm::vec3& from, const glm::vec3& to, LayerMask mask,
               QueryTriggers triggers)
-      : world_(world), from_(from), to_(to), length_(glm::length(to - from)), direction_((to - from) / length_),
-        mask_(mask), triggers_(triggers) {
+      : world_(world),
+        from_(from),
+        to_(to),
+        length_(glm::length(to - from)),
+        direction_((to - from) / length_),
+        mask_(mask),
+        triggers_(triggers) {
     // As Bullet's own ray test sets these up for its tree walk.
     for (int i = 0; i < 3; ++i) {
       m_rayDirectionInverse[i] = direction_[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / direction_[i];
@@ -154,14 +159,9 @@ class LineVisitor final : public btBroadphaseRayCallback {
     const glm::vec3 d = inverse * direction_;
     bool hit = false;
     switch (v.kind) {
-      case ColliderVolume::Kind::Sphere:
-        return LineSphere(from_, direction_, v.center, v.radius, t, normal);
-      case ColliderVolume::Kind::Box:
-        hit = LineBox(o, d, v.halfExtents, t, normal);
-        break;
-      case ColliderVolume::Kind::Capsule:
-        hit = LineCapsule(o, d, v.radius, v.halfHeight, t, normal);
-        break;
+      case ColliderVolume::Kind::Sphere: return LineSphere(from_, direction_, v.center, v.radius, t, normal);
+      case ColliderVolume::Kind::Box: hit = LineBox(o, d, v.halfExtents, t, normal); break;
+      case ColliderVolume::Kind::Capsule: hit = LineCapsule(o, d, v.radius, v.halfHeight, t, normal); break;
       case ColliderVolume::Kind::Mesh: {
         // Bullet's own triangle ray test, which faces each triangle the way it winds.
         btCollisionWorld::ClosestRayResultCallback closest(ToBullet(from_), ToBullet(to_));
@@ -210,7 +210,8 @@ class SphereContacts final : public btCollisionWorld::ContactResultCallback {
                            const btCollisionObjectWrapper* b, int, int) override {
     // Bullet also reports near misses within its contact threshold.
     if (point.getDistance() > 0.0f) return 0.0f;
-    const btCollisionObject* object = a->getCollisionObject() == &query_ ? b->getCollisionObject() : a->getCollisionObject();
+    const btCollisionObject* object =
+        a->getCollisionObject() == &query_ ? b->getCollisionObject() : a->getCollisionObject();
     Body& body = BodyOf(world_, object);
     if (body.stamp == stamp_) return 0.0f;
     body.stamp = stamp_;
@@ -235,8 +236,14 @@ class SphereCandidates final : public btBroadphaseAabbCallback {
  public:
   SphereCandidates(PhysicsWorld::Impl& world, btCollisionObject& query, const glm::vec3& center, float radius,
                    LayerMask mask, QueryTriggers triggers, std::uint32_t stamp, bool first)
-      : world_(world), query_(query), center_(center), radius_(radius), mask_(mask), triggers_(triggers),
-        stamp_(stamp), first_(first) {}
+      : world_(world),
+        query_(query),
+        center_(center),
+        radius_(radius),
+        mask_(mask),
+        triggers_(triggers),
+        stamp_(stamp),
+        first_(first) {}
 
   bool process(const btBroadphaseProxy* proxy) override {
     if (first_ && !world_.found.empty()) return false;
@@ -260,8 +267,7 @@ class SphereCandidates final : public btBroadphaseAabbCallback {
     const ColliderVolume& v = body.volume;
     const glm::vec3 local = glm::inverse(glm::normalize(v.rotation)) * (center_ - v.center);
     switch (v.kind) {
-      case ColliderVolume::Kind::Sphere:
-        return Within(center_ - v.center, v.radius);
+      case ColliderVolume::Kind::Sphere: return Within(center_ - v.center, v.radius);
       case ColliderVolume::Kind::Capsule:
         return Within(local - glm::vec3(0.0f, std::clamp(local.y, -v.halfHeight, v.halfHeight), 0.0f), v.radius);
       case ColliderVolume::Kind::Box: {
@@ -270,8 +276,7 @@ class SphereCandidates final : public btBroadphaseAabbCallback {
         const glm::vec3 inner = ToGlm(box.getHalfExtentsWithoutMargin());
         return Within(local - glm::clamp(local, -inner, inner), box.getMargin());
       }
-      case ColliderVolume::Kind::Mesh:
-        break;
+      case ColliderVolume::Kind::Mesh: break;
     }
     return false;
   }
@@ -296,8 +301,13 @@ class CharacterSweepResult final : public btCollisionWorld::ConvexResultCallback
  public:
   CharacterSweepResult(PhysicsWorld::Impl& world, const Body& self, const glm::vec3& from, const glm::vec3& direction,
                        float distance, float halfHeight)
-      : world_(world), self_(self), layer_(world.LayerOf(self)), from_(from), direction_(direction),
-        distance_(distance), halfHeight_(halfHeight) {}
+      : world_(world),
+        self_(self),
+        layer_(world.LayerOf(self)),
+        from_(from),
+        direction_(direction),
+        distance_(distance),
+        halfHeight_(halfHeight) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const Body& body = BodyOf(world_, static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -307,8 +317,8 @@ class CharacterSweepResult final : public btCollisionWorld::ConvexResultCallback
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool /*normalInWorldSpace*/) override {
     const Body& body = BodyOf(world_, result.m_hitCollisionObject);
-    if (best_ && (result.m_hitFraction > fraction_ ||
-                  (result.m_hitFraction == fraction_ && body.sequence > best_->sequence)))
+    if (best_ &&
+        (result.m_hitFraction > fraction_ || (result.m_hitFraction == fraction_ && body.sequence > best_->sequence)))
       return m_closestHitFraction;
     // The point met is in world space for every kind of body, Bullet's normal is not: the contact
     // normal runs from the point to the capsule's core where the capsule stopped.

@@ -21,7 +21,8 @@ void AudioMixer::Follow(const Runtime& runtime) {
   for (const Scene* scene : {&runtime.ActiveScene(), &runtime.PersistentScene()})
     for (const auto& object : scene->Objects())
       for (AudioSource* source : object->GetComponents<AudioSource>()) {
-        auto it = std::find_if(watched_.begin(), watched_.end(), [&](const Watched& w) { return w.source.Get() == source; });
+        auto it =
+            std::find_if(watched_.begin(), watched_.end(), [&](const Watched& w) { return w.source.Get() == source; });
         if (it == watched_.end()) {
           // Seen for the first time: what it played before (on awake, say) still counts.
           watched_.push_back({Ref<AudioSource>(source), 0, 0});
@@ -31,7 +32,8 @@ void AudioMixer::Follow(const Runtime& runtime) {
           it->playCount = source->PlayCount();
           std::erase_if(voices_, [&](const Voice& v) { return !v.oneShot && v.source.Get() == source; });
           if (source->IsPlaying())
-            if (auto clip = Clip(source->clip)) voices_.push_back({Ref<AudioSource>(source), clip, 0, source->loop, false, source->volume});
+            if (auto clip = Clip(source->clip))
+              voices_.push_back({Ref<AudioSource>(source), clip, 0, source->loop, false, source->volume});
         }
         if (source->OneShotCount() != it->oneShotCount) {
           it->oneShotCount = source->OneShotCount();

@@ -37,7 +37,8 @@ void Effects::Burst(const ParticleSystem& system) {
     particle.size = 0.05f + 0.07f * Random01();
     particles_.push_back(particle);
   }
-  if (system.effect == "blood" && object.Parent()) flashes_.push_back({Ref<SceneObject>(object.Parent()), kFlashSeconds});
+  if (system.effect == "blood" && object.Parent())
+    flashes_.push_back({Ref<SceneObject>(object.Parent()), kFlashSeconds});
 }
 
 void Effects::Update(const Runtime& runtime, float seconds) {
@@ -46,7 +47,8 @@ void Effects::Update(const Runtime& runtime, float seconds) {
   for (const Scene* scene : {&runtime.ActiveScene(), &runtime.PersistentScene()})
     for (const auto& object : scene->Objects())
       for (ParticleSystem* system : object->GetComponents<ParticleSystem>()) {
-        auto it = std::find_if(watched_.begin(), watched_.end(), [&](const Watched& w) { return w.system.Get() == system; });
+        auto it =
+            std::find_if(watched_.begin(), watched_.end(), [&](const Watched& w) { return w.system.Get() == system; });
         if (it == watched_.end()) {
           // A system seen for the first time bursts if it has played since it was made.
           watched_.push_back({Ref<ParticleSystem>(system), 0});

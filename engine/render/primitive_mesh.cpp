@@ -24,7 +24,8 @@ void Revolve(std::vector<MeshVertex>& out, int rows, int segments, Profile profi
         const glm::vec2 around(std::sin(angle), std::cos(angle));
         v[k].position = {around.x * p.x, p.y, around.y * p.x};
         v[k].normal = glm::normalize(glm::vec3(around.x * p.z, p.w, around.y * p.z) + glm::vec3(0, 1e-6f, 0));
-        v[k].uv = {static_cast<float>(ss) / static_cast<float>(segments), static_cast<float>(rr) / static_cast<float>(rows)};
+        v[k].uv = {static_cast<float>(ss) / static_cast<float>(segments),
+                   static_cast<float>(rr) / static_cast<float>(rows)};
       }
       out.insert(out.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
     }

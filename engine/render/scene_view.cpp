@@ -44,8 +44,8 @@ SceneView BuildSceneView(const Runtime& runtime, float aspect) {
   view.view = glm::lookAtLH(view.eye, view.eye + eye.Forward(), eye.Up());
   const float nearPlane = std::max(view.camera->nearClipPlane, 1e-3f);
   const float farPlane = std::max(view.camera->farClipPlane, nearPlane * 2.0f);
-  view.projection = glm::perspectiveLH(glm::radians(view.camera->fieldOfView), aspect > 0.0f ? aspect : 1.0f,
-                                     nearPlane, farPlane);
+  view.projection =
+      glm::perspectiveLH(glm::radians(view.camera->fieldOfView), aspect > 0.0f ? aspect : 1.0f, nearPlane, farPlane);
 
   bool sunFound = false;
   bool ambientFound = false;
@@ -69,7 +69,8 @@ SceneView BuildSceneView(const Runtime& runtime, float aspect) {
       view.lights.sun = sun->color * sun->intensity;
       view.lights.shadows = sun->shadows && sun->intensity > 0.0f;
     }
-    if (const AmbientLight* ambient = object.GetComponent<AmbientLight>(); ambient && ambient->Enabled() && !ambientFound) {
+    if (const AmbientLight* ambient = object.GetComponent<AmbientLight>();
+        ambient && ambient->Enabled() && !ambientFound) {
       ambientFound = true;
       view.lights.ambient = ambient->color * ambient->intensity;
     }

@@ -18,8 +18,8 @@ namespace {
 /// Maps canvas units of one canvas to screen pixels (y down).
 struct Placement {
   bool world = false;
-  float scale = 1.0f;          // screen-space: pixels per canvas unit
-  glm::vec2 screen{0.0f};      // screen size, pixels
+  float scale = 1.0f;            // screen-space: pixels per canvas unit
+  glm::vec2 screen{0.0f};        // screen size, pixels
   glm::mat4 canvasToClip{1.0f};  // world-space: canvas units to clip space
 
   /// The screen pixel of a canvas point, or nothing when it lies behind the camera.
@@ -62,7 +62,8 @@ class Builder {
       if (!nested->Enabled()) return;
       if (!placement.world) placement.scale = nested->ScaleFactor();
     }
-    if (const ui::RectTransform* rect = object.GetComponent<ui::RectTransform>()) Widgets(object, rect->GetRect(), placement);
+    if (const ui::RectTransform* rect = object.GetComponent<ui::RectTransform>())
+      Widgets(object, rect->GetRect(), placement);
     for (const SceneObject* child : object.Children()) Object(*child, placement);
   }
 
@@ -85,8 +86,8 @@ class Builder {
       const glm::vec2 centre = rect.Center() + stick->Value() * stick->movementRange;
       glm::vec4 color = image ? image->color : glm::vec4(1.0f);
       color.w = std::min(1.0f, color.w * 2.0f + 0.2f);
-      Quad(object, {centre.x - side * 0.5f, centre.y - side * 0.5f, side, side}, color * tint, image ? image->sprite : "",
-           placement);
+      Quad(object, {centre.x - side * 0.5f, centre.y - side * 0.5f, side, side}, color * tint,
+           image ? image->sprite : "", placement);
     }
     for (const ui::Slider* slider : object.GetComponents<ui::Slider>()) {
       if (!slider->Enabled()) continue;
@@ -103,7 +104,8 @@ class Builder {
     if (color.w <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) return;
     WidgetDraw draw;
     draw.kind = WidgetDraw::Kind::Quad;
-    const glm::vec2 corners[4] = {rect.Min(), {rect.x + rect.width, rect.y}, rect.Max(), {rect.x, rect.y + rect.height}};
+    const glm::vec2 corners[4] = {
+        rect.Min(), {rect.x + rect.width, rect.y}, rect.Max(), {rect.x, rect.y + rect.height}};
     for (int i = 0; i < 4; ++i) {
       auto at = placement.ToScreen(corners[i]);
       if (!at) return;
@@ -165,7 +167,8 @@ std::vector<WidgetDraw> BuildWidgetDrawList(const Runtime& runtime, const Widget
   for (const Scene* scene : {&runtime.ActiveScene(), &runtime.PersistentScene()})
     for (const auto& object : scene->Objects()) {
       const ui::Canvas* canvas = object->GetComponent<ui::Canvas>();
-      if (canvas && canvas->Enabled() && object->ActiveInHierarchy() && !UnderCanvas(*object)) canvases.push_back(canvas);
+      if (canvas && canvas->Enabled() && object->ActiveInHierarchy() && !UnderCanvas(*object))
+        canvases.push_back(canvas);
     }
   // World-space canvases sit in the scene, under every screen overlay.
   std::stable_sort(canvases.begin(), canvases.end(), [](const ui::Canvas* a, const ui::Canvas* b) {

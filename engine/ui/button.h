@@ -10,7 +10,7 @@ namespace engine::ui {
 
 class Button : public Component {
  public:
-  bool interactable = true;  ///< off: drawn dimmed, blocks clicks, runs nothing
+  bool interactable = true;    ///< off: drawn dimmed, blocks clicks, runs nothing
   engine::ActionList onClick;  ///< run by each accepted click
 
   /// Runs onClick.Invoke() and returns true, or does nothing and returns false when Refusal() says why.

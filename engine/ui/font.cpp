@@ -119,8 +119,8 @@ std::vector<TextLine> Font::Layout(std::string_view text, float size, float maxW
   std::size_t paragraphStart = 0;
   while (true) {
     const std::size_t newline = text.find('\n', paragraphStart);
-    const std::string_view paragraph =
-        text.substr(paragraphStart, newline == std::string_view::npos ? std::string_view::npos : newline - paragraphStart);
+    const std::string_view paragraph = text.substr(
+        paragraphStart, newline == std::string_view::npos ? std::string_view::npos : newline - paragraphStart);
 
     // Widths are running sums in reading order, so a line measures exactly as Measure (and the window)
     // would measure it alone.

@@ -13,7 +13,7 @@ class Image : public Component {
  public:
   std::string sprite;  ///< image asset path, e.g. "ui/level_lock.png"; empty draws the plain colour
   glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};  ///< RGBA tint, 0..1
-  bool raycastTarget = true;  ///< takes clicks over its rectangle
+  bool raycastTarget = true;                ///< takes clicks over its rectangle
 };
 
 }  // namespace engine::ui

@@ -11,7 +11,7 @@ class Slider : public Component {
  public:
   float minValue = 0.0f;
   float maxValue = 1.0f;
-  float value = 0.0f;  ///< as last written; read Value() for the value in range
+  float value = 0.0f;         ///< as last written; read Value() for the value in range
   bool wholeNumbers = false;  ///< values round to the nearest whole number (halves to even)
 
   /// `v` clamped to [minValue, maxValue], then rounded when wholeNumbers.

@@ -30,8 +30,8 @@ enum class VerticalWrapMode { Truncate, Overflow };
 
 class Text : public Component {
  public:
-  std::string text;  ///< UTF-8; '\n' starts a new line
-  float fontSize = 32.0f;  ///< line height, canvas units
+  std::string text;                               ///< UTF-8; '\n' starts a new line
+  float fontSize = 32.0f;                         ///< line height, canvas units
   glm::vec4 color{0.196f, 0.196f, 0.196f, 1.0f};  ///< RGBA, 0..1
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wordWrap = true;  ///< wrap at the rectangle's width (with horizontalOverflow Wrap)

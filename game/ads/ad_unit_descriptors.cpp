@@ -6,24 +6,12 @@ std::optional<sdk::mobile_ads::AdSize> _bannerAd::_AdSize() {
   using sdk::mobile_ads::AdSize;
   switch (adSize) {
     case BannerAdSize::Banner:
-    case BannerAdSize::collapsible:
-      _adsize = AdSize::Banner();
-      break;
-    case BannerAdSize::MediumRectangle:
-      _adsize = AdSize::MediumRectangle();
-      break;
-    case BannerAdSize::IABBanner:
-      _adsize = AdSize::IABBanner();
-      break;
-    case BannerAdSize::Leaderboard:
-      _adsize = AdSize::Leaderboard();
-      break;
-    case BannerAdSize::adaptiveSize:
-      _adsize = AdSize::CurrentOrientationAnchoredAdaptive(AdSize::kFullWidth);
-      break;
-    case BannerAdSize::adaptiveCustomSize_500:
-      _adsize = AdSize::CurrentOrientationAnchoredAdaptive(500);
-      break;
+    case BannerAdSize::collapsible: _adsize = AdSize::Banner(); break;
+    case BannerAdSize::MediumRectangle: _adsize = AdSize::MediumRectangle(); break;
+    case BannerAdSize::IABBanner: _adsize = AdSize::IABBanner(); break;
+    case BannerAdSize::Leaderboard: _adsize = AdSize::Leaderboard(); break;
+    case BannerAdSize::adaptiveSize: _adsize = AdSize::CurrentOrientationAnchoredAdaptive(AdSize::kFullWidth); break;
+    case BannerAdSize::adaptiveCustomSize_500: _adsize = AdSize::CurrentOrientationAnchoredAdaptive(500); break;
   }
   return _adsize;
 }

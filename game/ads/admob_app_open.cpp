@@ -39,27 +39,26 @@ void AdmobManager::LoadAppOpenAd() {
   sdk::mobile_ads::MobileAds* sdk = Sdk();
   if (!sdk) return;
   engine::Ref<AdmobManager> self(this);
-  sdk->LoadAppOpen(_AppOpenAdId, CreateAdRequest(),
-                   [self](std::shared_ptr<sdk::mobile_ads::AppOpenAd> ad, std::optional<sdk::mobile_ads::AdError> error) {
-                     if (!self) return;
-                     AdmobManager& m = *self.Get();
-                     if (error) {
-                       m.PrintStatus("App open ad failed to load an ad with error : " + error->message, false);
-                       return;
-                     }
-                     if (!ad) {
-                       m.PrintStatus("Unexpected error: App open ad load event fired with  null ad and null error.",
-                                     false);
-                       return;
-                     }
-                     m.PrintStatus("App open ad loaded ", false);
-                     m._appOpenAd = ad;
-                     m._expireTime = m.Now() + TIMEOUT;
-                     m.RegisterEventHandlers(ad);
-                     if (m.CanShowAppOpenAtStartup && m.GetRuntime().ActiveScene().BuildIndex() == 0)
-                       m.ShowAppOpenAdIfAvailable();
-                     m.CanShowAppOpenAtStartup = false;
-                   });
+  sdk->LoadAppOpen(
+      _AppOpenAdId, CreateAdRequest(),
+      [self](std::shared_ptr<sdk::mobile_ads::AppOpenAd> ad, std::optional<sdk::mobile_ads::AdError> error) {
+        if (!self) return;
+        AdmobManager& m = *self.Get();
+        if (error) {
+          m.PrintStatus("App open ad failed to load an ad with error : " + error->message, false);
+          return;
+        }
+        if (!ad) {
+          m.PrintStatus("Unexpected error: App open ad load event fired with  null ad and null error.", false);
+          return;
+        }
+        m.PrintStatus("App open ad loaded ", false);
+        m._appOpenAd = ad;
+        m._expireTime = m.Now() + TIMEOUT;
+        m.RegisterEventHandlers(ad);
+        if (m.CanShowAppOpenAtStartup && m.GetRuntime().ActiveScene().BuildIndex() == 0) m.ShowAppOpenAdIfAvailable();
+        m.CanShowAppOpenAtStartup = false;
+      });
 }
 
 void AdmobManager::ShowAppOpenAdIfAvailable() {
@@ -148,9 +147,9 @@ void AdmobManager::RegisterEventHandlers(const std::shared_ptr<sdk::mobile_ads::
     self->FullScreenAd_Closed.Raise();
     self->LoadAppOpenAd();
     self->SetBackdrop(false);
-    self->PrintStatus("App open ad failed to open full screen content with error : " +
-                          (error ? error->message : std::string()),
-                      false);
+    self->PrintStatus(
+        "App open ad failed to open full screen content with error : " + (error ? error->message : std::string()),
+        false);
   });
 }
 

@@ -92,7 +92,8 @@ void AdmobManager::StartStuff() {
 
 void AdmobManager::InitiliazeStuff() {
   sdk::mobile_ads::MobileAds* sdk = Sdk();
-  deviceRam = static_cast<float>(sdk ? sdk->SystemMemoryMegabytes() : GetRuntime().GetPlatform().SystemMemoryMegabytes());
+  deviceRam =
+      static_cast<float>(sdk ? sdk->SystemMemoryMegabytes() : GetRuntime().GetPlatform().SystemMemoryMegabytes());
   if (StopShowingAdsOnLowEndDevices && deviceRam < static_cast<float>(minRamSize_GB) * 1024.0f) {
     lowRam = true;
     return;

@@ -31,8 +31,8 @@ class AdmobManager;
 struct _loadingAdStuff {
   bool ShowWhenLoaded = false;  ///< end at the next whole second once the awaited ad has loaded
   bool ShowBackground = true;
-  bool PauseTimeScale = true;   ///< time scale 0 while counting down (else 1)
-  int _CountdownTime = 5;       ///< seconds
+  bool PauseTimeScale = true;  ///< time scale 0 while counting down (else 1)
+  int _CountdownTime = 5;      ///< seconds
   engine::Ref<engine::SceneObject> _Timer_Panel;
   engine::Ref<engine::SceneObject> _BackGround;
   engine::Ref<engine::ui::Text> _CountdownDisplay;

@@ -12,7 +12,8 @@ void AdsController::ShowBannerAd_Admob(int index) {
 }
 void AdsController::HideBannerAd_Admob(int index) { HideBanner_Admob(index); }
 void AdsController::HideAllBanners_Admob() {
-  for (std::size_t i = 0; i < _admobManager->_BannerAdUnit.size(); ++i) _admobManager->Hide_BannerAd(static_cast<int>(i));
+  for (std::size_t i = 0; i < _admobManager->_BannerAdUnit.size(); ++i)
+    _admobManager->Hide_BannerAd(static_cast<int>(i));
 }
 void AdsController::DestroyBannerAd_Admob(int index) { DestroyBanner_Admob(index); }
 
@@ -55,19 +56,39 @@ void AdsController::ShowRewardedInterstitial_Loading_Admob(Callback _reward, Cal
 
 void AdsController::Test_ShowReward_Admob() {
   engine::Ref<AdsController> self(this);
-  ShowRewardedAd_Admob(0, [self] { if (self) self->Test_Reward(); }, nullptr);
+  ShowRewardedAd_Admob(
+      0,
+      [self] {
+        if (self) self->Test_Reward();
+      },
+      nullptr);
 }
 void AdsController::Test_ShowRewardLoading_Admob() {
   engine::Ref<AdsController> self(this);
-  ShowRewarded_Loading_Admob(0, [self] { if (self) self->Test_Reward(); }, nullptr);
+  ShowRewarded_Loading_Admob(
+      0,
+      [self] {
+        if (self) self->Test_Reward();
+      },
+      nullptr);
 }
 void AdsController::Test_ShowRewardInter_Admob() {
   engine::Ref<AdsController> self(this);
-  ShowRewardedInterstitialAd_Admob(0, [self] { if (self) self->Test_Reward(); }, nullptr);
+  ShowRewardedInterstitialAd_Admob(
+      0,
+      [self] {
+        if (self) self->Test_Reward();
+      },
+      nullptr);
 }
 void AdsController::Test_ShowRewardInterLoading_Admob() {
   engine::Ref<AdsController> self(this);
-  ShowRewardedInterstitial_Loading_Admob(0, [self] { if (self) self->Test_Reward(); }, nullptr);
+  ShowRewardedInterstitial_Loading_Admob(
+      0,
+      [self] {
+        if (self) self->Test_Reward();
+      },
+      nullptr);
 }
 
 void AdsController::ShowInterstitial_Admob(int index) {

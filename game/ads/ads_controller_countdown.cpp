@@ -26,7 +26,9 @@ float AdsController::BeginCountdown() {
   return remembered;
 }
 
-void AdsController::ShowSecondsLeft(float seconds) { _LoadingAdStuff._CountdownDisplay->text = fmt::format("{:.0f}", seconds); }
+void AdsController::ShowSecondsLeft(float seconds) {
+  _LoadingAdStuff._CountdownDisplay->text = fmt::format("{:.0f}", seconds);
+}
 
 float AdsController::SecondsAfterWait(float seconds, bool loaded) const {
   return _LoadingAdStuff.ShowWhenLoaded && loaded ? 0.0f : seconds - 1.0f;

@@ -57,15 +57,23 @@ void AdsController::ShowRewardedInterstitialAd_Loading_Max(int /*index*/, Callba
 }
 void AdsController::Test_ShowReward_Max() {
   engine::Ref<AdsController> self(this);
-  ShowRewardedAd_Max([self] { if (self) self->Test_Reward_Max(); });
+  ShowRewardedAd_Max([self] {
+    if (self) self->Test_Reward_Max();
+  });
 }
 void AdsController::Test_ShowRewardedAd_Loading_Max() {
   engine::Ref<AdsController> self(this);
-  ShowRewardedAd_Loading_Max([self] { if (self) self->Test_Reward_Max(); }, nullptr);
+  ShowRewardedAd_Loading_Max(
+      [self] {
+        if (self) self->Test_Reward_Max();
+      },
+      nullptr);
 }
 void AdsController::Test_ShowRewardedInsterstitialAd_Max() {
   engine::Ref<AdsController> self(this);
-  ShowRewardedInterstitialAd_Max([self] { if (self) self->Test_Reward_Max(); });
+  ShowRewardedInterstitialAd_Max([self] {
+    if (self) self->Test_Reward_Max();
+  });
 }
 
 void AdsController::scenechange() { GetRuntime().LoadScene(1); }
@@ -124,15 +132,27 @@ void AdsController::ShowRewardedInterstitialAd_Loading_All(Callback _reward, Cal
 
 void AdsController::Test_ShowReward_All() {
   engine::Ref<AdsController> self(this);
-  ShowRewardedAd_All([self] { if (self) self->Test_Reward_All(); }, nullptr);
+  ShowRewardedAd_All(
+      [self] {
+        if (self) self->Test_Reward_All();
+      },
+      nullptr);
 }
 void AdsController::Test_ShowRewardedAd_Loading_All() {
   engine::Ref<AdsController> self(this);
-  ShowRewardedAd_Loading_All([self] { if (self) self->Test_Reward_All(); }, nullptr);
+  ShowRewardedAd_Loading_All(
+      [self] {
+        if (self) self->Test_Reward_All();
+      },
+      nullptr);
 }
 void AdsController::Test_ShowRewardedInsterstitialAd_All() {
   engine::Ref<AdsController> self(this);
-  ShowRewardedInterstitialAd_All([self] { if (self) self->Test_Reward_All(); }, nullptr);
+  ShowRewardedInterstitialAd_All(
+      [self] {
+        if (self) self->Test_Reward_All();
+      },
+      nullptr);
 }
 
 }  // namespace game

@@ -91,16 +91,16 @@ void AdsManager::LoadInterAd() {
   sdk::mobile_ads::MobileAds* sdk = Sdk();
   if (!sdk) return;
   engine::Ref<AdsManager> self(this);
-  sdk->LoadInterstitial(InterAdID, sdk::mobile_ads::AdRequest{},
-                        [self](std::shared_ptr<sdk::mobile_ads::InterstitialAd> ad,
-                               std::optional<sdk::mobile_ads::AdError> error) {
-                          if (!self) return;
-                          if (!ad || error) {
-                            self->GetLog().Error("interstitial failed: " + (error ? error->message : std::string()));
-                            return;
-                          }
-                          self->interstitial = std::move(ad);
-                        });
+  sdk->LoadInterstitial(
+      InterAdID, sdk::mobile_ads::AdRequest{},
+      [self](std::shared_ptr<sdk::mobile_ads::InterstitialAd> ad, std::optional<sdk::mobile_ads::AdError> error) {
+        if (!self) return;
+        if (!ad || error) {
+          self->GetLog().Error("interstitial failed: " + (error ? error->message : std::string()));
+          return;
+        }
+        self->interstitial = std::move(ad);
+      });
 }
 
 void AdsManager::ShowInterAd() {
@@ -126,15 +126,16 @@ void AdsManager::LoadRewardAd() {
   sdk::mobile_ads::MobileAds* sdk = Sdk();
   if (!sdk) return;
   engine::Ref<AdsManager> self(this);
-  sdk->LoadRewarded(rewardId, sdk::mobile_ads::AdRequest{},
-                    [self](std::shared_ptr<sdk::mobile_ads::RewardedAd> ad, std::optional<sdk::mobile_ads::AdError> error) {
-                      if (!self) return;
-                      if (!ad || error) {
-                        self->GetLog().Error("reward failed: " + (error ? error->message : std::string()));
-                        return;
-                      }
-                      self->rewardAd = std::move(ad);
-                    });
+  sdk->LoadRewarded(
+      rewardId, sdk::mobile_ads::AdRequest{},
+      [self](std::shared_ptr<sdk::mobile_ads::RewardedAd> ad, std::optional<sdk::mobile_ads::AdError> error) {
+        if (!self) return;
+        if (!ad || error) {
+          self->GetLog().Error("reward failed: " + (error ? error->message : std::string()));
+          return;
+        }
+        self->rewardAd = std::move(ad);
+      });
 }
 
 void AdsManager::ShowRewardAd() {
@@ -142,7 +143,8 @@ void AdsManager::ShowRewardAd() {
   engine::Ref<AdsManager> self(this);
   rewardAd->Show([self](sdk::mobile_ads::Reward) {
     // The coins are not paid here; only the next ad is fetched, for the free-coins offer.
-    if (self && GameManager::instance->watchingFreeCoinsAd) self->StartRoutine(self->LoadRewardAd(1.0f), "LoadRewardAd");
+    if (self && GameManager::instance->watchingFreeCoinsAd)
+      self->StartRoutine(self->LoadRewardAd(1.0f), "LoadRewardAd");
   });
 }
 

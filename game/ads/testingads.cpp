@@ -21,7 +21,9 @@ void Testingads::ShowInterStitial_Admob() { AdsController::Instance->ShowInterst
 void Testingads::ShowInterStitialLoading_Admob() { AdsController::Instance->ShowInterstitialAd_Loading_Admob(); }
 void Testingads::ShowRewarded_Admob() { AdsController::Instance->ShowRewardedAd_Admob(Reward()); }
 void Testingads::ShowRewardedLoading_Admob() { AdsController::Instance->ShowRewardedAd_Loading_Admob(Reward()); }
-void Testingads::ShowRewardedInterstitial_Admob() { AdsController::Instance->ShowRewardedInterstitialAd_Admob(Reward()); }
+void Testingads::ShowRewardedInterstitial_Admob() {
+  AdsController::Instance->ShowRewardedInterstitialAd_Admob(Reward());
+}
 void Testingads::ShowRewardedInterstitialLoading_Admob() {
   AdsController::Instance->ShowRewardedInterstitial_Loading_Admob(Reward());
 }

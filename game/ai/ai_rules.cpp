@@ -33,9 +33,9 @@ void CheckStateTransitions(engine::content::LibraryContext& library) {
                       "the transition has no decision; every transition needs one");
       for (const char* target : {"trueState", "falseState"})
         if (!Names(transition, target))
-          library.Error(entry.path, fmt::format("/transition/{}/{}", i, target),
-                        fmt::format("the transition has no {}; name a state, or the remain-state marker to stay",
-                                    target));
+          library.Error(
+              entry.path, fmt::format("/transition/{}/{}", i, target),
+              fmt::format("the transition has no {}; name a state, or the remain-state marker to stay", target));
     }
   }
 }

@@ -49,18 +49,10 @@ const AutoplayDecision& AutoplayDecisions::Decide(const AutoplaySnapshot& seen) 
   now_ = seen.time;
   if (phaseStart_ < 0.0) phaseStart_ = now_;
   switch (phase_) {
-    case Phase::Menu:
-      Menu(seen);
-      break;
-    case Phase::Brief:
-      Brief(seen);
-      break;
-    case Phase::Fight:
-      Fight(seen);
-      break;
-    case Phase::Outro:
-      Outro(seen);
-      break;
+    case Phase::Menu: Menu(seen); break;
+    case Phase::Brief: Brief(seen); break;
+    case Phase::Fight: Fight(seen); break;
+    case Phase::Outro: Outro(seen); break;
   }
   return decision_;
 }

@@ -80,9 +80,9 @@ class AutoplayDecisions {
   Phase phase_ = Phase::Menu;
   double now_ = 0.0;
   int won_ = 0;
-  int level_ = 0;              // the level being played, as shown (1 for the first)
-  double phaseStart_ = -1.0;   // game time the phase began
-  double levelStart_ = 0.0;    // game time the mission started
+  int level_ = 0;             // the level being played, as shown (1 for the first)
+  double phaseStart_ = -1.0;  // game time the phase began
+  double levelStart_ = 0.0;   // game time the mission started
   int menuStep_ = 0;
   bool attackHeld_ = false;
   double retreatUntil_ = -1.0;

@@ -33,11 +33,11 @@ struct AutoplaySnapshot {
   bool playClickable = false;          ///< the "Play Button" takes a click
   /// Whether "Level N Button" takes a click, at N - 1, for every level of the catalogue; main menu only.
   std::vector<char> levelButtonClickable;
-  bool nextLevelShown = false;         ///< the "Next Level Button" is active
-  bool nextLevelClickable = false;     ///< the "Next Level Button" takes a click
-  int levelCount = 0;       ///< levels in the catalogue; 0 without a game manager or its levels
-  int levelID = 0;          ///< the game manager's chosen level, a position in the catalogue
-  int firstOpenLevel = -1;  ///< position of the first unlocked level that is not complete; -1: none
+  bool nextLevelShown = false;      ///< the "Next Level Button" is active
+  bool nextLevelClickable = false;  ///< the "Next Level Button" takes a click
+  int levelCount = 0;               ///< levels in the catalogue; 0 without a game manager or its levels
+  int levelID = 0;                  ///< the game manager's chosen level, a position in the catalogue
+  int firstOpenLevel = -1;          ///< position of the first unlocked level that is not complete; -1: none
 
   // The fight (looked at in a fight).
   bool dead = false;           ///< the game manager says the character died
@@ -47,9 +47,9 @@ struct AutoplaySnapshot {
   float heading = 0.0f;        ///< the way the character faces
   float health = 0.0f;
   float maxHealth = 0.0f;
-  bool attacking = false;       ///< the character is in an attack
-  float cameraHeading = 0.0f;   ///< the "GameCamera"'s; 0 without one
-  bool hasAttackButton = false;  ///< the input layer has the on-screen "Attack" button
+  bool attacking = false;          ///< the character is in an attack
+  float cameraHeading = 0.0f;      ///< the "GameCamera"'s; 0 without one
+  bool hasAttackButton = false;    ///< the input layer has the on-screen "Attack" button
   std::vector<glm::vec2> enemies;  ///< living enemies' positions, in the scene's order
 };
 

@@ -26,7 +26,8 @@ void CinematicCamera::OnFirstFrame() {
 void CinematicCamera::OnPhysicsStep() {
   engine::SceneObject& self = Object();
   const glm::vec3 target = player->Position() + offset;
-  const glm::vec3 position = engine::math::SlerpVector(self.Position(), target, cinematicSpeed * GetTime().fixedDeltaTime);
+  const glm::vec3 position =
+      engine::math::SlerpVector(self.Position(), target, cinematicSpeed * GetTime().fixedDeltaTime);
   self.SetPosition(position);
   self.SetRotation(engine::math::LookRotation(player->Position() - position));
   if (glm::distance(position, target) <= kArrivalDistance) {

@@ -24,9 +24,7 @@ void LevelManager::SettingUpLevelGroup() {
   for (const auto& group : levelsGroup) group->Object().SetActive(group->levelNumber == levelID);
 }
 
-void LevelManager::FindEnemies() {
-  numberOfEnemies = static_cast<int>(GetRuntime().FindAllWithTag("Enemy").size());
-}
+void LevelManager::FindEnemies() { numberOfEnemies = static_cast<int>(GetRuntime().FindAllWithTag("Enemy").size()); }
 
 void LevelManager::UpdateEnemiesCount() {
   --numberOfEnemies;

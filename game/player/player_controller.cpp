@@ -95,7 +95,8 @@ void PlayerController::Steer(float deltaTime) {
   const float length = glm::length(direction);
 
   if (!attacking && length > kMoveThreshold) {
-    const float target = std::atan2(direction.x, direction.z) * kRadiansToDegrees + engine::math::HeadingOf(cam->Rotation());
+    const float target =
+        std::atan2(direction.x, direction.z) * kRadiansToDegrees + engine::math::HeadingOf(cam->Rotation());
     const glm::vec3 moveDirection = engine::math::YawRotation(target) * glm::vec3(0.0f, 0.0f, 1.0f);
     const float current = engine::math::EulerDegrees(self.Rotation()).y;
     const float heading = engine::math::SmoothDampAngle(current, target, turnVelocity, turnSmoothTime, deltaTime);
@@ -103,8 +104,7 @@ void PlayerController::Steer(float deltaTime) {
     characterController->Move(moveDirection * speed * deltaTime);
   }
 
-  const bool attackPressed =
-      input && (input->GetButtonDown("Fire1") || input->GetControlButtonDown("Attack"));
+  const bool attackPressed = input && (input->GetButtonDown("Fire1") || input->GetControlButtonDown("Attack"));
   if (attackPressed) {
     // A press during an attack ends the frame here: no sprint, no "Speed", no dash.
     if (attacking) return;
@@ -136,8 +136,9 @@ void PlayerController::Steer(float deltaTime) {
 }
 
 void PlayerController::EnableAttackBox() {
-  const std::size_t found = WorldOf(GetRuntime()).OverlapSphere(
-      attackPoint->Position(), attackRadius, enemyLayer, engine::physics::QueryTriggers::Collide, std::span(hits_));
+  const std::size_t found = WorldOf(GetRuntime())
+                                .OverlapSphere(attackPoint->Position(), attackRadius, enemyLayer,
+                                               engine::physics::QueryTriggers::Collide, std::span(hits_));
   for (std::size_t i = 0; i < found; ++i) {
     engine::SceneObject& enemy = hits_[i]->Object();
     GetLog().Info("Name : " + enemy.name);

@@ -13,8 +13,6 @@ void InAppReview::AudioManager::PlaySound(const std::string& clip) const {
   audioSource->PlayOneShot(clip);
 }
 
-void InAppReview::OnCreated() {
-  ClaimInstance(instance_, *this);
-}
+void InAppReview::OnCreated() { ClaimInstance(instance_, *this); }
 
 }  // namespace game

@@ -9,8 +9,8 @@ template <class Entry>
 void CheckIds(const std::vector<Entry>& entries, const char* what, std::vector<CatalogueProblem>& problems) {
   for (std::size_t i = 0; i < entries.size(); ++i)
     if (entries[i].id < 0 || static_cast<std::size_t>(entries[i].id) != i)
-      problems.push_back({i, "id", fmt::format("the {} at position {} has id {}; ids must equal positions", what, i,
-                                               entries[i].id)});
+      problems.push_back(
+          {i, "id", fmt::format("the {} at position {} has id {}; ids must equal positions", what, i, entries[i].id)});
 }
 
 }  // namespace

@@ -17,10 +17,10 @@ struct Level {
   int id = 0;               ///< zero-based position in the list; the shown level number minus one
   std::string levelNumber;  ///< the number as shown ("LEVEL" + it on buttons, "Level " + it on the HUD)
   std::shared_ptr<const engine::ObjectTemplate> levelGroupObj;  ///< the level's objects, copied at level start
-  std::string sceneToLoad;  ///< the scene that plays this level
-  bool unlock = false;      ///< may be started
-  bool complete = false;    ///< has been won
-  std::string messageOnStart;  ///< mission text shown before play
+  std::string sceneToLoad;                                      ///< the scene that plays this level
+  bool unlock = false;                                          ///< may be started
+  bool complete = false;                                        ///< has been won
+  std::string messageOnStart;                                   ///< mission text shown before play
 };
 
 /// The shared, mutable level catalogue data asset.

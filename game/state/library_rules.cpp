@@ -73,9 +73,9 @@ void CheckStartupScene(engine::content::LibraryContext& library) {
                                   catalogue.field, catalogue.what));
   }
   if (!FindComponent<SaveLoad>(*objects))
-    library.Error(file, "/objects",
-                  fmt::format("the start-up scene '{}' has no SaveLoad; progress would never be loaded or saved",
-                              startup));
+    library.Error(
+        file, "/objects",
+        fmt::format("the start-up scene '{}' has no SaveLoad; progress would never be loaded or saved", startup));
 }
 
 }  // namespace game

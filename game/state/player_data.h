@@ -11,10 +11,10 @@ namespace game {
 
 /// One character; exists only inside PlayerData::players. Its `id` equals its position in the list.
 struct Player {
-  int id = 0;              ///< zero-based position in the list
-  int price = 0;           ///< cost in coins
-  bool purchased = false;  ///< the player owns it
-  bool equiped = false;    ///< marked as chosen in the shop
+  int id = 0;                                               ///< zero-based position in the list
+  int price = 0;                                            ///< cost in coins
+  bool purchased = false;                                   ///< the player owns it
+  bool equiped = false;                                     ///< marked as chosen in the shop
   std::shared_ptr<const engine::ObjectTemplate> playerObj;  ///< the playable character
 };
 

@@ -15,8 +15,8 @@ struct SaveData {
   std::optional<std::vector<bool>> completeBool;   ///< level complete flags, in catalogue order
   std::int32_t gemsCount = 0;
   std::int32_t coinCount = 0;
-  std::int32_t selectedPlayer = 0;                 ///< index into the character catalogue
-  std::optional<std::vector<bool>> purchased;      ///< character purchased flags, catalogue order
+  std::int32_t selectedPlayer = 0;             ///< index into the character catalogue
+  std::optional<std::vector<bool>> purchased;  ///< character purchased flags, catalogue order
   bool firstTime = false;
   bool tutorialComplete = false;
   std::optional<std::vector<bool>> actUnlockBool;  ///< act unlock flags; the game leaves it absent

@@ -72,12 +72,14 @@ PrimitiveType PrimitiveTypeOf(MemberKind kind) {
 }
 
 std::string_view RecordName(std::uint8_t type) {
+  // clang-format off
   static constexpr std::array<std::string_view, 23> kNames = {
       "SerializationHeader", "ClassWithId", "SystemClassWithMembers", "ClassWithMembers",
       "SystemClassWithMembersAndTypes", "ClassWithMembersAndTypes", "BinaryObjectString", "BinaryArray",
       "MemberPrimitiveTyped", "MemberReference", "ObjectNull", "MessageEnd", "BinaryLibrary",
       "ObjectNullMultiple256", "ObjectNullMultiple", "ArraySinglePrimitive", "ArraySingleObject",
       "ArraySingleString", "", "", "", "MethodCall", "MethodReturn"};
+  // clang-format on
   std::string_view name = type < kNames.size() ? kNames[type] : std::string_view{};
   return name.empty() ? "unknown" : name;
 }
@@ -89,9 +91,11 @@ std::string_view BinaryTypeName(std::uint8_t type) {
 }
 
 std::string_view PrimitiveTypeName(std::uint8_t type) {
+  // clang-format off
   static constexpr std::array<std::string_view, 19> kNames = {
       "",      "Boolean",  "Byte",   "Char",   "",       "Decimal", "Double", "Int16",  "Int32", "Int64",
       "SByte", "Single", "TimeSpan", "DateTime", "UInt16", "UInt32", "UInt64", "Null", "String"};
+  // clang-format on
   std::string_view name = type < kNames.size() ? kNames[type] : std::string_view{};
   return name.empty() ? "unknown" : name;
 }
@@ -157,8 +161,8 @@ class Reader {
   bool Need(std::size_t count, std::string_view what) {
     if (!error_.empty()) return false;
     if (count <= Remaining()) return true;
-    return Fail(fmt::format("truncated at byte {} while reading {} (needs {} bytes, {} remain)", offset_, what,
-                            count, Remaining()));
+    return Fail(fmt::format("truncated at byte {} while reading {} (needs {} bytes, {} remain)", offset_, what, count,
+                            Remaining()));
   }
 
   bool Byte(std::uint8_t& out, std::string_view what) {
@@ -199,8 +203,7 @@ class Reader {
     // Five groups of seven bits hold 35 bits, so the sum cannot wrap before the range check.
     std::uint64_t length = 0;
     for (int i = 0;; ++i) {
-      if (i == 5)
-        return Fail(fmt::format("length prefix of {} at byte {} is longer than 5 bytes", what, at));
+      if (i == 5) return Fail(fmt::format("length prefix of {} at byte {} is longer than 5 bytes", what, at));
       std::uint8_t part = 0;
       if (!Byte(part, what)) return false;
       length |= static_cast<std::uint64_t>(part & 0x7f) << (7 * i);
@@ -312,8 +315,8 @@ class Decoder {
     std::int32_t objectId = 0;
     if (!in_.Int32(objectId, "the root object id")) return false;
     if (objectId != rootId_)
-      return in_.Fail(fmt::format("root object at byte {} has id {}, but the header names root id {}", at,
-                                  objectId, rootId_));
+      return in_.Fail(
+          fmt::format("root object at byte {} has id {}, but the header names root id {}", at, objectId, rootId_));
     if (!Define(objectId, at, "root object")) return false;
 
     std::size_t nameAt = in_.Offset();
@@ -327,8 +330,8 @@ class Decoder {
     std::int32_t memberCount = 0;
     if (!in_.Int32(memberCount, "the member count")) return false;
     if (memberCount != static_cast<std::int32_t>(kMembers.size()))
-      return in_.Fail(fmt::format("class 'SaveData' has {} members at byte {}, not {}", memberCount, countAt,
-                                  kMembers.size()));
+      return in_.Fail(
+          fmt::format("class 'SaveData' has {} members at byte {}, not {}", memberCount, countAt, kMembers.size()));
 
     for (std::size_t i = 0; i < kMembers.size(); ++i) {
       std::size_t memberAt = in_.Offset();
@@ -344,8 +347,8 @@ class Decoder {
       if (!in_.Byte(type, fmt::format("the binary type of member '{}'", member.name))) return false;
       auto expected = static_cast<std::uint8_t>(BinaryTypeOf(member.kind));
       if (type != expected)
-        return in_.Fail(fmt::format("member '{}' has binary type {} ({}) at byte {}, not {} ({})", member.name,
-                                    type, BinaryTypeName(type), typeAt, expected, BinaryTypeName(expected)));
+        return in_.Fail(fmt::format("member '{}' has binary type {} ({}) at byte {}, not {} ({})", member.name, type,
+                                    BinaryTypeName(type), typeAt, expected, BinaryTypeName(expected)));
     }
     // Every member here is a primitive or a primitive array, so each has exactly one
     // primitive-type byte of additional information.
@@ -355,8 +358,8 @@ class Decoder {
       if (!in_.Byte(type, fmt::format("the primitive type of member '{}'", member.name))) return false;
       auto expected = static_cast<std::uint8_t>(PrimitiveTypeOf(member.kind));
       if (type != expected)
-        return in_.Fail(fmt::format("member '{}' has primitive type {} ({}) at byte {}, not {} ({})", member.name,
-                                    type, PrimitiveTypeName(type), typeAt, expected, PrimitiveTypeName(expected)));
+        return in_.Fail(fmt::format("member '{}' has primitive type {} ({}) at byte {}, not {} ({})", member.name, type,
+                                    PrimitiveTypeName(type), typeAt, expected, PrimitiveTypeName(expected)));
     }
 
     std::size_t libraryAt = in_.Offset();
@@ -427,10 +430,19 @@ class Decoder {
   // in size (Char, Decimal, String) and for codes that are not a type.
   static std::size_t ElementSize(std::uint8_t type) {
     switch (type) {
-      case 1: case 2: case 10: return 1;              // Boolean, Byte, SByte
-      case 7: case 14: return 2;                      // Int16, UInt16
-      case 8: case 11: case 15: return 4;             // Int32, Single, UInt32
-      case 6: case 9: case 12: case 13: case 16: return 8;  // Double, Int64, TimeSpan, DateTime, UInt64
+      case 1:
+      case 2:
+      case 10: return 1;  // Boolean, Byte, SByte
+      case 7:
+      case 14: return 2;  // Int16, UInt16
+      case 8:
+      case 11:
+      case 15: return 4;  // Int32, Single, UInt32
+      case 6:
+      case 9:
+      case 12:
+      case 13:
+      case 16: return 8;  // Double, Int64, TimeSpan, DateTime, UInt64
       default: return 0;
     }
   }
@@ -512,12 +524,8 @@ std::vector<std::uint8_t> EncodeSaveData(const SaveData& data, std::string_view 
   std::vector<const std::vector<bool>*> arrays;
   for (const Member& member : kMembers) {
     switch (member.kind) {
-      case MemberKind::Bool:
-        out.Byte(data.*member.boolField ? 1 : 0);
-        break;
-      case MemberKind::Int32:
-        out.Int32(data.*member.intField);
-        break;
+      case MemberKind::Bool: out.Byte(data.*member.boolField ? 1 : 0); break;
+      case MemberKind::Int32: out.Int32(data.*member.intField); break;
       case MemberKind::BoolArray:
         if (const auto& array = data.*member.arrayField) {
           out.Byte(Record::MemberReference);

@@ -21,8 +21,8 @@ class SaveLoad : public engine::Component {
   /// The registered save component; set when the first one is created.
   static thread_local engine::Ref<SaveLoad> instance;
 
-  std::shared_ptr<LevelData> levelsData;    ///< taken from the game manager on the first frame
-  std::shared_ptr<PlayerData> playerData;   ///< likewise
+  std::shared_ptr<LevelData> levelsData;   ///< taken from the game manager on the first frame
+  std::shared_ptr<PlayerData> playerData;  ///< likewise
 
   /// Writes the live state to the save file, replacing it whole; logs "Saved", or an error. Does
   /// nothing before the first Load, when the live state holds only authored defaults.

@@ -82,7 +82,6 @@ void RegisterStateTypes(engine::content::Registry& registry) {
       .Method("Save", &SaveLoad::Save)
       .Method("Load", &SaveLoad::Load)
       .Method("Delete", &SaveLoad::Delete);
-
 }
 
 void RegisterStateRules(engine::content::Registry& registry) {

@@ -30,13 +30,13 @@ class AlertMessage : public engine::Component {
   static thread_local engine::Ref<AlertMessage> Instance;
 
   engine::Ref<engine::SceneObject> alertPanel;  ///< the whole alert, shown and hidden; meant to cover the screen
-  engine::Ref<engine::ui::RectTransform> titleBoxRect;  ///< the title's box; held, not used
-  engine::Ref<engine::ui::Text> titleText;  ///< the title; its parent object is the title box
+  engine::Ref<engine::ui::RectTransform> titleBoxRect;     ///< the title's box; held, not used
+  engine::Ref<engine::ui::Text> titleText;                 ///< the title; its parent object is the title box
   engine::Ref<engine::ui::RectTransform> dialogueBoxRect;  ///< fitted to the message on every show
-  engine::Ref<engine::ui::Text> messageText;  ///< the message; should stretch with dialogueBoxRect
+  engine::Ref<engine::ui::Text> messageText;               ///< the message; should stretch with dialogueBoxRect
   int paddingPercentageHorizontal = 20;  ///< percent of the canvas width left free beside the dialog box
-  std::function<void()> Yes;  ///< called when Yes is pressed; may be empty
-  std::function<void()> No;   ///< called when No is pressed; may be empty
+  std::function<void()> Yes;             ///< called when Yes is pressed; may be empty
+  std::function<void()> No;              ///< called when No is pressed; may be empty
   engine::Ref<engine::ui::Button> yesButton;
   engine::Ref<engine::ui::Button> noButton;
   engine::Ref<engine::ui::Button> okayButton;
@@ -81,10 +81,10 @@ class AlertMessage : public engine::Component {
   /// The shared steps of the three shows before the panel appears.
   void Fill(const std::string& title, const std::string& message, bool ok, bool yesNo);
 
-  engine::RoutineHandle alertRoutine;  ///< the running auto-hide routine
-  bool showAlertCalled = false;        ///< the panel holds an OK or Yes/No alert
+  engine::RoutineHandle alertRoutine;      ///< the running auto-hide routine
+  bool showAlertCalled = false;            ///< the panel holds an OK or Yes/No alert
   engine::Ref<engine::ui::Text> tempText;  ///< held, not used
-  bool duplicate_ = false;             ///< a second dialog, removing itself
+  bool duplicate_ = false;                 ///< a second dialog, removing itself
   /// The receiver last unregistered: destroyed only at the end of the frame, so a registration in the
   /// same frame must not append to it.
   engine::Ref<engine::ui::PointerClickReceiver> releasedReceiver_;

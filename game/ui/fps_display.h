@@ -13,7 +13,7 @@ class FPSDisplay : public engine::Component {
   /// The single live readout; set by the first one created and never cleared.
   static thread_local engine::Ref<FPSDisplay> instance;
 
-  bool showFps = false;  ///< authored; nothing reads it
+  bool showFps = false;                   ///< authored; nothing reads it
   engine::Ref<engine::ui::Text> fpsText;  ///< the label on the own object; taken on the first frame
 
  protected:

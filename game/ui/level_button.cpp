@@ -48,7 +48,8 @@ const Level* LevelButton::ButtonLevel() {
   if (!levelsData) throw engine::MissingReferenceError("LevelButton.levelsData is not assigned");
   const std::vector<Level>& levels = levelsData->levels;
   if (levels.empty()) return nullptr;
-  if (levelID >= 0 && static_cast<std::size_t>(levelID) < levels.size()) return &levels[static_cast<std::size_t>(levelID)];
+  if (levelID >= 0 && static_cast<std::size_t>(levelID) < levels.size())
+    return &levels[static_cast<std::size_t>(levelID)];
   if (!reportedMissingLevel_) {
     reportedMissingLevel_ = true;
     GetLog().Error(fmt::format("LevelButton '{}': levelID {} is not a level of the catalogue, which holds {}",

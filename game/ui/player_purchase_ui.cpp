@@ -64,8 +64,9 @@ Player* PlayerPurchaseUI::RowPlayer() {
     return &players[static_cast<std::size_t>(playerIdx)];
   if (!reportedMissingPlayer_) {
     reportedMissingPlayer_ = true;
-    GetLog().Error(fmt::format("PlayerPurchaseUI '{}': playerIdx {} is not a character of the catalogue, which holds {}",
-                               Object().name, playerIdx, players.size()));
+    GetLog().Error(
+        fmt::format("PlayerPurchaseUI '{}': playerIdx {} is not a character of the catalogue, which holds {}",
+                    Object().name, playerIdx, players.size()));
   }
   return nullptr;
 }

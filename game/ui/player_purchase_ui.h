@@ -14,7 +14,7 @@ namespace game {
 
 class PlayerPurchaseUI : public engine::Component {
  public:
-  int playerIdx = 0;  ///< the row's character, a position in the catalogue
+  int playerIdx = 0;                       ///< the row's character, a position in the catalogue
   std::shared_ptr<PlayerData> playerData;  ///< replaced by GameManager's catalogue on the first frame
   engine::Ref<engine::ui::Text> priceText;
   engine::Ref<engine::ui::Button> purchaseButton;  ///< shown while not owned; pressable while the coins suffice

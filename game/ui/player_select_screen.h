@@ -20,7 +20,7 @@ namespace game {
 
 class PlayerSelectScreen : public engine::Component {
  public:
-  int playerNumber = 0;  ///< the character shown: a position in playersList and in the catalogue
+  int playerNumber = 0;                         ///< the character shown: a position in playersList and in the catalogue
   engine::Ref<engine::ui::Button> equipButton;  ///< the combined purchase/equip button
   engine::Ref<engine::ui::Text> equipButtonText;  ///< its caption
   engine::Ref<engine::ui::Text> priceText;

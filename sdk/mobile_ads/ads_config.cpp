@@ -63,13 +63,15 @@ void ReadKind(const json& value, const std::string& path, AdKindConfig& kind) {
   if (value.contains("error")) kind.error = Text(value["error"], Join(path, "error"));
   if (value.contains("noFill")) {
     const std::string mode = Text(value["noFill"], Join(path, "noFill"));
-    if (mode != "error" && mode != "neither") throw FieldError(Join(path, "noFill"), "expected \"error\" or \"neither\"");
+    if (mode != "error" && mode != "neither")
+      throw FieldError(Join(path, "noFill"), "expected \"error\" or \"neither\"");
     kind.noFillGivesNeither = mode == "neither";
   }
   if (value.contains("closeAfter")) {
     const json& close = value["closeAfter"];
-    kind.closeAfter = close.is_null() ? std::nullopt
-                                      : std::optional<double>(Number(close, Join(path, "closeAfter"), 0.0, kMaxSeconds));
+    kind.closeAfter = close.is_null()
+                          ? std::nullopt
+                          : std::optional<double>(Number(close, Join(path, "closeAfter"), 0.0, kMaxSeconds));
   }
   if (value.contains("rewardEarned")) kind.rewardEarned = Bool(value["rewardEarned"], Join(path, "rewardEarned"));
   if (value.contains("failToOpenRate"))
@@ -105,7 +107,8 @@ void ReadConsent(const json& value, ConsentConfig& consent) {
       throw FieldError("consent.answer", "expected \"consent\", \"decline\", \"error\" or \"wait\"");
     }
   }
-  if (value.contains("answerAfter")) consent.answerAfter = Number(value["answerAfter"], "consent.answerAfter", 0.0, kMaxSeconds);
+  if (value.contains("answerAfter"))
+    consent.answerAfter = Number(value["answerAfter"], "consent.answerAfter", 0.0, kMaxSeconds);
   if (value.contains("latency")) consent.latency = Number(value["latency"], "consent.latency", 0.0, kMaxSeconds);
   if (value.contains("formError")) consent.formError = Text(value["formError"], "consent.formError");
   if (value.contains("updateError")) consent.updateError = Text(value["updateError"], "consent.updateError");
@@ -114,12 +117,13 @@ void ReadConsent(const json& value, ConsentConfig& consent) {
 AdsConfig Read(const json& root) {
   AdsConfig config;
   ExpectObject(root, "",
-               {"initialization", "deviceMemoryMegabytes", "consent", "interstitial", "rewarded", "rewardedInterstitial",
-                "appOpen", "banner"});
+               {"initialization", "deviceMemoryMegabytes", "consent", "interstitial", "rewarded",
+                "rewardedInterstitial", "appOpen", "banner"});
   if (root.contains("initialization")) {
     const json& init = root["initialization"];
     ExpectObject(init, "initialization", {"delay", "fails"});
-    if (init.contains("delay")) config.initializationDelay = Number(init["delay"], "initialization.delay", 0.0, kMaxSeconds);
+    if (init.contains("delay"))
+      config.initializationDelay = Number(init["delay"], "initialization.delay", 0.0, kMaxSeconds);
     if (init.contains("fails")) config.initializationFails = Bool(init["fails"], "initialization.fails");
   }
   if (root.contains("deviceMemoryMegabytes")) {
@@ -162,7 +166,8 @@ std::optional<AdsConfig> LoadAdsConfig(const std::filesystem::path& path, std::s
     error = why;
     return std::nullopt;
   }
-  return ParseAdsConfig(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path.string(), error);
+  return ParseAdsConfig(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path.string(),
+                        error);
 }
 
 }  // namespace sdk::mobile_ads

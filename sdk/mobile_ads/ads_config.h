@@ -38,12 +38,12 @@ struct AdKindConfig {
 
 struct ConsentConfig {
   enum class Answer { Consent, Decline, FormError, Wait };
-  bool required = false;     ///< the device is in a region where consent is required
+  bool required = false;            ///< the device is in a region where consent is required
   Answer answer = Answer::Consent;  ///< what the user does with the form; Wait: until a script answers
-  double answerAfter = 1.0;  ///< seconds the form stays up before the user answers, >= 0
-  double latency = 0.2;      ///< seconds a consent update takes, >= 0
+  double answerAfter = 1.0;         ///< seconds the form stays up before the user answers, >= 0
+  double latency = 0.2;             ///< seconds a consent update takes, >= 0
   std::string formError = "The consent form could not be shown.";
-  std::string updateError;   ///< when set, every consent update fails with this message
+  std::string updateError;  ///< when set, every consent update fails with this message
 };
 
 struct AdsConfig {

@@ -61,7 +61,8 @@ class ConsentPlatform {
   /// dismissed (or at once when none is needed), with an error when it could not be shown.
   virtual void LoadAndShowConsentFormIfRequired(FormCompletion onComplete) = 0;
   /// Loads a form without showing it.
-  virtual void LoadConsentForm(std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> onLoaded) = 0;
+  virtual void LoadConsentForm(
+      std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> onLoaded) = 0;
   /// Forgets the stored status (back to unknown).
   virtual void Reset() = 0;
 };

@@ -14,8 +14,8 @@ constexpr int kInternalError = 1;
 constexpr int kNoForm = 2;
 
 ConsentStatus StatusFromName(std::string_view name) {
-  for (ConsentStatus s : {ConsentStatus::Unknown, ConsentStatus::NotRequired, ConsentStatus::Required,
-                          ConsentStatus::Obtained})
+  for (ConsentStatus s :
+       {ConsentStatus::Unknown, ConsentStatus::NotRequired, ConsentStatus::Required, ConsentStatus::Obtained})
     if (name == ConsentStatusName(s)) return s;
   return ConsentStatus::Unknown;
 }
@@ -46,14 +46,10 @@ class SimulatedConsentForm final : public ConsentForm {
 
 const char* ConsentStatusName(ConsentStatus status) {
   switch (status) {
-    case ConsentStatus::Unknown:
-      return "unknown";
-    case ConsentStatus::NotRequired:
-      return "not-required";
-    case ConsentStatus::Required:
-      return "required";
-    case ConsentStatus::Obtained:
-      return "obtained";
+    case ConsentStatus::Unknown: return "unknown";
+    case ConsentStatus::NotRequired: return "not-required";
+    case ConsentStatus::Required: return "required";
+    case ConsentStatus::Obtained: return "obtained";
   }
   return "unknown";
 }

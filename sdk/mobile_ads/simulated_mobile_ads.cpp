@@ -33,14 +33,10 @@ class SimulatedAd final : public Base, public std::enable_shared_from_this<Simul
     state_->phase = SimulatedAdState::Phase::Destroyed;
   }
   // Interstitial and app open take no reward callback; the rewarded formats do.
-  void Show()
-    requires(!kRewarded)
-  {
+  void Show() requires(!kRewarded) {
     if (auto core = core_.lock()) core->Show(state_, this->shared_from_this(), {});
   }
-  void Show(RewardCallback onReward)
-    requires(kRewarded)
-  {
+  void Show(RewardCallback onReward) requires(kRewarded) {
     if (auto core = core_.lock()) core->Show(state_, this->shared_from_this(), std::move(onReward));
   }
 
@@ -238,7 +234,8 @@ void SimulatedMobileAds::Install(engine::Runtime& runtime) {
 void SimulatedMobileAds::Tick(float /*seconds*/) { core_->PostDue(); }
 
 void SimulatedMobileAds::FocusChanged(bool hasFocus) {
-  core_->After(0.0, [this, hasFocus] { AppStateChanged.Raise(hasFocus ? AppState::Foreground : AppState::Background); });
+  core_->After(0.0,
+               [this, hasFocus] { AppStateChanged.Raise(hasFocus ? AppState::Foreground : AppState::Background); });
 }
 
 void SimulatedMobileAds::SetiOSAppPauseOnBackground(bool pause) { core_->pauseOnBackground = pause; }

@@ -35,7 +35,7 @@ enum class AdFormat { Interstitial, Rewarded, RewardedInterstitial, AppOpen };
 /// The ad on top of the screen, as the window draws it.
 struct ShownAd {
   AdFormat format = AdFormat::Interstitial;
-  bool rewarded = false;     ///< a rewarded format: watching it to the end pays its reward
+  bool rewarded = false;  ///< a rewarded format: watching it to the end pays its reward
   bool rewardGiven = false;
   /// Rewarded formats: the simulated user watches it to the end, so its reward is paid when
   /// secondsLeft runs out.
@@ -66,7 +66,8 @@ class SimulatedMobileAds final : public MobileAds, public engine::FrameService {
   RequestConfiguration GetRequestConfiguration() const override;
   void LoadInterstitial(const std::string& adUnitId, const AdRequest& request,
                         LoadCompletion<InterstitialAd> onLoaded) override;
-  void LoadRewarded(const std::string& adUnitId, const AdRequest& request, LoadCompletion<RewardedAd> onLoaded) override;
+  void LoadRewarded(const std::string& adUnitId, const AdRequest& request,
+                    LoadCompletion<RewardedAd> onLoaded) override;
   void LoadRewardedInterstitial(const std::string& adUnitId, const AdRequest& request,
                                 LoadCompletion<RewardedInterstitialAd> onLoaded) override;
   void LoadAppOpen(const std::string& adUnitId, const AdRequest& request, LoadCompletion<AppOpenAd> onLoaded) override;

@@ -20,11 +20,11 @@ struct SimulatedAdState {
   enum class Phase { Loaded, Showing, Used, Destroyed };
   Phase phase = Phase::Loaded;
   const AdKindConfig* kind = nullptr;
-  std::weak_ptr<FullScreenAd> ad;          ///< the object the game holds
+  std::weak_ptr<FullScreenAd> ad;           ///< the object the game holds
   std::shared_ptr<FullScreenAd> keepAlive;  ///< while on screen the ad lives, whoever else lets it go
-  bool rewarded = false;       ///< a rewarded format
+  bool rewarded = false;                    ///< a rewarded format
   bool rewardGiven = false;
-  double shownAt = 0.0;        ///< the core's clock when it went on screen
+  double shownAt = 0.0;  ///< the core's clock when it went on screen
   RewardCallback onReward;
 };
 

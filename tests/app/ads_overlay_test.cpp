@@ -198,8 +198,8 @@ TEST_F(AdsOverlay, TheConsentFormIsAnsweredByAcceptOrDecline) {
     world.runtime.Step();
     EXPECT_FALSE(world.ads.ConsentFormOnScreen());
     EXPECT_TRUE(dismissed.has_value()) << "the form's completion ran";
-    EXPECT_EQ(world.ads.Consent().Status(), accept ? sdk::mobile_ads::ConsentStatus::Obtained
-                                                   : sdk::mobile_ads::ConsentStatus::Required);
+    EXPECT_EQ(world.ads.Consent().Status(),
+              accept ? sdk::mobile_ads::ConsentStatus::Obtained : sdk::mobile_ads::ConsentStatus::Required);
   }
 }
 

@@ -33,16 +33,15 @@ TEST_F(ArenaAds, TheStartupSequenceThenAnInterstitialShownAndClosedByTheUser) {
       "ad close\nframes 2\n",
       Config(kStaysUp));
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(LinesAmong(result.out, {"Banner system is DISABLED", "Google Mobile Ads gathering consent.",
-                                    "Gathering consent.", "Consent information updated.",
-                                    "Google Mobile Ads consent updated.", "Google Mobile Ads Initializing.",
-                                    "Google Mobile Ads initialization complete.",
-                                    "Interstitial ad 0 full screen content closed. "}),
-            (std::vector<std::string>{"Banner system is DISABLED", "Google Mobile Ads gathering consent.",
-                                      "Gathering consent.", "Consent information updated.",
-                                      "Google Mobile Ads consent updated.", "Google Mobile Ads Initializing.",
-                                      "Google Mobile Ads initialization complete.",
-                                      "Interstitial ad 0 full screen content closed. "}));
+  EXPECT_EQ(
+      LinesAmong(result.out, {"Banner system is DISABLED", "Google Mobile Ads gathering consent.", "Gathering consent.",
+                              "Consent information updated.", "Google Mobile Ads consent updated.",
+                              "Google Mobile Ads Initializing.", "Google Mobile Ads initialization complete.",
+                              "Interstitial ad 0 full screen content closed. "}),
+      (std::vector<std::string>{
+          "Banner system is DISABLED", "Google Mobile Ads gathering consent.", "Gathering consent.",
+          "Consent information updated.", "Google Mobile Ads consent updated.", "Google Mobile Ads Initializing.",
+          "Google Mobile Ads initialization complete.", "Interstitial ad 0 full screen content closed. "}));
   EXPECT_THAT(result.out, HasSubstr("Show_BannerAd called but BANNER IS DISABLED")) << "the main-menu banner";
   EXPECT_EQ(Inspected(result.out, "AdsController AdmobManager")["isShowingInterstitial"], true);
 }
@@ -143,13 +142,12 @@ quit
   EXPECT_EQ(Inspected(result.out, "data/levels.json")["levels"][1]["unlock"], true);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, ArenaAdsUnderFaults,
-    testing::Values(R"({"initialization": {"fails": true},
+INSTANTIATE_TEST_SUITE_P(Faults, ArenaAdsUnderFaults,
+                         testing::Values(R"({"initialization": {"fails": true},
                         "consent": {"required": true, "answer": "error", "updateError": "The consent server is down."},
                         "interstitial": {"fillRate": 0}, "rewarded": {"fillRate": 0},
                         "rewardedInterstitial": {"fillRate": 0}, "appOpen": {"fillRate": 0}})",
-                    R"({"interstitial": {"failToOpenRate": 1}, "rewarded": {"failToOpenRate": 1},
+                                         R"({"interstitial": {"failToOpenRate": 1}, "rewarded": {"failToOpenRate": 1},
                         "rewardedInterstitial": {"failToOpenRate": 1}, "appOpen": {"failToOpenRate": 1}})"));
 
 }  // namespace

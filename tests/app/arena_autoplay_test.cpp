@@ -81,7 +81,8 @@ click "Level 1 Button"
 until-scene Arena 5
 frames 2
 set Knight PlayerController health 1
-)", {"--autoplay"});
+)",
+                     {"--autoplay"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(Results(result.out), (std::vector<std::string>{"[autoplay] level 1 lost"}));
   EXPECT_EQ(LinesAmong(result.out, {"Game Over"}).size(), 1u);

@@ -244,9 +244,13 @@ TEST_F(ArenaCli, TerminationSignalQuitsLikeTheGameAndSaves) {
 }
 
 TEST_F(ArenaCli, BadArgumentsExitTwoWithUsage) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--frames", "many"}, {"--frames", "-1"}, {"--dt", "0"}, {"--bogus"}, {"save"}, {"save", "show"},
-        {"content", "fix"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--frames", "many"},
+                                               {"--frames", "-1"},
+                                               {"--dt", "0"},
+                                               {"--bogus"},
+                                               {"save"},
+                                               {"save", "show"},
+                                               {"content", "fix"}}) {
     Result r = Run(args);
     EXPECT_EQ(r.exitCode, 2) << args[0];
     EXPECT_NE(r.err.find("Usage"), std::string::npos) << r.err;
@@ -285,8 +289,8 @@ TEST_F(ArenaCli, NumbersOutOfRangeAreRefusedNamingTheOption) {
     EXPECT_EQ(r.out.find("Loaded"), std::string::npos) << "the game must not start: " << r.out;
   }
   // The limits themselves are fine.
-  Result largest = Run({"--headless", "--frames", "0", "--seed", "18446744073709551615", "--dt", "1",
-                        "--data-dir", (dir / "data").string()});
+  Result largest = Run({"--headless", "--frames", "0", "--seed", "18446744073709551615", "--dt", "1", "--data-dir",
+                        (dir / "data").string()});
   EXPECT_EQ(largest.exitCode, 0) << largest.err;
 }
 

@@ -25,11 +25,12 @@ class ArenaLevel : public arena_test::ScriptedArena {
     if (level == 1) {
       script += "click \"Play Button\"\nframes 1\nclick \"Level 1 Button\"\n";
     } else {
-      script += "set GameManager GameManager levelID " + std::to_string(level - 2) +
-                "\nsend SceneManagement LoadNextLevel\n";
+      script +=
+          "set GameManager GameManager levelID " + std::to_string(level - 2) + "\nsend SceneManagement LoadNextLevel\n";
     }
-    return script + "until-scene Arena 5\ninspect GameManager GameManager\nwait 6\n"
-                    "click \"Mission Start Button\"\nframes 1\ninspect GameManager GameManager\n";
+    return script +
+           "until-scene Arena 5\ninspect GameManager GameManager\nwait 6\n"
+           "click \"Mission Start Button\"\nframes 1\ninspect GameManager GameManager\n";
   }
   static glm::vec3 PositionOf(const nlohmann::json& transform) {
     const auto& p = transform["position"];
@@ -90,9 +91,10 @@ quit
 
 TEST_F(ArenaLevel, StartHealthTheLevelLabelAndTheCoinLabelFollowTheGame) {
   for (int level : {1, 3}) {
-    auto result = Play(EnterLevel(level) + "set GameManager GameManager coinCount 1234\nframes 2\n"
-                                           "inspect Knight PlayerController\ninspect LevelNumber Text\n"
-                                           "inspect CoinCountTxt Text\ninspect HealthSlider Slider\nquit\n");
+    auto result = Play(EnterLevel(level) +
+                       "set GameManager GameManager coinCount 1234\nframes 2\n"
+                       "inspect Knight PlayerController\ninspect LevelNumber Text\n"
+                       "inspect CoinCountTxt Text\ninspect HealthSlider Slider\nquit\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const nlohmann::json player = Inspected(result.out, "Knight PlayerController");
     const double health = 100 + 15 * (level - 1);

@@ -123,8 +123,9 @@ TEST_F(ArenaMenu, TheFrameRateReadoutSettlesAtTheFrameTimeAndStaysOne) {
 }
 
 TEST_F(ArenaMenu, TheMenuShowsCurrenciesVersionAndThePolicyUntilAccepted) {
-  auto first = Play("until-scene MainMenu\nframes 2\ninspect \"Policy Window\"\ninspect \"Version Label\" Text\n"
-                    "click \"Policy Accept Button\"\nframes 1\ninspect \"Policy Window\"\n");
+  auto first = Play(
+      "until-scene MainMenu\nframes 2\ninspect \"Policy Window\"\ninspect \"Version Label\" Text\n"
+      "click \"Policy Accept Button\"\nframes 1\ninspect \"Policy Window\"\n");
   ASSERT_EQ(first.exitCode, 0) << first.err;
   EXPECT_THAT(first.out, HasSubstr("[inspect] Policy Window Transform {\"activeInHierarchy\":true"));
   EXPECT_THAT(first.out, HasSubstr("[inspect] Policy Window Transform {\"activeInHierarchy\":false"));

@@ -49,8 +49,9 @@ TEST_F(ArenaScript, UntilSceneThatNeverComesFailsTheRunWithExitOne) {
 }
 
 TEST_F(ArenaScript, InspectAndListReadTheLiveGame) {
-  auto result = Play("until-scene MainMenu\nlist GameManager\ninspect GameManager\ninspect-asset data/levels.json\n"
-                     "inspect Nobody\nset GameManager GameManager coinCount \"lots\"\n");
+  auto result = Play(
+      "until-scene MainMenu\nlist GameManager\ninspect GameManager\ninspect-asset data/levels.json\n"
+      "inspect Nobody\nset GameManager GameManager coinCount \"lots\"\n");
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_THAT(result.out, HasSubstr("[list] GameManager GameManager\n"));
   nlohmann::json transform = Inspected(result.out, "GameManager Transform");

@@ -58,7 +58,8 @@ std::string QuitLine(const std::string& out) {
 /// where its EGL is missing. The system's display libraries keep allocations to the end of the
 /// process, so the sanitizer build's leak check is left to headless runs.
 arena_test::CommandResult RunWithDisplay(const std::vector<std::string>& run, const fs::path& dir) {
-  std::vector<std::string> offscreen = {"env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+  std::vector<std::string> offscreen = {"env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                                        "ASAN_OPTIONS=detect_leaks=0"};
   offscreen.insert(offscreen.end(), run.begin(), run.end());
   auto result = arena_test::RunCommand(offscreen, dir);
   if (result.exitCode != 0 && fs::exists("/usr/bin/xvfb-run")) {
@@ -95,9 +96,9 @@ TEST(ArenaWindow, ARecordedSessionThatWinsLevelOneReplaysHeadlessToTheSameSaveFi
   ASSERT_EQ(played.exitCode, 0) << played.err;
   ASSERT_NE(played.out.find("[autoplay] level 1 won"), std::string::npos) << played.out;
 
-  auto replay = arena_test::RunCommand({ARENA_EXE, "--headless", "--data-dir", (dir / "replay-data").string(), "--script",
-                                        session.string()},
-                                       dir.Path());
+  auto replay = arena_test::RunCommand(
+      {ARENA_EXE, "--headless", "--data-dir", (dir / "replay-data").string(), "--script", session.string()},
+      dir.Path());
   ASSERT_EQ(replay.exitCode, 0) << replay.err;
   EXPECT_EQ(QuitLine(replay.out), QuitLine(played.out));
   const std::string saved = FileBytes(dir / "window-data" / "SaveData.dat");
@@ -113,12 +114,15 @@ TEST(ArenaWindow, TheMenuIsDrawnAtTheWindowSizeAndTheSessionReplaysHeadless) {
   arena_test::TempDir dir;
   const fs::path png = dir / "menu.png";
   const fs::path session = dir / "session.txt";
-  const std::vector<std::string> run = {ARENA_EXE, "--data-dir", (dir / "window-data").string(), "--window", "320x200",
-                                        "--screenshot", png.string(), "--frames", "130", "--record", session.string()};
+  const std::vector<std::string> run = {ARENA_EXE,    "--data-dir",    (dir / "window-data").string(),
+                                        "--window",   "320x200",       "--screenshot",
+                                        png.string(), "--frames",      "130",
+                                        "--record",   session.string()};
   // SDL's offscreen driver first; an X server of our own where its EGL is missing. The system's display
   // libraries (D-Bus, Mesa's drivers) keep allocations to the end of the process, so the sanitizer
   // build's leak check is left to the headless replay below.
-  std::vector<std::string> offscreen = {"env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+  std::vector<std::string> offscreen = {"env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                                        "ASAN_OPTIONS=detect_leaks=0"};
   offscreen.insert(offscreen.end(), run.begin(), run.end());
   auto result = arena_test::RunCommand(offscreen, dir.Path());
   if (result.exitCode != 0 && fs::exists("/usr/bin/xvfb-run")) {
@@ -126,7 +130,8 @@ TEST(ArenaWindow, TheMenuIsDrawnAtTheWindowSizeAndTheSessionReplaysHeadless) {
     xvfb.insert(xvfb.end(), run.begin(), run.end());
     result = arena_test::RunCommand(xvfb, dir.Path());
   }
-  if (result.exitCode != 0 && (result.err.find("window") != std::string::npos || result.err.find("OpenGL") != std::string::npos))
+  if (result.exitCode != 0 &&
+      (result.err.find("window") != std::string::npos || result.err.find("OpenGL") != std::string::npos))
     GTEST_SKIP() << "no display could be made: " << result.err;
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const Picture picture = ReadPicture(png);
@@ -136,9 +141,9 @@ TEST(ArenaWindow, TheMenuIsDrawnAtTheWindowSizeAndTheSessionReplaysHeadless) {
   EXPECT_GT(picture.colours.size(), 20u);
 
   // The recorded session, replayed headless, runs the same frames to the same game time.
-  auto replay = arena_test::RunCommand({ARENA_EXE, "--headless", "--data-dir", (dir / "replay-data").string(), "--script",
-                                        session.string()},
-                                       dir.Path());
+  auto replay = arena_test::RunCommand(
+      {ARENA_EXE, "--headless", "--data-dir", (dir / "replay-data").string(), "--script", session.string()},
+      dir.Path());
   ASSERT_EQ(replay.exitCode, 0) << replay.err;
   EXPECT_FALSE(QuitLine(result.out).empty()) << result.out;
   EXPECT_EQ(QuitLine(replay.out), QuitLine(result.out));
@@ -153,10 +158,11 @@ TEST(ArenaWindow, AScriptDrivesTheWindowAsItDrivesAHeadlessRun) {
   const fs::path script = dir / "menu.txt";
   std::ofstream(script) << "until-scene MainMenu 10\nframes 1\nclick \"Play Button\"\nframes 1\n"
                            "inspect \"Level 1 Button\" Button\n";
-  auto result = arena_test::RunCommand({"env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
-                                        ARENA_EXE, "--data-dir", (dir / "data").string(), "--window", "320x200", "--screenshot",
-                                        (dir / "level-select.png").string(), "--script", script.string()},
-                                       dir.Path());
+  auto result = arena_test::RunCommand(
+      {"env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0", ARENA_EXE,
+       "--data-dir", (dir / "data").string(), "--window", "320x200", "--screenshot",
+       (dir / "level-select.png").string(), "--script", script.string()},
+      dir.Path());
   if (result.exitCode != 0 && result.err.find("cannot open a window") != std::string::npos)
     GTEST_SKIP() << "no display could be made: " << result.err;
   ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -173,9 +179,10 @@ TEST(ArenaWindow, BadWindowArgumentsAreRefusedBeforeTheGameStarts) {
   auto both = arena_test::RunCommand({ARENA_EXE, "--headless", "--screenshot", (dir / "x.png").string()}, dir.Path());
   EXPECT_EQ(both.exitCode, 2);
 #if ARENA_HAS_WINDOW
-  auto unwritable = arena_test::RunCommand({"env", "SDL_VIDEODRIVER=offscreen", "ASAN_OPTIONS=detect_leaks=0", ARENA_EXE, "--data-dir", (dir / "data").string(),
-                                            "--screenshot", (dir / "no" / "such" / "x.png").string()},
-                                           dir.Path());
+  auto unwritable = arena_test::RunCommand(
+      {"env", "SDL_VIDEODRIVER=offscreen", "ASAN_OPTIONS=detect_leaks=0", ARENA_EXE, "--data-dir",
+       (dir / "data").string(), "--screenshot", (dir / "no" / "such" / "x.png").string()},
+      dir.Path());
   EXPECT_EQ(unwritable.exitCode, 2);
   EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
 #endif
@@ -188,16 +195,26 @@ TEST(ArenaWindow, TheWindowTakesTheAdsConfigurationAndTheScriptedAdsUser) {
   arena_test::TempDir dir;
   const fs::path bad = dir / "bad-ads.json";
   std::ofstream(bad) << R"({"rewarded": {"fillRate": 2}})";
-  const std::vector<std::string> window = {"env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
-                                           ARENA_EXE, "--data-dir", (dir / "data").string(), "--window", "320x200",
-                                           "--screenshot", (dir / "ads.png").string()};
+  const std::vector<std::string> window = {"env",
+                                           "SDL_VIDEODRIVER=offscreen",
+                                           "SDL_AUDIODRIVER=dummy",
+                                           "ASAN_OPTIONS=detect_leaks=0",
+                                           ARENA_EXE,
+                                           "--data-dir",
+                                           (dir / "data").string(),
+                                           "--window",
+                                           "320x200",
+                                           "--screenshot",
+                                           (dir / "ads.png").string()};
   std::vector<std::string> refused = window;
   refused.insert(refused.end(), {"--ads-config", bad.string()});
   auto result = arena_test::RunCommand(refused, dir.Path());
-  if (result.err.find("cannot open a window") != std::string::npos || result.err.find("no display") != std::string::npos)
+  if (result.err.find("cannot open a window") != std::string::npos ||
+      result.err.find("no display") != std::string::npos)
     GTEST_SKIP() << "no display could be made: " << result.err;
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.err.find("bad-ads.json: rewarded.fillRate: expected a number from 0 to 1"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("bad-ads.json: rewarded.fillRate: expected a number from 0 to 1"), std::string::npos)
+      << result.err;
 
   // A good configuration, and the script commands that play the ads user are known to the window's scripts.
   const fs::path good = dir / "ads.json";
@@ -218,8 +235,8 @@ TEST(ArenaWindow, TheWindowTakesTheAdsConfigurationAndTheScriptedAdsUser) {
 
 TEST(ArenaWindow, WithoutAWindowTheGameSaysSoOnceAndRunsHeadless) {
   arena_test::TempDir dir;
-  auto noDisplay = arena_test::RunCommand({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", ARENA_EXE,
-                                           "--data-dir", (dir / "data").string(), "--frames", "3"},
+  auto noDisplay = arena_test::RunCommand({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
+                                           ARENA_EXE, "--data-dir", (dir / "data").string(), "--frames", "3"},
                                           dir.Path());
   ASSERT_EQ(noDisplay.exitCode, 0) << noDisplay.err;
   EXPECT_EQ(noDisplay.out.find("running headless"), noDisplay.out.rfind("running headless"));

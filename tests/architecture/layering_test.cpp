@@ -114,7 +114,7 @@ std::vector<std::string> LayeringProblems(const std::vector<Include>& includes,
 struct Wrapped {
   std::regex header;
   std::string folder;
-  bool sourcesOnly;  // headers of the folder must not include it either
+  bool sourcesOnly;                            // headers of the folder must not include it either
   std::set<std::string> internalHeaders = {};  // headers of the folder the module's own files share
 };
 
@@ -123,7 +123,9 @@ std::vector<std::string> LibraryProblems(const std::vector<Include>& includes) {
       {std::regex(R"(^(bt[A-Z]|Bullet|LinearMath/))"), "engine/physics", true},
       // The crowd's set-up in Detour's types, shared by the module's .cpp files and the benchmark that
       // compares a frame against a bare crowd.
-      {std::regex(R"(^(recastnavigation/|Recast|Detour))"), "engine/navigation", true,
+      {std::regex(R"(^(recastnavigation/|Recast|Detour))"),
+       "engine/navigation",
+       true,
        {"engine/navigation/crowd_config.h"}},
       {std::regex(R"(^(SDL|epoxy/|GL/|imgui|backends/imgui))"), "engine/render/window", false},
   };
@@ -165,11 +167,12 @@ TEST(Layering, EveryIncludeOfTheTreeFollowsTheDocumentedDependencies) {
 }
 
 TEST(Layering, AnUpwardOrUnlistedIncludeIsReportedWithItsFileAndLine) {
-  const auto allowed = Closure(ReadAllowed("```dependencies\n"
-                                           "engine/core:\n"
-                                           "engine/ui: engine/core\n"
-                                           "game/ui: engine/ui\n"
-                                           "```\n"));
+  const auto allowed =
+      Closure(ReadAllowed("```dependencies\n"
+                          "engine/core:\n"
+                          "engine/ui: engine/core\n"
+                          "game/ui: engine/ui\n"
+                          "```\n"));
   const std::vector<Include> includes = {
       {"engine/ui/text.cpp", 3, "engine/core/log.h", true},        // down: fine
       {"game/ui/hud.cpp", 4, "engine/core/runtime.h", true},       // down through engine/ui: fine
@@ -187,11 +190,11 @@ TEST(Layering, AnUpwardOrUnlistedIncludeIsReportedWithItsFileAndLine) {
 
 TEST(Layering, OutsideLibrariesAreIncludedOnlyWhereTheyAreWrapped) {
   const std::vector<Include> includes = {
-      {"engine/physics/physics_world.cpp", 3, "btBulletCollisionCommon.h", false},   // fine
-      {"engine/physics/physics_world.h", 3, "btBulletCollisionCommon.h", false},     // a header
-      {"game/player/player_controller.cpp", 3, "DetourCrowd.h", false},              // the game
-      {"engine/render/window/window.cpp", 3, "SDL.h", false},                        // fine
-      {"engine/render/input_router.cpp", 3, "SDL.h", false},                         // pure render code
+      {"engine/physics/physics_world.cpp", 3, "btBulletCollisionCommon.h", false},  // fine
+      {"engine/physics/physics_world.h", 3, "btBulletCollisionCommon.h", false},    // a header
+      {"game/player/player_controller.cpp", 3, "DetourCrowd.h", false},             // the game
+      {"engine/render/window/window.cpp", 3, "SDL.h", false},                       // fine
+      {"engine/render/input_router.cpp", 3, "SDL.h", false},                        // pure render code
   };
   EXPECT_EQ(Lines(LibraryProblems(includes)),
             "engine/physics/physics_world.h:3: <btBulletCollisionCommon.h> belongs in engine/physics/*.cpp only\n"

@@ -22,8 +22,8 @@ class ScriptedArena : public ::testing::Test {
   CommandResult Play(const std::string& script, const std::vector<std::string>& extra = {}) {
     const std::filesystem::path file = dir / ("script-" + std::to_string(runs++) + ".txt");
     std::ofstream(file) << script;
-    std::vector<std::string> argv = {ARENA_EXE, "--headless", "--data-dir", (dir / "data").string(), "--script",
-                                     file.string()};
+    std::vector<std::string> argv = {ARENA_EXE,  "--headless", "--data-dir", (dir / "data").string(),
+                                     "--script", file.string()};
     argv.insert(argv.end(), extra.begin(), extra.end());
     return RunCommand(argv, dir);
   }
@@ -52,7 +52,8 @@ class ScriptedArena : public ::testing::Test {
     const std::string prefix = "[inspect] " + what + " ";
     std::vector<nlohmann::json> found;
     for (std::string line; std::getline(in, line);)
-      if (line.rfind(prefix, 0) == 0) found.push_back(nlohmann::json::parse(line.substr(prefix.size()), nullptr, false));
+      if (line.rfind(prefix, 0) == 0)
+        found.push_back(nlohmann::json::parse(line.substr(prefix.size()), nullptr, false));
     return found;
   }
 

@@ -111,7 +111,9 @@ void main() {}
 void SetMatrix(unsigned program, const char* name, const glm::mat4& m) {
   glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, glm::value_ptr(m));
 }
-void SetVec3(unsigned program, const char* name, glm::vec3 v) { glUniform3fv(glGetUniformLocation(program, name), 1, glm::value_ptr(v)); }
+void SetVec3(unsigned program, const char* name, glm::vec3 v) {
+  glUniform3fv(glGetUniformLocation(program, name), 1, glm::value_ptr(v));
+}
 void SetInt(unsigned program, const char* name, int v) { glUniform1i(glGetUniformLocation(program, name), v); }
 void SetFloat(unsigned program, const char* name, float v) { glUniform1f(glGetUniformLocation(program, name), v); }
 
@@ -139,13 +141,17 @@ SceneRenderer::Mesh SceneRenderer::Upload(const std::vector<MeshVertex>& vertice
   glGenBuffers(1, &mesh.vbo);
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
   glBindVertexArray(0);
   return mesh;
 }
@@ -163,7 +169,8 @@ std::string SceneRenderer::Init() {
 
   glGenTextures(1, &shadowMap_);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -191,9 +198,11 @@ const SceneRenderer::Mesh& SceneRenderer::Shape(int primitive, glm::vec3 size, g
     case PrimitiveShape::Capsule: {
       // Round ends stay round: the capsule is built for its proportions and scaled by its diameter.
       const float diameter = std::max(size.x, 1e-3f);
-      const int key = std::clamp(static_cast<int>(std::lround(std::max(size.y / diameter - 1.0f, 0.0f) * 100.0f)), 0, 10000);
+      const int key =
+          std::clamp(static_cast<int>(std::lround(std::max(size.y / diameter - 1.0f, 0.0f) * 100.0f)), 0, 10000);
       auto it = capsules_.find(key);
-      if (it == capsules_.end()) it = capsules_.emplace(key, Upload(CapsuleVertices(static_cast<float>(key) / 100.0f))).first;
+      if (it == capsules_.end())
+        it = capsules_.emplace(key, Upload(CapsuleVertices(static_cast<float>(key) / 100.0f))).first;
       scale = glm::vec3(diameter, diameter, std::max(size.z, 1e-3f));
       return it->second;
     }
@@ -230,7 +239,8 @@ void SceneRenderer::Draw(const SceneView& view, const Effects& effects, TextureC
   }
   for (const Particle& particle : effects.Particles()) {
     const float shrink = 1.0f - 0.5f * particle.age / particle.lifetime;
-    items.push_back({&box_, glm::scale(glm::translate(glm::mat4(1.0f), particle.position), glm::vec3(particle.size * shrink)),
+    items.push_back({&box_,
+                     glm::scale(glm::translate(glm::mat4(1.0f), particle.position), glm::vec3(particle.size * shrink)),
                      particle.color, 0, 1.0f, 0.0f, false});
   }
 

@@ -23,7 +23,8 @@ unsigned TextureCache::Get(const std::string& assetPath) {
   const std::filesystem::path file = contentDir_ / assetPath;
   int width = 0, height = 0, channels = 0;
   std::error_code ec;
-  stbi_uc* pixels = std::filesystem::is_regular_file(file, ec) ? stbi_load(file.c_str(), &width, &height, &channels, 4) : nullptr;
+  stbi_uc* pixels =
+      std::filesystem::is_regular_file(file, ec) ? stbi_load(file.c_str(), &width, &height, &channels, 4) : nullptr;
   if (pixels) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);

@@ -146,9 +146,7 @@ WindowEvents Window::Poll(InputRouter& router) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
-      case SDL_QUIT:
-        events.quit = true;
-        break;
+      case SDL_QUIT: events.quit = true; break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) events.resized = true;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) router.Focus(false);
@@ -177,7 +175,8 @@ WindowEvents Window::Poll(InputRouter& router) {
         const std::int64_t id = event.button.button == SDL_BUTTON_LEFT ? kMousePointer : kMousePointer - 1;
         const glm::vec2 at = state_->ToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
         if (event.type == SDL_MOUSEBUTTONDOWN) {
-          router.PointerDown(id, at, event.button.button == SDL_BUTTON_LEFT ? PointerButton::Primary : PointerButton::Secondary,
+          router.PointerDown(id, at,
+                             event.button.button == SDL_BUTTON_LEFT ? PointerButton::Primary : PointerButton::Secondary,
                              PointerSource::Mouse);
         } else {
           router.PointerUp(id, at);
@@ -225,8 +224,7 @@ WindowEvents Window::Poll(InputRouter& router) {
         if (auto button = PadButtonFrom(event.cbutton.button))
           router.PadButtonChanged(*button, event.type == SDL_CONTROLLERBUTTONDOWN);
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return events;
@@ -242,6 +240,8 @@ glm::ivec2 Window::DrawableSize() const {
 
 bool Window::Fullscreen() const { return (SDL_GetWindowFlags(state_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
-void Window::ToggleFullscreen() { SDL_SetWindowFullscreen(state_->window, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP); }
+void Window::ToggleFullscreen() {
+  SDL_SetWindowFullscreen(state_->window, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
 
 }  // namespace engine::render

@@ -22,8 +22,8 @@ struct WindowSettings {
 
 /// What happened while polling, besides input.
 struct WindowEvents {
-  bool quit = false;      ///< the window was closed
-  bool resized = false;   ///< the drawable size changed
+  bool quit = false;     ///< the window was closed
+  bool resized = false;  ///< the drawable size changed
 };
 
 class Window {

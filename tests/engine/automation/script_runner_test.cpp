@@ -43,7 +43,8 @@ class ScriptRunner : public testing::Test {
       sprint.SetParent(&controls);
       controls.SetActive(false);
     });
-    world.scenes.Add("Level", [](engine::Runtime& runtime, engine::Scene& scene) { runtime.CreateObject("Floor", &scene); });
+    world.scenes.Add("Level",
+                     [](engine::Runtime& runtime, engine::Scene& scene) { runtime.CreateObject("Floor", &scene); });
   }
 
   /// Runs `text` as the app does; returns the final state and the frames run.
@@ -87,9 +88,9 @@ TEST_F(ScriptRunner, AxesHoldUntilChanged) {
 }
 
 TEST_F(ScriptRunner, OnScreenControlsHoldTheirValuesAndTapForOneFrame) {
-  auto [state, frames] = Run(
-      "frames 1\nstick Joystick0 1 1\ntouchpad Touchpad0 -0.25 0\ntouch-button Attack tap\nframes 2\n"
-      "touch-button Attack down\nframes 2\ntouch-button Sprint tap\nstick Attack 1 0\n");
+  auto [state, frames] =
+      Run("frames 1\nstick Joystick0 1 1\ntouchpad Touchpad0 -0.25 0\ntouch-button Attack tap\nframes 2\n"
+          "touch-button Attack down\nframes 2\ntouch-button Sprint tap\nstick Attack 1 0\n");
   EXPECT_EQ(state, ScriptState::Finished);
   EXPECT_EQ(frames, 6);
   EXPECT_NEAR(Dial().lastStickVertical, std::sqrt(0.5f), 1e-5f);  // scaled onto the unit circle
@@ -101,7 +102,8 @@ TEST_F(ScriptRunner, OnScreenControlsHoldTheirValuesAndTapForOneFrame) {
 }
 
 TEST_F(ScriptRunner, ClicksReachShownInteractableButtonsOnlyAndSayWhyNot) {
-  auto [state, frames] = Run("frames 1\nclick \"Press Me\"\nclick Locked\nclick Hidden\nclick Dial\nclick Ghost\nframes 1\n");
+  auto [state, frames] =
+      Run("frames 1\nclick \"Press Me\"\nclick Locked\nclick Hidden\nclick Dial\nclick Ghost\nframes 1\n");
   EXPECT_EQ(state, ScriptState::Finished);
   EXPECT_EQ(Dial().count, 2);
   EXPECT_EQ(world.sink.Count("[script] click Locked: not interactable"), 1);
@@ -111,7 +113,8 @@ TEST_F(ScriptRunner, ClicksReachShownInteractableButtonsOnlyAndSayWhyNot) {
 }
 
 TEST_F(ScriptRunner, SendSetAndInspectWorkOnTheLiveGame) {
-  Run("frames 1\nsend Dial Add 5\nsend Dial Ping\nset Dial Gauge label \"renamed\"\nset Dial Gauge count \"x\"\ninspect Dial Gauge\n");
+  Run("frames 1\nsend Dial Add 5\nsend Dial Ping\nset Dial Gauge label \"renamed\"\nset Dial Gauge count "
+      "\"x\"\ninspect Dial Gauge\n");
   EXPECT_EQ(Dial().count, 5);
   EXPECT_EQ(Dial().pings, 1);
   EXPECT_EQ(Dial().label, "renamed");

@@ -97,8 +97,8 @@ TEST(Script, AMalformedLineIsRefusedNamingItsLine) {
   for (const auto& [line, message] : cases) {
     SCOPED_TRACE(line);
     std::string error;
-    EXPECT_FALSE(ParseScript(std::string("# comment\nframes 1\n") + line + "\nquit\n", "run.txt", error, nullptr,
-                             &GameInput()));
+    EXPECT_FALSE(
+        ParseScript(std::string("# comment\nframes 1\n") + line + "\nquit\n", "run.txt", error, nullptr, &GameInput()));
     EXPECT_THAT(error, testing::StartsWith("run.txt:3: "));
     EXPECT_THAT(error, testing::HasSubstr(message));
   }

@@ -36,8 +36,8 @@ constexpr const char* kBuild = R"({
 
 /// A scene with one object on `layer` carrying a MaskProbe with `fields`.
 std::string SceneWith(const std::string& layer, const std::string& fields) {
-  return R"({ "objects": [ { "name": "Probe", "layer": )" + layer +
-         R"(, "components": [ { "type": "MaskProbe")" + (fields.empty() ? "" : ", " + fields) + " } ] } ] }";
+  return R"({ "objects": [ { "name": "Probe", "layer": )" + layer + R"(, "components": [ { "type": "MaskProbe")" +
+         (fields.empty() ? "" : ", " + fields) + " } ] } ] }";
 }
 
 class ContentLayers : public testing::Test {
@@ -108,8 +108,8 @@ TEST_F(ContentLayers, EachProblemIsOneErrorNamingFileAndPath) {
        "the layer name 'Enemy' is also layer 1"},
       {"build.json", R"({ "scenes": ["Main"], "ignoreCollisions": [["Default"]] })", "/ignoreCollisions/0",
        "expected a pair of layers"},
-      {"build.json", R"({ "scenes": ["Main"], "ignoreCollisions": [["Default", "Enemies"]] })",
-       "/ignoreCollisions/0/1", "no layer named 'Enemies' (the named layers: 0 Default)"},
+      {"build.json", R"({ "scenes": ["Main"], "ignoreCollisions": [["Default", "Enemies"]] })", "/ignoreCollisions/0/1",
+       "no layer named 'Enemies' (the named layers: 0 Default)"},
       {"build.json", R"({ "scenes": ["Main"], "ignoreCollisions": [[0, 40]] })", "/ignoreCollisions/0/1",
        "40 is out of range (0 to 31)"},
       {"scenes/Main.json", SceneWith(R"("Enemies")", ""), "/objects/0/layer", "no layer named 'Enemies'"},

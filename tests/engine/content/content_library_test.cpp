@@ -55,8 +55,9 @@ class ContentLibrary : public testing::Test {
     dir.Write("build.json", R"({ "scenes": ["Hello", "Second"] })");
     dir.Write("data/levels.json", kLevels);
     dir.Write("scenes/Hello.json", kHello);
-    dir.Write("scenes/Second.json",
-              R"({ "objects": [ { "name": "Other", "components": [ { "type": "ProbeMover", "levels": "data/levels.json" } ] } ] })");
+    dir.Write(
+        "scenes/Second.json",
+        R"({ "objects": [ { "name": "Other", "components": [ { "type": "ProbeMover", "levels": "data/levels.json" } ] } ] })");
     dir.Write("prefabs/enemies/enemy.json", kEnemy);
   }
 
@@ -153,7 +154,8 @@ TEST_F(ContentLibrary, BuildingAgainGivesFreshObjectsWithReferencesToThem) {
 }
 
 TEST_F(ContentLibrary, OneAssetObjectPerPathAcrossScenesPrefabsAndAssets) {
-  dir.Write("data/other.json", R"({ "type": "ProbeOther", "levels": "data/levels.json", "prefab": "prefabs/enemies/enemy.json" })");
+  dir.Write("data/other.json",
+            R"({ "type": "ProbeOther", "levels": "data/levels.json", "prefab": "prefabs/enemies/enemy.json" })");
   ASSERT_NO_FATAL_FAILURE(Load());
   std::shared_ptr<ProbeLevels> shared = library.GetAsset<ProbeLevels>("data/levels.json");
   ASSERT_TRUE(shared);

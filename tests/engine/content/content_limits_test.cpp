@@ -37,7 +37,8 @@ class ContentLimits : public testing::Test {
       std::string text = R"({ "root": { "name": ")" + name + std::to_string(i) + R"(", "children": [)";
       std::vector<int> targets = children(i);
       for (std::size_t c = 0; c < targets.size(); ++c)
-        text += std::string(c ? ", " : " ") + R"({ "prefab": "prefabs/)" + name + std::to_string(targets[c]) + R"(.json" })";
+        text += std::string(c ? ", " : " ") + R"({ "prefab": "prefabs/)" + name + std::to_string(targets[c]) +
+                R"(.json" })";
       dir.Write("prefabs/" + name + std::to_string(i) + ".json", text + " ] } }");
     }
   }
@@ -77,7 +78,8 @@ TEST_F(ContentLimits, ANulByteOrAnythingAfterTheValueIsAnError) {
     std::string text;
     std::string message;
   } cases[] = {
-      {std::string(R"({ "objects": [] })") + '\0' + R"({ "objects": [ { "name": "hidden" } ] })", "a NUL byte at byte 17"},
+      {std::string(R"({ "objects": [] })") + '\0' + R"({ "objects": [ { "name": "hidden" } ] })",
+       "a NUL byte at byte 17"},
       {std::string(R"({ "objects": [] })") + '\0', "a NUL byte at byte 17"},
       {std::string(R"({ "objects": [ { "name": "a)") + '\0' + R"(b" } ] })", "a NUL byte at byte 27"},
       {R"({ "objects": [] } { "objects": [] })", "invalid JSON"},
@@ -98,9 +100,8 @@ TEST_F(ContentLimits, ANulByteOrAnythingAfterTheValueIsAnError) {
 TEST_F(ContentLimits, InstancesNestedDeeperThanTheLoaderBuildsAreRefusedNamingTheChain) {
   using engine::content::kMaxInstanceDepth;
   // chain0 holds an instance of chain1, which holds one of chain2, and so on.
-  WritePrefabs("chain", kMaxInstanceDepth + 1, [](int i) {
-    return i < kMaxInstanceDepth ? std::vector<int>{i + 1} : std::vector<int>{};
-  });
+  WritePrefabs("chain", kMaxInstanceDepth + 1,
+               [](int i) { return i < kMaxInstanceDepth ? std::vector<int>{i + 1} : std::vector<int>{}; });
 
   // The scene's deepest instance is chain31: 32 nested, all of them built.
   WriteSceneOf("prefabs/chain1.json", 1);
@@ -133,10 +134,11 @@ TEST_F(ContentLimits, TemplatesThatMultiplyPastTheObjectBoundAreRefusedNamingThe
   ASSERT_EQ(errors.size(), 1u) << content_test::Describe(errors);
   EXPECT_EQ(errors[0].file, dir.Display("prefabs/tree5.json"));
   EXPECT_EQ(errors[0].jsonPath, "/root/children/0/prefab");
-  EXPECT_EQ(errors[0].message,
-            "this builds more than the 100000 objects allowed, counting those of prefab instances: 'prefabs/tree5.json' "
-            "-> 'prefabs/tree4.json' -> 'prefabs/tree3.json' -> 'prefabs/tree2.json' -> 'prefabs/tree1.json' -> "
-            "'prefabs/tree0.json'");
+  EXPECT_EQ(
+      errors[0].message,
+      "this builds more than the 100000 objects allowed, counting those of prefab instances: 'prefabs/tree5.json' "
+      "-> 'prefabs/tree4.json' -> 'prefabs/tree3.json' -> 'prefabs/tree2.json' -> 'prefabs/tree1.json' -> "
+      "'prefabs/tree0.json'");
 
   WriteSceneOf("prefabs/tree4.json", 10);  // 111110 objects
   errors = Check();
@@ -149,7 +151,8 @@ TEST_F(ContentLimits, TemplatesThatMultiplyPastTheObjectBoundAreRefusedNamingThe
 
   // Objects of the file itself count as well.
   std::string many = R"({ "objects": [)";
-  for (std::size_t i = 0; i <= engine::content::kMaxBuiltObjects; ++i) many += std::string(i ? "," : "") + R"({"name":"a"})";
+  for (std::size_t i = 0; i <= engine::content::kMaxBuiltObjects; ++i)
+    many += std::string(i ? "," : "") + R"({"name":"a"})";
   dir.Write("scenes/Main.json", many + "] }");
   dir.Remove("prefabs/tree5.json");
   errors = Check();

@@ -12,13 +12,16 @@ engine::Routine ProbeMover::Blink() {
 }
 
 void RegisterProbes(engine::content::Registry& registry) {
-  registry.AddEnum<ProbeMode>("ProbeMode", {{"Walk", ProbeMode::Walk}, {"Run", ProbeMode::Run}, {"Fly", ProbeMode::Fly}});
+  registry.AddEnum<ProbeMode>("ProbeMode",
+                              {{"Walk", ProbeMode::Walk}, {"Run", ProbeMode::Run}, {"Fly", ProbeMode::Fly}});
   registry.AddRecord<ProbeLevel>("ProbeLevel")
       .Field("label", &ProbeLevel::label)
       .Field("number", &ProbeLevel::number)
       .Field("unlock", &ProbeLevel::unlock)
       .Field("scores", &ProbeLevel::scores);
-  registry.AddAsset<ProbeLevels>("ProbeLevels").Field("title", &ProbeLevels::title).Field("levels", &ProbeLevels::levels);
+  registry.AddAsset<ProbeLevels>("ProbeLevels")
+      .Field("title", &ProbeLevels::title)
+      .Field("levels", &ProbeLevels::levels);
   registry.AddAsset<ProbeBonusLevels>("ProbeBonusLevels")
       .Field("title", &ProbeBonusLevels::title)
       .Field("levels", &ProbeBonusLevels::levels)

@@ -104,16 +104,22 @@ TEST_F(ContentValidation, EachProblemIsOneErrorWithFileAndPath) {
       {"scenes/Main.json", SceneWith(R"("modes": ["Run", true])"), c + "/modes/1", "expected the name of a ProbeMode"},
       {"scenes/Main.json", SceneWith(R"("offset": [1, 2])"), c + "/offset", "expected an array of 3 numbers"},
       {"scenes/Main.json", SceneWith(R"("color": [1, 1, "1", 1])"), c + "/color/2", "expected a number"},
-      {"scenes/Main.json", SceneWith(R"("target": "#nobody")"), c + "/target", "no object with id 'nobody' in this file"},
+      {"scenes/Main.json", SceneWith(R"("target": "#nobody")"), c + "/target",
+       "no object with id 'nobody' in this file"},
       {"scenes/Main.json", SceneWith(R"("target": "spawn")"), c + "/target", "expected an object reference \"#id\""},
-      {"scenes/Main.json", SceneWith(R"("buddy": "#plain")"), c + "/buddy", "object '#plain' has no ProbeMover component"},
-      {"scenes/Main.json", SceneWith(R"("waypoints": ["#spawn", "#ghost"])"), c + "/waypoints/1", "no object with id 'ghost'"},
-      {"scenes/Main.json", SceneWith(R"("levels": "data/missing.json")"), c + "/levels", "no data asset 'data/missing.json'"},
-      {"scenes/Main.json", SceneWith(R"("levels": "prefabs/enemy.json")"), c + "/levels", "no data asset 'prefabs/enemy.json'"},
+      {"scenes/Main.json", SceneWith(R"("buddy": "#plain")"), c + "/buddy",
+       "object '#plain' has no ProbeMover component"},
+      {"scenes/Main.json", SceneWith(R"("waypoints": ["#spawn", "#ghost"])"), c + "/waypoints/1",
+       "no object with id 'ghost'"},
+      {"scenes/Main.json", SceneWith(R"("levels": "data/missing.json")"), c + "/levels",
+       "no data asset 'data/missing.json'"},
+      {"scenes/Main.json", SceneWith(R"("levels": "prefabs/enemy.json")"), c + "/levels",
+       "no data asset 'prefabs/enemy.json'"},
       {"scenes/Main.json", SceneWith(R"("levels": "data/other.json")"), c + "/levels",
        "'data/other.json' is a ProbeOther, not a ProbeLevels"},
       {"scenes/Main.json", SceneWith(R"("levels": 3)"), c + "/levels", "expected a data asset path or null"},
-      {"scenes/Main.json", SceneWith(R"("spawn": "prefabs/missing.json")"), c + "/spawn", "no prefab 'prefabs/missing.json'"},
+      {"scenes/Main.json", SceneWith(R"("spawn": "prefabs/missing.json")"), c + "/spawn",
+       "no prefab 'prefabs/missing.json'"},
       {"scenes/Main.json", SceneWith(R"("entries": [ { "lable": "x" } ])"), c + "/entries/0/lable",
        "ProbeLevel has no field 'lable'"},
       {"scenes/Main.json", SceneWith(R"("entries": [ 3 ])"), c + "/entries/0", "expected an object (a ProbeLevel)"},
@@ -123,7 +129,8 @@ TEST_F(ContentValidation, EachProblemIsOneErrorWithFileAndPath) {
       {"prefabs/enemy.json", "{}", "/", "missing 'root'"},
       {"prefabs/enemy.json", R"({ "root": { "prefab": "prefabs/enemy.json" } })", "/root/prefab",
        "a prefab cannot contain an instance of itself"},
-      {"prefabs/enemy.json", R"({ "root": { "name": "E", "components": [ { "type": "ProbeMover", "target": "#x" } ] } })",
+      {"prefabs/enemy.json",
+       R"({ "root": { "name": "E", "components": [ { "type": "ProbeMover", "target": "#x" } ] } })",
        "/root/components/0/target", "no object with id 'x' in this file"},
       {"data/other.json", R"({ "value": 1 })", "/", "missing 'type'"},
       {"data/other.json", R"({ "type": "Nope" })", "/type", "unknown data asset type 'Nope'"},
@@ -165,7 +172,8 @@ TEST_F(ContentValidation, ControlCharactersFromTheFileAreEscapedInEveryMessage) 
        "unknown member 'bad\\u0001key' of an object"},
       {"scenes/Main.json", R"({ "objects": [ { "name": "GM", "components": [ { "type": "Evil\u001b[2J" } ] } ] })",
        c + "/type", "unknown component type 'Evil\\u001b[2J'"},
-      {"scenes/Main.json", SceneWith(R"("fie\u0007ld": 1)"), c + "/fie\\u0007ld", "ProbeMover has no field 'fie\\u0007ld'"},
+      {"scenes/Main.json", SceneWith(R"("fie\u0007ld": 1)"), c + "/fie\\u0007ld",
+       "ProbeMover has no field 'fie\\u0007ld'"},
       {"scenes/Main.json", SceneWith(R"("target": "#gh\u0000ost")"), c + "/target", "no object with id 'gh\\u0000ost'"},
       {"scenes/Main.json", SceneWith(R"("levels": "data/\u009b31m.json")"), c + "/levels",
        "no data asset 'data/\\u009b31m.json'"},
@@ -207,8 +215,9 @@ TEST_F(ContentValidation, ControlCharactersFromTheFileAreEscapedInEveryMessage) 
 
 TEST_F(ContentValidation, ValidContentHasNoErrors) {
   dir.Write("data/bonus.json", R"({ "type": "ProbeBonusLevels", "bonus": 2 })");
-  dir.Write("scenes/Main.json",
-            SceneWith(R"("levels": "data/bonus.json", "spawn": "prefabs/enemy.json", "target": "#spawn", "buddy": "#gm")"));
+  dir.Write(
+      "scenes/Main.json",
+      SceneWith(R"("levels": "data/bonus.json", "spawn": "prefabs/enemy.json", "target": "#spawn", "buddy": "#gm")"));
   std::vector<ContentError> errors = engine::content::CheckContent(dir.Root(), registry);
   EXPECT_THAT(errors, IsEmpty()) << content_test::Describe(errors) << "a derived asset type fits its base";
 }
@@ -216,8 +225,9 @@ TEST_F(ContentValidation, ValidContentHasNoErrors) {
 TEST_F(ContentValidation, NothingOfABrokenFileIsApplied) {
   dir.Write("data/levels.json", R"({ "type": "ProbeLevels", "levels": [ { "label": 1 } ] })");
   dir.Write("data/other.json", R"({ "type": "ProbeOther", "levels": "data/levels.json" })");
-  dir.Write("prefabs/enemy.json",
-            R"({ "root": { "name": "Enemy", "components": [ { "type": "ProbeMover", "levels": "data/levels.json" } ] } })");
+  dir.Write(
+      "prefabs/enemy.json",
+      R"({ "root": { "name": "Enemy", "components": [ { "type": "ProbeMover", "levels": "data/levels.json" } ] } })");
   dir.Write("prefabs/fine.json", kEnemy);
   dir.Write("scenes/Main.json", SceneWith(R"("spawn": "prefabs/enemy.json")"));
   engine::content::ContentLibrary library(dir.Root(), registry);
@@ -225,10 +235,10 @@ TEST_F(ContentValidation, NothingOfABrokenFileIsApplied) {
 
   // The broken asset, then every file that depends on it, directly or through another file.
   ASSERT_EQ(errors.size(), 4u) << content_test::Describe(errors);
-  EXPECT_EQ(errors[0].ToString(), dir.Display("scenes/Main.json") +
-                                      ": /objects/0/components/0/spawn: 'prefabs/enemy.json' has errors");
-  EXPECT_EQ(errors[1].ToString(), dir.Display("prefabs/enemy.json") +
-                                      ": /root/components/0/levels: 'data/levels.json' has errors");
+  EXPECT_EQ(errors[0].ToString(),
+            dir.Display("scenes/Main.json") + ": /objects/0/components/0/spawn: 'prefabs/enemy.json' has errors");
+  EXPECT_EQ(errors[1].ToString(),
+            dir.Display("prefabs/enemy.json") + ": /root/components/0/levels: 'data/levels.json' has errors");
   EXPECT_EQ(errors[2].ToString(), dir.Display("data/levels.json") + ": /levels/0/label: expected a string");
   EXPECT_EQ(errors[3].ToString(), dir.Display("data/other.json") + ": /levels: 'data/levels.json' has errors");
 
@@ -246,8 +256,9 @@ TEST_F(ContentValidation, PrefabInstanceCyclesAreBroken) {
   dir.Write("prefabs/a.json", R"({ "root": { "name": "A", "children": [ { "prefab": "prefabs/b.json" } ] } })");
   dir.Write("prefabs/b.json", R"({ "root": { "prefab": "prefabs/a.json" } })");
   // Referring to a prefab from a field is not an instance, so it may point back at itself.
-  dir.Write("prefabs/enemy.json",
-            R"({ "root": { "name": "E", "components": [ { "type": "ProbeMover", "spawn": "prefabs/enemy.json" } ] } })");
+  dir.Write(
+      "prefabs/enemy.json",
+      R"({ "root": { "name": "E", "components": [ { "type": "ProbeMover", "spawn": "prefabs/enemy.json" } ] } })");
   std::vector<ContentError> errors = engine::content::CheckContent(dir.Root(), registry);
   ASSERT_EQ(errors.size(), 2u) << content_test::Describe(errors);
   EXPECT_EQ(errors[0].jsonPath, "/root/children/0/prefab");
@@ -315,9 +326,22 @@ TEST_F(ContentValidation, MutatedScenesNeverCrash) {
   const nlohmann::json parsed = nlohmann::json::parse(valid);
   std::vector<nlohmann::json::json_pointer> pointers;
   CollectPointers(parsed, nlohmann::json::json_pointer(), pointers);
-  const nlohmann::json replacements[] = {nullptr, 0, -1, 2.5, 1e300, 3000000000u, true, "", "#gm", "#nope",
-                                         "data/levels.json", "prefabs/enemy.json", "ProbeMover",
-                                         nlohmann::json::array(), nlohmann::json::object(), {1, 2, 3}};
+  const nlohmann::json replacements[] = {nullptr,
+                                         0,
+                                         -1,
+                                         2.5,
+                                         1e300,
+                                         3000000000u,
+                                         true,
+                                         "",
+                                         "#gm",
+                                         "#nope",
+                                         "data/levels.json",
+                                         "prefabs/enemy.json",
+                                         "ProbeMover",
+                                         nlohmann::json::array(),
+                                         nlohmann::json::object(),
+                                         {1, 2, 3}};
   const std::string noise = "{}[]\":,#0123456789-.etrufalsn \\";
 
   engine::content::ContentLibrary library(dir.Root(), registry);

@@ -102,12 +102,11 @@ struct RotationCase {
 TEST_F(ContentFieldCodec, RotationIsEulerDegreesRollThenPitchThenYaw) {
   const glm::vec3 forward(0, 0, 1), right(1, 0, 0), up(0, 1, 0);
   const RotationCase cases[] = {
-      {{0, 90, 0}, forward, {1, 0, 0}},   // yaw right
-      {{90, 0, 0}, forward, {0, -1, 0}},  // pitch down
-      {{0, 0, 90}, up, {-1, 0, 0}},       // roll
-      {{90, 90, 0}, forward, {0, -1, 0}}, // pitch before yaw: still looking down
-      {{90, 90, 0}, right, {0, 0, -1}},
-      {{0, 90, 90}, up, {0, 0, 1}},       // roll before yaw
+      {{0, 90, 0}, forward, {1, 0, 0}},                                  // yaw right
+      {{90, 0, 0}, forward, {0, -1, 0}},                                 // pitch down
+      {{0, 0, 90}, up, {-1, 0, 0}},                                      // roll
+      {{90, 90, 0}, forward, {0, -1, 0}},                                // pitch before yaw: still looking down
+      {{90, 90, 0}, right, {0, 0, -1}},   {{0, 90, 90}, up, {0, 0, 1}},  // roll before yaw
   };
   for (const RotationCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.euler.x << "," << c.euler.y << "," << c.euler.z);

@@ -63,10 +63,10 @@ TEST_F(LibraryChecks, HelloACheckReportsAProblemNamingFileAndPath) {
   engine::content::ContentLibrary library(dir.Root(), registry);
   std::vector<ContentError> errors = library.LoadAll();
   ASSERT_EQ(errors.size(), 3u) << content_test::Describe(errors);
-  EXPECT_EQ(errors[0].ToString(), dir.Display("scenes/Start.json") +
-                                      ": /objects/0/components/0/levels: 'data/levels.json' has errors");
-  EXPECT_EQ(errors[1].ToString(), dir.Display("scenes/Other.json") +
-                                      ": /objects/0/components/0/levels: 'data/levels.json' has errors");
+  EXPECT_EQ(errors[0].ToString(),
+            dir.Display("scenes/Start.json") + ": /objects/0/components/0/levels: 'data/levels.json' has errors");
+  EXPECT_EQ(errors[1].ToString(),
+            dir.Display("scenes/Other.json") + ": /objects/0/components/0/levels: 'data/levels.json' has errors");
   EXPECT_EQ(errors[2].ToString(), dir.Display("data/levels.json") + ": /levels: the game needs three levels\\u001b[2J");
   EXPECT_EQ(library.GetAsset<ProbeLevels>("data/levels.json"), nullptr) << "nothing of a broken file is applied";
 }
@@ -83,22 +83,21 @@ TEST_F(LibraryChecks, SceneObjectsFollowPrefabInstancesAsBuildingDoes) {
       for (std::string& line : Describe(object)) seen.push_back(std::move(line));
     setsLevels = (*objects)[0].components[0].Sets("levels");
     setsTarget = (*objects)[0].components[0].Sets("target");  // authored as null
-    setsSpeed = (*objects)[0].components[0].Sets("speed");  // not authored
+    setsSpeed = (*objects)[0].components[0].Sets("speed");    // not authored
     EXPECT_EQ(library.SceneObjects("Missing"), nullptr);
     EXPECT_EQ(LibraryContext::SceneFile("Start"), "scenes/Start.json");
   });
   ASSERT_THAT(engine::content::CheckContent(dir.Root(), registry), IsEmpty());
   EXPECT_THAT(build, ElementsAre("Start", "Other"));
-  EXPECT_THAT(seen, ElementsAre("Manager @ scenes/Start.json/objects/0",
-                                "  ProbeMover @ scenes/Start.json/objects/0/components/0",
-                                "Child @ scenes/Start.json/objects/0/children/0",
-                                "  ProbeTarget @ scenes/Start.json/objects/0/children/0/components/0",
-                                "Boss @ scenes/Start.json/objects/1",
-                                "  ProbeTarget @ prefabs/body.json/root/components/0",
-                                "  ProbeMover @ prefabs/enemy.json/root/components/0",
-                                "  ProbeTarget @ scenes/Start.json/objects/1/components/0",
-                                "Eye @ prefabs/enemy.json/root/children/0",
-                                "Hat @ scenes/Start.json/objects/1/children/0"));
+  EXPECT_THAT(
+      seen,
+      ElementsAre("Manager @ scenes/Start.json/objects/0", "  ProbeMover @ scenes/Start.json/objects/0/components/0",
+                  "Child @ scenes/Start.json/objects/0/children/0",
+                  "  ProbeTarget @ scenes/Start.json/objects/0/children/0/components/0",
+                  "Boss @ scenes/Start.json/objects/1", "  ProbeTarget @ prefabs/body.json/root/components/0",
+                  "  ProbeMover @ prefabs/enemy.json/root/components/0",
+                  "  ProbeTarget @ scenes/Start.json/objects/1/components/0",
+                  "Eye @ prefabs/enemy.json/root/children/0", "Hat @ scenes/Start.json/objects/1/children/0"));
   EXPECT_TRUE(setsLevels);
   EXPECT_FALSE(setsTarget);
   EXPECT_FALSE(setsSpeed);

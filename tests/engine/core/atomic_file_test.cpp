@@ -85,8 +85,8 @@ TEST_F(AtomicFile, WriteRemovesTemporaryFilesAKilledWriterLeftBehind) {
   const char* leftovers[] = {"save.dat.tmp-abc123", "save.dat.tmp-ZZZZZZ", "save.dat.tmp-0a1B2c"};
   for (const char* name : leftovers) WriteText(dir / name, "half a save");
   // Names a writer never makes, and temporary files of other files, are not ours to remove.
-  const char* others[] = {"other.dat.tmp-abc123", "save.dat.tmp-abc12", "save.dat.tmp-abc1234", "save.dat.tmp-abc-12",
-                          "save.dat.tmp-", "xsave.dat.tmp-abc123", "save.dat.bak"};
+  const char* others[] = {"other.dat.tmp-abc123", "save.dat.tmp-abc12",   "save.dat.tmp-abc1234", "save.dat.tmp-abc-12",
+                          "save.dat.tmp-",        "xsave.dat.tmp-abc123", "save.dat.bak"};
   for (const char* name : others) WriteText(dir / name, "keep me");
   std::filesystem::create_directory(dir / "save.dat.tmp-folder");
 

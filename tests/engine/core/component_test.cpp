@@ -47,10 +47,8 @@ TEST_F(Component, InvokeFiresOnceAfterTheDelayInGameTime) {
     std::vector<std::int64_t> frames;  // frames with the call, within 90
   };
   const Case cases[] = {
-      {0.5f, 1.0f, {30}},
-      {0.5f, 2.0f, {15}},
-      {0.5f, 0.0f, {}},  // game time stands still
-      {0.0f, 1.0f, {1}},  // never in the frame it was asked for
+      {0.5f, 1.0f, {30}}, {0.5f, 2.0f, {15}}, {0.5f, 0.0f, {}},  // game time stands still
+      {0.0f, 1.0f, {1}},                                         // never in the frame it was asked for
       {-1.0f, 1.0f, {1}},
   };
   for (const Case& c : cases) {

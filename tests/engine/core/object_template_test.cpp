@@ -78,7 +78,8 @@ TEST_F(ObjectTemplate, HelloInstantiate) {
 
 TEST_F(ObjectTemplate, InstantiateAtAGivenPose) {
   TurretTemplate turret(journal);
-  engine::SceneObject& copy = runtime.Instantiate(turret, glm::vec3(5.0f, 0.0f, 5.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  engine::SceneObject& copy =
+      runtime.Instantiate(turret, glm::vec3(5.0f, 0.0f, 5.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   ExpectNear(copy.Position(), {5.0f, 0.0f, 5.0f});
   ExpectNear(copy.Forward(), {0.0f, 0.0f, 1.0f});
   ExpectNear(copy.Children()[0]->Position(), {5.0f, 0.0f, 6.0f});
@@ -96,8 +97,8 @@ TEST_F(ObjectTemplate, InstantiateUnderAParentPlacesTheTemplatePoseInsideIt) {
   ExpectNear(copy.Position(), {0.0f, 11.0f, 0.0f});
   EXPECT_THAT(Take(), ElementsAre("built"));  // the tower is inactive: no hooks yet
   tower.SetActive(true);
-  EXPECT_THAT(Take(), ElementsAre("base.Created", "base.sees its barrel", "base.Enabled", "barrel.Created",
-                                  "barrel.Enabled"));
+  EXPECT_THAT(Take(),
+              ElementsAre("base.Created", "base.sees its barrel", "base.Enabled", "barrel.Created", "barrel.Enabled"));
 }
 
 TEST_F(ObjectTemplate, EveryInstantiationIsANewCopy) {

@@ -260,7 +260,8 @@ TEST(Platform, DefaultDataFolderFollowsTheUsersDataHome) {
   {
     ScopedEnv xdg("XDG_DATA_HOME", "relative/ignored");  // only absolute paths count
     ScopedEnv home("HOME", "/home/player");
-    EXPECT_EQ(engine::DesktopPlatform::DefaultDataDirectory(), std::filesystem::path("/home/player/.local/share/arena"));
+    EXPECT_EQ(engine::DesktopPlatform::DefaultDataDirectory(),
+              std::filesystem::path("/home/player/.local/share/arena"));
   }
   {
     ScopedEnv xdg("XDG_DATA_HOME", nullptr);

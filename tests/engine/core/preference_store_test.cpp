@@ -112,9 +112,9 @@ TEST_F(PreferenceStore, DamagedFileIsReportedOnceAndTheStoreStartsEmpty) {
       "{\"volume\": {\"int\": \"loud\"}}",
       "{\"volume\": {\"int\": 1, \"float\": 2}}",
       "{\"good\": {\"int\": 1}, \"bad\": {\"colour\": \"red\"}}",  // nothing of a damaged file is trusted
-      "{\"coins\": {\"int\": 99999999999}}",                      // does not fit an int
+      "{\"coins\": {\"int\": 99999999999}}",                       // does not fit an int
       "{\"coins\": {\"int\": -2147483649}}",
-      "{\"volume\": {\"float\": 1e300}}",                          // nor a float
+      "{\"volume\": {\"float\": 1e300}}",  // nor a float
       "{\"coins\": {\"int\": 1}",
   };
   for (const char* text : damaged) {

@@ -92,8 +92,8 @@ TEST_F(Routine, WaitsResumeOnTheRightFrame) {
     int expectedFrame;  // the frame the routine resumes in; -1: not within 120 frames
   };
   const Case cases[] = {
-      {"NextFrame", 1.0f, 1},       {"NextFrame", 0.0f, 1},       {"WaitSeconds", 1.0f, 30},
-      {"WaitSeconds", 2.0f, 15},    {"WaitSeconds", 0.0f, -1},    {"WaitRealSeconds", 1.0f, 30},
+      {"NextFrame", 1.0f, 1},        {"NextFrame", 0.0f, 1},        {"WaitSeconds", 1.0f, 30},
+      {"WaitSeconds", 2.0f, 15},     {"WaitSeconds", 0.0f, -1},     {"WaitRealSeconds", 1.0f, 30},
       {"WaitRealSeconds", 2.0f, 30}, {"WaitRealSeconds", 0.0f, 30}, {"WaitSeconds 0", 1.0f, 1},
   };
   struct Waits {
@@ -283,8 +283,8 @@ TEST_F(Routine, QuitFromARoutineLeavesTheSchedulerSound) {
   probe.StartRoutine(NoteFrames(probe, "long", 10));
   runtime.Step();
   EXPECT_TRUE(runtime.HasQuit());
-  EXPECT_THAT(Take(), ElementsAre("p.waiting", "p.FirstFrame", "p.short 1", "p.Quit", "p.Disabled", "p.Destroyed",
-                                  "p.freed"));
+  EXPECT_THAT(Take(),
+              ElementsAre("p.waiting", "p.FirstFrame", "p.short 1", "p.Quit", "p.Disabled", "p.Destroyed", "p.freed"));
   EXPECT_EQ(Errors(), 0);
 }
 

@@ -147,8 +147,8 @@ TEST_F(Runtime, DestroyedObjectGoesAtTheEndOfTheFrame) {
   runtime.Step();
   Take();
   runtime.Step();
-  EXPECT_THAT(Take(), ElementsAre("killer.crate still there", "killer.lid still there", "crate.Disabled", "lid.Disabled",
-                                  "crate.Destroyed", "lid.Destroyed"));
+  EXPECT_THAT(Take(), ElementsAre("killer.crate still there", "killer.lid still there", "crate.Disabled",
+                                  "lid.Disabled", "crate.Destroyed", "lid.Destroyed"));
   EXPECT_FALSE(crateRef);
   EXPECT_FALSE(lidRef);
   EXPECT_FALSE(lidProbe);
@@ -244,11 +244,8 @@ TEST_F(Runtime, PhysicsStepsFollowScaledTime) {
     float deltaTime;
   };
   const Case cases[] = {
-      {1.0f, 50, 1.0, 1.0f / 60.0f},
-      {2.0f, 100, 2.0, 2.0f / 60.0f},
-      {0.5f, 25, 0.5, 0.5f / 60.0f},
-      {0.0f, 0, 0.0, 0.0f},
-      {-1.0f, 0, 0.0, 0.0f},  // a negative scale stops time like 0
+      {1.0f, 50, 1.0, 1.0f / 60.0f}, {2.0f, 100, 2.0, 2.0f / 60.0f}, {0.5f, 25, 0.5, 0.5f / 60.0f},
+      {0.0f, 0, 0.0, 0.0f},          {-1.0f, 0, 0.0, 0.0f},  // a negative scale stops time like 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.timeScale);
@@ -440,9 +437,9 @@ TEST_F(Runtime, DestroyedHooksCannotGraftOntoTheDyingObject) {
   engine::SceneObject& gem = runtime.CreateObject("Gem");
   gem.SetParent(&victim.Object());
   victim.on["Destroyed"] = [this, &chest, &gem](Probe& self) {
-    AddProbe(self.Object(), "late");                       // a component for an object on its way out
+    AddProbe(self.Object(), "late");                          // a component for an object on its way out
     runtime.CreateObject("Smoke").SetParent(&self.Object());  // a child for it
-    gem.SetParent(&chest);                                   // its own child handed to a survivor
+    gem.SetParent(&chest);                                    // its own child handed to a survivor
   };
   runtime.Step();
   runtime.Destroy(victim.Object());

@@ -242,13 +242,19 @@ TEST_F(SceneObject, EveryWayOfMovingAnObjectIsToldOncePerMoveEpoch) {
   engine::SceneObject& crate = runtime.CreateObject("Crate");
   engine::SceneObject& cart = runtime.CreateObject("Cart");
   const std::pair<const char*, std::function<void()>> moves[] = {
-      {"position assigned", [&] { crate.localPosition = {1.0f, 2.0f, 3.0f}; }},
+      {"position assigned",
+       [&] {
+         crate.localPosition = {1.0f, 2.0f, 3.0f};
+       }},
       {"position added to", [&] { crate.localPosition += glm::vec3(1.0f, 0.0f, 0.0f); }},
       {"rotation assigned", [&] { crate.localRotation = kQuarterTurnAboutY; }},
       {"rotation multiplied", [&] { crate.localRotation *= kQuarterTurnAboutY; }},
       {"scale assigned", [&] { crate.localScale = glm::vec3(2.0f); }},
       {"scale multiplied", [&] { crate.localScale *= 0.5f; }},
-      {"world position set", [&] { crate.SetPosition({0.0f, 0.0f, 9.0f}); }},
+      {"world position set",
+       [&] {
+         crate.SetPosition({0.0f, 0.0f, 9.0f});
+       }},
       {"world rotation set", [&] { crate.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f)); }},
       {"parented keeping its local pose", [&] { crate.SetParent(&cart, false); }},
       {"unparented keeping its world pose", [&] { crate.SetParent(nullptr); }},

@@ -50,7 +50,8 @@ TEST_F(Scene, HelloBootAndLoad) {
   EXPECT_TRUE(runtime.LoadScene("Arena"));
   EXPECT_EQ(runtime.ActiveScene().Name(), "Title");
   runtime.Step();
-  EXPECT_THAT(Take(), ElementsAre("Logo.FirstFrame", "Logo.Disabled", "Logo.Destroyed", "Hero.Created", "Hero.Enabled"));
+  EXPECT_THAT(Take(),
+              ElementsAre("Logo.FirstFrame", "Logo.Disabled", "Logo.Destroyed", "Hero.Created", "Hero.Enabled"));
   EXPECT_EQ(runtime.ActiveScene().Name(), "Arena");
   EXPECT_EQ(runtime.BuildIndexOf("Arena"), 1);
   runtime.Step();
@@ -87,8 +88,8 @@ TEST_F(Scene, HooksWaitUntilTheWholeSceneIsBuilt) {
   runtime.LoadScene("Camp");
   runtime.Step();
   // The old scene goes after the new one is built; the inactive tent gets nothing.
-  EXPECT_THAT(Take(), ElementsAre("built", "Logo.Disabled", "Logo.Destroyed", "guard.Created", "guard.found the campfire",
-                                  "guard.Enabled", "fire.Created", "fire.Enabled"));
+  EXPECT_THAT(Take(), ElementsAre("built", "Logo.Disabled", "Logo.Destroyed", "guard.Created",
+                                  "guard.found the campfire", "guard.Enabled", "fire.Created", "fire.Enabled"));
 }
 
 TEST_F(Scene, LoadByNameOrIndexReplacesTheSceneAtTheEndOfTheFrame) {
@@ -112,8 +113,8 @@ TEST_F(Scene, LoadByNameOrIndexReplacesTheSceneAtTheEndOfTheFrame) {
     EXPECT_TRUE(old);
     runtime.Step();
     std::string from = std::string(c.from) + ".", to = std::string(c.to) + ".";
-    EXPECT_THAT(Take(), ElementsAre(from + "LateTick", from + "Disabled", from + "Destroyed", to + "Created",
-                                    to + "Enabled"));
+    EXPECT_THAT(Take(),
+                ElementsAre(from + "LateTick", from + "Disabled", from + "Destroyed", to + "Created", to + "Enabled"));
     EXPECT_FALSE(old);
     EXPECT_NE(runtime.Find(c.to), nullptr);
     runtime.Step();
@@ -275,7 +276,8 @@ TEST_F(Scene, PersistentObjectsSurviveLoadsWithTheirState) {
   EXPECT_EQ(player.ticks, 12);
   EXPECT_EQ(trackProbe.ticks, 12);
   Journal entries = Take();
-  EXPECT_THAT(Only(entries, "music."), ElementsAre("music.FirstFrame", "music.Blink 1", "music.Blink 2", "music.Blink 3"));
+  EXPECT_THAT(Only(entries, "music."),
+              ElementsAre("music.FirstFrame", "music.Blink 1", "music.Blink 2", "music.Blink 3"));
   EXPECT_THAT(Only(entries, "track."), ElementsAre("track.FirstFrame"));
   EXPECT_THAT(runtime.PersistentScene().RootObjects(), ElementsAre(&music));
   EXPECT_EQ(runtime.PersistentScene().BuildIndex(), -1);
@@ -307,8 +309,8 @@ TEST_F(Scene, ObjectsSpawnedByDestroyedHooksGoWithTheOldScene) {
   };
   runtime.LoadScene("Arena");
   runtime.Step();
-  EXPECT_THAT(Only(Take(), "debris."), ElementsAre("debris.Created", "debris.Enabled", "debris.Disabled",
-                                                   "debris.Destroyed"));
+  EXPECT_THAT(Only(Take(), "debris."),
+              ElementsAre("debris.Created", "debris.Enabled", "debris.Disabled", "debris.Destroyed"));
   EXPECT_EQ(runtime.Find("Debris"), nullptr);
   Steps(3);
   EXPECT_THAT(Only(Take(), "debris."), IsEmpty());

@@ -15,7 +15,7 @@ TEST(Motion, SmoothDampAngleSettlesWithoutOvershootTheShortWayRound) {
   for (int frame = 0; frame < 120; ++frame) {
     heading = SmoothDampAngle(heading, 20.0f, velocity, 0.1f, 1.0f / 60.0f);
     EXPECT_GE(heading, previous - 1e-4f);  // turns up through 360, never back
-    EXPECT_LE(heading, 380.0f + 1e-4f);   // never past the target
+    EXPECT_LE(heading, 380.0f + 1e-4f);    // never past the target
     previous = heading;
   }
   EXPECT_NEAR(heading, 380.0f, 1e-3f);

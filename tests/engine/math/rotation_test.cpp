@@ -18,8 +18,8 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b, float tolerance = 1e-4f)
 }
 
 TEST(Rotation, HeadingOfADirection) {
-  const std::pair<glm::vec3, float> cases[] = {
-      {{0, 0, 1}, 0.0f}, {{1, 0, 0}, 90.0f}, {{0, 0, -1}, 180.0f}, {{-1, 0, 0}, -90.0f}, {{1, 5, 1}, 45.0f}, {{0, 3, 0}, 0.0f}};
+  const std::pair<glm::vec3, float> cases[] = {{{0, 0, 1}, 0.0f},    {{1, 0, 0}, 90.0f}, {{0, 0, -1}, 180.0f},
+                                               {{-1, 0, 0}, -90.0f}, {{1, 5, 1}, 45.0f}, {{0, 3, 0}, 0.0f}};
   for (const auto& [direction, heading] : cases) EXPECT_NEAR(HeadingOf(direction), heading, 1e-4f);
 }
 

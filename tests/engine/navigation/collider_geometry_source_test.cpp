@@ -48,8 +48,11 @@ TEST_F(ColliderGeometrySourceTest, WalkableCollidersAreGroundAndBlockWhereTheySt
   // An agent sent through the wall walks around it.
   engine::navigation::NavMeshAgent& agent = Agent("walker", {0.0f, 0.0f, 0.0f});
   agent.SetDestination({6.0f, 0.0f, 0.0f});
-  ASSERT_TRUE(StepUntil([&] { return nav_test::Flat(agent.Object().localPosition, {6.0f, 0.0f, 0.0f}) < 0.3f; },
-                        60 * 20));
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        return nav_test::Flat(agent.Object().localPosition, {6.0f, 0.0f, 0.0f}) < 0.3f;
+      },
+      60 * 20));
   EXPECT_EQ(Errors(), 0);
 }
 

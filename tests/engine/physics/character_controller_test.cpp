@@ -41,7 +41,8 @@ class CharacterControllerTest : public PhysicsTest {
     const float length = 20.0f;
     const glm::vec3 up(0.0f, std::cos(a), -std::sin(a));
     const glm::vec3 along(0.0f, std::sin(a), std::cos(a));
-    auto& ramp = Box("Ramp", glm::vec3(0.0f, 0.0f, 2.0f) + along * (length / 2.0f) - up * 0.5f, {6.0f, 1.0f, length}, kGround);
+    auto& ramp =
+        Box("Ramp", glm::vec3(0.0f, 0.0f, 2.0f) + along * (length / 2.0f) - up * 0.5f, {6.0f, 1.0f, length}, kGround);
     ramp.Object().localRotation = glm::angleAxis(-a, glm::vec3(1.0f, 0.0f, 0.0f));
   }
 
@@ -115,8 +116,8 @@ TEST_F(CharacterControllerTest, ClimbsAStepUpToItsStepOffsetButNotATallerOne) {
   };
   // A kerb lower than the capsule's rounding meets it where its surface looks walkable; a small step
   // offset still keeps it out.
-  const Step steps[] = {{0.1f, 0.3f, true},    {0.25f, 0.3f, true},   {0.4f, 0.3f, false},
-                        {0.9f, 0.3f, false},   {0.04f, 0.05f, true},  {0.12f, 0.05f, false}};
+  const Step steps[] = {{0.1f, 0.3f, true},  {0.25f, 0.3f, true},  {0.4f, 0.3f, false},
+                        {0.9f, 0.3f, false}, {0.04f, 0.05f, true}, {0.12f, 0.05f, false}};
   for (const Step& step : steps) {
     SCOPED_TRACE(testing::Message() << step.height << " high, step offset " << step.stepOffset);
     Floor();

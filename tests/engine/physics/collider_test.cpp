@@ -42,44 +42,63 @@ TEST_F(PhysicsTest, VolumesFollowPoseAndScaleAndTheirTrianglesFaceOut) {
   const glm::quat yaw = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
   const float pi = glm::pi<float>();
   const VolumeCase cases[] = {
-      {"box", [&](PhysicsTest& t) -> engine::physics::Collider& {
+      {"box",
+       [&](PhysicsTest& t) -> engine::physics::Collider& {
          auto& box = t.Box("It", {1, 2, 3}, {2, 4, 6});
          box.center = {1, 0, 0};
          box.Object().localRotation = yaw;  // its x axis now along -z
          box.Object().localScale = {1, 0.5f, 2};
          return box;
        },
-       {Kind::Box, {1, 2, 2}, yaw, {1, 1, 6}, 0, 0, {1, 1, 1}}, 2 * (2 * 2 + 2 * 12 + 2 * 12), 1e-3f},
-      {"sphere under a scaled parent", [&](PhysicsTest& t) -> engine::physics::Collider& {
+       {Kind::Box, {1, 2, 2}, yaw, {1, 1, 6}, 0, 0, {1, 1, 1}},
+       2 * (2 * 2 + 2 * 12 + 2 * 12),
+       1e-3f},
+      {"sphere under a scaled parent",
+       [&](PhysicsTest& t) -> engine::physics::Collider& {
          auto& parent = t.Place("Parent", {0, 10, 0});
          parent.localScale = {2, 3, 1};
          auto& sphere = t.Sphere("It", {1, 0, 0}, 0.5f);
          sphere.Object().SetParent(&parent, false);
          return sphere;
        },
-       {Kind::Sphere, {2, 10, 0}, {1, 0, 0, 0}, {0, 0, 0}, 1.5f, 0, {1, 1, 1}}, 4 * pi * 1.5f * 1.5f, 0.06f},
-      {"capsule", [&](PhysicsTest& t) -> engine::physics::Collider& {
+       {Kind::Sphere, {2, 10, 0}, {1, 0, 0, 0}, {0, 0, 0}, 1.5f, 0, {1, 1, 1}},
+       4 * pi * 1.5f * 1.5f,
+       0.06f},
+      {"capsule",
+       [&](PhysicsTest& t) -> engine::physics::Collider& {
          auto& c = t.Place("It", {0, 0, 0}).AddComponent<engine::physics::CapsuleCollider>();
          c.center = {0, 1, 0};
          c.height = 3.0f;
          c.Object().localScale = {2, 1, 1};
          return c;
        },
-       {Kind::Capsule, {0, 1, 0}, {1, 0, 0, 0}, {0, 0, 0}, 1.0f, 0.5f, {1, 1, 1}}, 4 * pi + 2 * pi * 1.0f, 0.06f},
-      {"short capsule is a sphere", [&](PhysicsTest& t) -> engine::physics::Collider& {
+       {Kind::Capsule, {0, 1, 0}, {1, 0, 0, 0}, {0, 0, 0}, 1.0f, 0.5f, {1, 1, 1}},
+       4 * pi + 2 * pi * 1.0f,
+       0.06f},
+      {"short capsule is a sphere",
+       [&](PhysicsTest& t) -> engine::physics::Collider& {
          auto& c = t.Place("It", {0, 0, 0}).AddComponent<engine::physics::CapsuleCollider>();
          c.height = 0.5f;
          return c;
        },
-       {Kind::Capsule, {0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0}, 0.5f, 0.0f, {1, 1, 1}}, pi, 0.06f},
-      {"character stays upright", [&](PhysicsTest& t) -> engine::physics::Collider& {
+       {Kind::Capsule, {0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0}, 0.5f, 0.0f, {1, 1, 1}},
+       pi,
+       0.06f},
+      {"character stays upright",
+       [&](PhysicsTest& t) -> engine::physics::Collider& {
          auto& c = t.Character("It", {0, 0, 0});
          c.Object().localRotation = glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0));
          return c;
        },
-       {Kind::Capsule, {0, std::cos(glm::radians(30.0f)), std::sin(glm::radians(30.0f))}, {1, 0, 0, 0}, {0, 0, 0}, 0.5f,
-        0.5f, {1, 1, 1}},
-       pi + 2 * pi * 0.5f, 0.06f},
+       {Kind::Capsule,
+        {0, std::cos(glm::radians(30.0f)), std::sin(glm::radians(30.0f))},
+        {1, 0, 0, 0},
+        {0, 0, 0},
+        0.5f,
+        0.5f,
+        {1, 1, 1}},
+       pi + 2 * pi * 0.5f,
+       0.06f},
   };
   for (const VolumeCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -78,6 +78,7 @@ struct OverlapCase {
 };
 
 TEST_F(PhysicsQueries, SphereOverlapsEachKindOfColliderItTouches) {
+  // clang-format off
   const OverlapCase cases[] = {
       {"box face inside", [](PhysicsTest& t) { t.Box("It", {1.4f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}); }, true},
       {"box face beyond", [](PhysicsTest& t) { t.Box("It", {1.6f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}); }, false},
@@ -109,6 +110,7 @@ TEST_F(PhysicsQueries, SphereOverlapsEachKindOfColliderItTouches) {
       {"mesh further below", [](PhysicsTest& t) { MeshFloor(t, t.Place("It", {0.0f, -1.1f, 0.0f})); }, false},
       {"character", [](PhysicsTest& t) { t.Character("It", {1.4f, -1.0f, 0.0f}); }, true},
   };
+  // clang-format on
   for (const OverlapCase& c : cases) {
     SCOPED_TRACE(c.what);
     c.place(*this);
@@ -125,7 +127,8 @@ TEST_F(PhysicsQueries, MasksAndTheTriggerChoiceDecideWhatIsReported) {
   Sphere("Enemy", {0.5f, 0.0f, 0.0f}, 0.5f, kEnemy);
   Sphere("Hurt volume", {-0.5f, 0.0f, 0.0f}, 0.5f, kEnemy).isTrigger = true;
   const glm::vec3 at(0.0f, 0.0f, 0.0f);
-  EXPECT_THAT(Names(world.OverlapSphere(at, 1.0f, LayerMask::Everything())), ElementsAre("Ground", "Enemy", "Hurt volume"));
+  EXPECT_THAT(Names(world.OverlapSphere(at, 1.0f, LayerMask::Everything())),
+              ElementsAre("Ground", "Enemy", "Hurt volume"));
   EXPECT_THAT(Names(world.OverlapSphere(at, 1.0f, LayerMask::Of(kEnemy))), ElementsAre("Enemy", "Hurt volume"));
   EXPECT_THAT(Names(world.OverlapSphere(at, 1.0f, LayerMask::Of(kEnemy), QueryTriggers::Ignore)), ElementsAre("Enemy"));
   EXPECT_THAT(Names(world.OverlapSphere(at, 1.0f, world.Layers().MaskOf({"Ground", "Player"}))), ElementsAre("Ground"));
@@ -175,6 +178,7 @@ struct LineCase {
 
 TEST_F(PhysicsQueries, LineTestsReportTheNearestSurfaceWithDistanceAndNormal) {
   const glm::vec3 back(0.0f, 0.0f, -1.0f);
+  // clang-format off
   const LineCase cases[] = {
       {"box face", [](PhysicsTest& t) { t.Box("It", {0, 0, 0}, {2, 2, 2}); }, 9.0f, back},
       {"turned box", [](PhysicsTest& t) {
@@ -209,6 +213,7 @@ TEST_F(PhysicsQueries, LineTestsReportTheNearestSurfaceWithDistanceAndNormal) {
          t.Box("Beside", {3, 0, -8}, {2, 2, 2});
        }, 6.0f, back},
   };
+  // clang-format on
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.what);
     c.place(*this);
@@ -240,7 +245,8 @@ TEST_F(PhysicsQueries, RaysStopAtTheirLengthAndNeedADirection) {
   EXPECT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, 4.1f, LayerMask::Everything(), hit));
   EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 0}, 10.0f, LayerMask::Everything(), hit));
   EXPECT_FALSE(world.Linecast({0, 0, 0}, {0, 0, 0}, LayerMask::Everything(), hit));
-  EXPECT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, std::numeric_limits<float>::infinity(), LayerMask::Everything(), hit));
+  EXPECT_TRUE(
+      world.Raycast({0, 0, 0}, {0, 0, 1}, std::numeric_limits<float>::infinity(), LayerMask::Everything(), hit));
   EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
 }
 

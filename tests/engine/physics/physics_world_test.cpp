@@ -79,17 +79,29 @@ TEST_F(PhysicsWorld, AQueryRightAfterAnObjectChangesSeesItsNewPose) {
   const auto nearFace = [&]() -> float {
     RaycastHit hit;
     return world.Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 100.0f, LayerMask::Everything(), hit) ? hit.distance
-                                                                                                        : -1.0f;
+                                                                                                       : -1.0f;
   };
   ASSERT_NEAR(nearFace(), 4.5f, 1e-4f);
 
   const std::pair<const char*, std::function<void()>> changes[] = {
-      {"moved", [&] { box.Object().localPosition = {0.0f, 0.0f, 7.0f}; }},
-      {"parent moved", [&] { parent.localPosition = {0.0f, 0.0f, 1.0f}; }},
+      {"moved",
+       [&] {
+         box.Object().localPosition = {0.0f, 0.0f, 7.0f};
+       }},
+      {"parent moved",
+       [&] {
+         parent.localPosition = {0.0f, 0.0f, 1.0f};
+       }},
       {"parent scaled", [&] { parent.localScale = glm::vec3(2.0f); }},
       // A collider's own fields do not move its object: they are read at the next step or sync.
-      {"size changed", [&] { box.size = {1.0f, 1.0f, 3.0f}, world.SyncTransforms(); }},
-      {"centre changed", [&] { box.center = {0.0f, 0.0f, -1.0f}, world.SyncTransforms(); }},
+      {"size changed",
+       [&] {
+         box.size = {1.0f, 1.0f, 3.0f}, world.SyncTransforms();
+       }},
+      {"centre changed",
+       [&] {
+         box.center = {0.0f, 0.0f, -1.0f}, world.SyncTransforms();
+       }},
       {"parent turned away", [&] { parent.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)); }},
   };
   // Box middle (parent space) 7, parent at 1, scale 2: middle at 15, half depth 1, then 3, then moved 2 back.
@@ -168,7 +180,9 @@ TEST_F(PhysicsWorld, AColliderAddedToAnObjectThatAlreadyMovedFollowsItsNextMove)
 
 TEST_F(PhysicsWorld, QueriesReadOnlyTheCollidersThatMoved) {
   Floor();
-  for (int i = 0; i < 50; ++i) Box("Crate " + std::to_string(i), {2.0f * static_cast<float>(i % 10), 0.5f, 2.0f * static_cast<float>(i / 10)}, {1.0f, 1.0f, 1.0f});
+  for (int i = 0; i < 50; ++i)
+    Box("Crate " + std::to_string(i), {2.0f * static_cast<float>(i % 10), 0.5f, 2.0f * static_cast<float>(i / 10)},
+        {1.0f, 1.0f, 1.0f});
   engine::SceneObject& cart = Place("Cart", {-5.0f, 0.5f, 0.0f});
   Sphere("Wheel", {-5.0f, 0.5f, 1.0f}, 0.3f).Object().SetParent(&cart);
   Sphere("Other wheel", {-5.0f, 0.5f, -1.0f}, 0.3f).Object().SetParent(&cart);
@@ -191,7 +205,8 @@ TEST_F(PhysicsWorld, QueriesReadOnlyTheCollidersThatMoved) {
 TEST_F(PhysicsWorld, ACrowdMovedBetweenTwoQueriesIsSeenWhole) {
   // More movers than the world follows one by one: a crowd's frame, each an enemy with a body on a
   // child, moved by its root; one more moved by a grandparent, and static crates that stay unread.
-  for (int i = 0; i < 40; ++i) Box("Crate " + std::to_string(i), {2.0f * static_cast<float>(i), 0.5f, -20.0f}, {1.0f, 1.0f, 1.0f});
+  for (int i = 0; i < 40; ++i)
+    Box("Crate " + std::to_string(i), {2.0f * static_cast<float>(i), 0.5f, -20.0f}, {1.0f, 1.0f, 1.0f});
   std::vector<engine::SceneObject*> roots;
   for (int i = 0; i < 300; ++i) {
     engine::SceneObject& root = Place("Enemy " + std::to_string(i), {static_cast<float>(i), 0.0f, 0.0f});
@@ -203,7 +218,8 @@ TEST_F(PhysicsWorld, ACrowdMovedBetweenTwoQueriesIsSeenWhole) {
   Steps(1);
   const std::uint64_t before = world.VolumeReads();
 
-  for (int i = 1; i < 300; ++i) roots[static_cast<std::size_t>(i)]->localPosition = {static_cast<float>(i), 0.0f, 10.0f};
+  for (int i = 1; i < 300; ++i)
+    roots[static_cast<std::size_t>(i)]->localPosition = {static_cast<float>(i), 0.0f, 10.0f};
   squad.localPosition = {0.0f, 0.0f, -5.0f};
   for (int i : {0, 1, 150, 299}) {
     SCOPED_TRACE(i);
@@ -327,7 +343,7 @@ TEST_F(PhysicsTriggers, SwitchingTheVolumeOrTheBodyOnWhileOverlappingIsAnEntry) 
 TEST_F(PhysicsTriggers, OnlyBodiesOnLayersThatTouchTheVolumesEnter) {
   Volume("Volume", kEnemy);
   Box("Wall", {0.0f, 0.0f, 0.9f}, {4.0f, 4.0f, 0.2f}, kGround);
-  Sphere("Enemy", {0.0f, 0.5f, 0.0f}, 0.5f, kEnemy);          // Enemy-Enemy never touch
+  Sphere("Enemy", {0.0f, 0.5f, 0.0f}, 0.5f, kEnemy);  // Enemy-Enemy never touch
   Sphere("Other volume", {0.0f, -0.5f, 0.0f}, 0.5f, kPlayer).isTrigger = true;
   Character("Hero", {0.5f, -1.5f, 0.0f});
   Steps(1);

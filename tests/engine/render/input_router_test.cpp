@@ -173,11 +173,13 @@ TEST_F(InputRouting, AFingerDragsTheTouchpadWhileTheMouseAttacksThroughIt) {
   EXPECT_FLOAT_EQ(input.GetControlAxis("Touchpad0", "Horizontal"), 0.0f);
   router.PointerUp(4, {730.0f, 190.0f});
 
-  router.PointerDown(-1, {700.0f, 200.0f}, engine::render::PointerButton::Primary, engine::render::PointerSource::Mouse);
+  router.PointerDown(-1, {700.0f, 200.0f}, engine::render::PointerButton::Primary,
+                     engine::render::PointerSource::Mouse);
   runtime.Step();
   EXPECT_TRUE(input.GetButtonDown("Fire1"));
   router.PointerUp(-1, {700.0f, 200.0f});
-  router.PointerDown(-2, {700.0f, 200.0f}, engine::render::PointerButton::Secondary, engine::render::PointerSource::Mouse);
+  router.PointerDown(-2, {700.0f, 200.0f}, engine::render::PointerButton::Secondary,
+                     engine::render::PointerSource::Mouse);
   router.PointerMove(-2, {690.0f, 200.0f});
   router.BeforeFrame();
   runtime.Step();

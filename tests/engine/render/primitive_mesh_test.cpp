@@ -43,8 +43,8 @@ TEST_P(PrimitiveMesh, TrianglesOfUnitOutwardNormalsWoundToFaceOutAndSizedAsNamed
     EXPECT_NEAR(low[axis], primitive.halfSize[axis] == 0.0f ? 0.0f : -primitive.halfSize[axis], 1e-3f);
   }
   for (std::size_t i = 0; i < vertices.size(); i += 3) {
-    const glm::vec3 face = glm::cross(vertices[i + 1].position - vertices[i].position,
-                                      vertices[i + 2].position - vertices[i].position);
+    const glm::vec3 face =
+        glm::cross(vertices[i + 1].position - vertices[i].position, vertices[i + 2].position - vertices[i].position);
     if (glm::length(face) < 1e-7f) continue;  // a sliver at a pole
     const glm::vec3 normal = vertices[i].normal + vertices[i + 1].normal + vertices[i + 2].normal;
     EXPECT_GT(glm::dot(face, normal), 0.0f) << "triangle " << i / 3 << " is wound inward";

@@ -20,7 +20,8 @@ class RenderWorld : public ui_test::UiWorld {
   ~RenderWorld() override { runtime.Provide<engine::input::Input>(nullptr); }
 
   /// A picture of `size` at `corner` that counts its clicks into `clicks`.
-  engine::SceneObject& ClickBox(std::string name, engine::SceneObject& parent, glm::vec2 corner, glm::vec2 size, int& clicks) {
+  engine::SceneObject& ClickBox(std::string name, engine::SceneObject& parent, glm::vec2 corner, glm::vec2 size,
+                                int& clicks) {
     engine::ui::RectTransform& rect = Box(std::move(name), parent, corner, size);
     rect.Object().AddComponent<engine::ui::Image>();
     rect.Object().AddComponent<engine::ui::PointerClickReceiver>().AddEntry([&clicks] { ++clicks; });

@@ -58,13 +58,11 @@ struct Session {
     engine::SceneObject& pad = Widget(root, "Joystick", {0.0f, 0.0f}, {200.0f, 200.0f});
     pad.AddComponent<engine::input::OnScreenStick>().controlName = "Joystick0";
     tracker = &runtime.CreateObject("Tracker").AddComponent<Tracker>();
-    Widget(root, "Ok", {400.0f, 300.0f}, {100.0f, 100.0f}).AddComponent<engine::ui::PointerClickReceiver>().AddEntry([this] {
-      ++tracker->clicks;
-    });
+    Widget(root, "Ok", {400.0f, 300.0f}, {100.0f, 100.0f})
+        .AddComponent<engine::ui::PointerClickReceiver>()
+        .AddEntry([this] { ++tracker->clicks; });
   }
-  ~Session() {
-    runtime.Provide<engine::input::Input>(nullptr);
-  }
+  ~Session() { runtime.Provide<engine::input::Input>(nullptr); }
 
   engine::SceneObject& Widget(engine::SceneObject& parent, std::string name, glm::vec2 corner, glm::vec2 size) {
     engine::SceneObject& object = runtime.CreateObject(std::move(name));

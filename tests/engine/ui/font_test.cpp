@@ -70,7 +70,12 @@ TEST_F(FontMeasure, Utf8IsDecodedToCodePoints) {
   ASSERT_TRUE(reference.Ok());
   EXPECT_FLOAT_EQ(font.Measure("Café €5", 32), reference.Width(U"Café €5", 32));
   // A stray continuation byte and a cut-off sequence each read as one replacement character.
-  EXPECT_FLOAT_EQ(font.Measure("a\x80" "b", 32), font.Measure("a\uFFFD" "b", 32));
+  EXPECT_FLOAT_EQ(font.Measure("a\x80"
+                               "b",
+                               32),
+                  font.Measure("a\uFFFD"
+                               "b",
+                               32));
   EXPECT_FLOAT_EQ(font.Measure("ab\xE2\x82", 32), font.Measure("ab\uFFFD\uFFFD", 32));
 }
 

@@ -66,11 +66,10 @@ TEST_F(HitTest, LaterSiblingsAndChildrenAreOnTop) {
     SceneObject* top;
   };
   const Case cases[] = {
-      {{10, 10}, &back},      // only the background
-      {{150, 200}, &first},   // first alone
-      {{350, 350}, &second},  // the overlap: the later sibling
-      {{650, 650}, &second},
-      {{120, 120}, &child},   // a child above its parent
+      {{10, 10}, &back},                            // only the background
+      {{150, 200}, &first},                         // first alone
+      {{350, 350}, &second},                        // the overlap: the later sibling
+      {{650, 650}, &second}, {{120, 120}, &child},  // a child above its parent
   };
   for (const Case& c : cases) EXPECT_EQ(Hit(c.point), c.top) << c.point.x << ", " << c.point.y;
 }

@@ -113,7 +113,7 @@ TEST(Rect, ContainsLowerLeftEdgesButNotUpperRightOnes) {
     glm::vec2 point;
     bool inside;
   };
-  const Probe probes[] = {{{10, 20}, true},  {{25, 40}, true},   {{39.9f, 59.9f}, true}, {{40, 30}, false},
+  const Probe probes[] = {{{10, 20}, true},  {{25, 40}, true},    {{39.9f, 59.9f}, true}, {{40, 30}, false},
                           {{20, 60}, false}, {{9.9f, 30}, false}, {{20, 19.9f}, false}};
   for (const Probe& p : probes) EXPECT_EQ(r.Contains(p.point), p.inside) << p.point.x << ", " << p.point.y;
   EXPECT_FALSE(Rect{}.Contains({0, 0}));

@@ -44,8 +44,8 @@ class AdRequests : public ::testing::Test {
 
   /// The lines of the facade's answers to requests since the last call (the kit's start-up goes on beside).
   std::vector<std::string> Seen() {
-    const std::vector<std::string> answers = {"Show_BannerAd called but BANNER IS DISABLED", "_InterstitialAdUnit is Null",
-                                              "Ads Removed Through RemoveAds Function"};
+    const std::vector<std::string> answers = {"Show_BannerAd called but BANNER IS DISABLED",
+                                              "_InterstitialAdUnit is Null", "Ads Removed Through RemoveAds Function"};
     std::vector<std::string> lines;
     for (; seen < world.capture.lines.size(); ++seen)
       if (std::find(answers.begin(), answers.end(), world.capture.lines[seen].text) != answers.end())

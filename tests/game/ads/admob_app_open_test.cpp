@@ -23,7 +23,8 @@ TEST(AppOpen, TheFirstLoadShowsAtOnceWhileTheStartupSceneIsUpAndTheBackdropFollo
   world.Boot();
   world.Seconds(1.0);
   AdmobManager& m = world.Manager();
-  EXPECT_TRUE(InOrder(world.Lines(), {"App open ad loaded ", "Showing app open ad.", "App open ad full screen content opened."}));
+  EXPECT_TRUE(InOrder(world.Lines(),
+                      {"App open ad loaded ", "Showing app open ad.", "App open ad full screen content opened."}));
   EXPECT_TRUE(m.isShowingAppopen);
   EXPECT_TRUE(world.backdrop->ActiveSelf());
   EXPECT_FALSE(m.CanShowAppOpenAtStartup);
@@ -32,7 +33,8 @@ TEST(AppOpen, TheFirstLoadShowsAtOnceWhileTheStartupSceneIsUpAndTheBackdropFollo
   world.Frames(1);
   EXPECT_FALSE(m.isShowingAppopen);
   EXPECT_FALSE(world.backdrop->ActiveSelf());
-  EXPECT_EQ(world.NewLines(), (std::vector<std::string>{"Loading app open ad.", "App open ad full screen content closed."}));
+  EXPECT_EQ(world.NewLines(),
+            (std::vector<std::string>{"Loading app open ad.", "App open ad full screen content closed."}));
   world.Seconds(2.0);
   EXPECT_EQ(world.Count("Showing app open ad."), 1) << "a later load does not show again";
 }
@@ -60,10 +62,10 @@ TEST(AppOpen, AForegroundReturnBeforeAnyLoadFindsTheWindowExpiredAndRequestsNoth
   world.runtime.SetFocus(true);
   world.Frames(1);
   // Two subscriptions: the first run of the first change only marks it handled.
-  EXPECT_EQ(world.NewLines(), (std::vector<std::string>{"App State changed to : Background",
-                                                        "App State changed to : Background",
-                                                        "App State changed to : Foreground", "DateTime.Now > _expireTime ",
-                                                        "App State changed to : Foreground", "DateTime.Now > _expireTime "}));
+  EXPECT_EQ(world.NewLines(),
+            (std::vector<std::string>{"App State changed to : Background", "App State changed to : Background",
+                                      "App State changed to : Foreground", "DateTime.Now > _expireTime ",
+                                      "App State changed to : Foreground", "DateTime.Now > _expireTime "}));
   EXPECT_EQ(world.ads.LoadRequests(), loads);
 }
 
@@ -82,8 +84,8 @@ TEST(AppOpen, AReadyAdShowsOnReturnWithinFourHoursAndIsDestroyedAfter) {
   world.runtime.SetFocus(true);
   world.Frames(2);
   const auto lines = world.NewLines();
-  EXPECT_TRUE(InOrder(lines, {"Showing app open ad.", "AnyFullScreenAdShowing == true",
-                              "App open ad full screen content opened."}))
+  EXPECT_TRUE(InOrder(
+      lines, {"Showing app open ad.", "AnyFullScreenAdShowing == true", "App open ad full screen content opened."}))
       << ::testing::PrintToString(lines);
   world.ads.CloseAdOnScreen();
   world.Seconds(1.0);  // the next ad loads, with a window from its own load time

@@ -111,7 +111,8 @@ TEST_F(FullScreen, LoadRefusalsDifferByKind) {
   M().RequestAndLoadInterstitialAd(0);
   M().RequestAndLoadRewardedAd(0);
   M().RequestAndLoadRewarded_InterstitalAd(0);
-  EXPECT_EQ(world.NewLines(), (std::vector<std::string>{"_RewardedAdUnit is Null", "_RewardedInterstitalAdUnit is Null"}));
+  EXPECT_EQ(world.NewLines(),
+            (std::vector<std::string>{"_RewardedAdUnit is Null", "_RewardedInterstitalAdUnit is Null"}));
   M().DestroyInterstitialAd(9);
   EXPECT_EQ(world.NewLines(), std::vector<std::string>{"_InterstitialAdUnit is Null"});
 }
@@ -157,7 +158,8 @@ TEST_F(FullScreen, ARewardedAdPaysItsRewardWhenWatchedToTheEndAndReloadsOnClose)
   EXPECT_EQ(world.ads.CloseAdOnScreen(), "");
   world.Frames(1);
   EXPECT_FALSE(M().isShowingRewarded);
-  EXPECT_TRUE(InOrder(world.NewLines(), {"Rewarded ad full screen content opened.", "Rewarded ad full screen content closed."}));
+  EXPECT_TRUE(InOrder(world.NewLines(),
+                      {"Rewarded ad full screen content opened.", "Rewarded ad full screen content closed."}));
   world.Seconds(1.0);
   EXPECT_TRUE(AdmobManager::Ready(M()._rewardedAd, 0));
 }
@@ -193,7 +195,8 @@ TEST_F(FullScreenFailing, AFailureToOpenIsReportedByTheEventNotByFailed) {
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(closedEvents, 1);
   EXPECT_FALSE(M().isShowingRewarded);
-  EXPECT_EQ(world.NewLines(), std::vector<std::string>{"Rewarded ad failed to open full screen content with error : Busy."});
+  EXPECT_EQ(world.NewLines(),
+            std::vector<std::string>{"Rewarded ad failed to open full screen content with error : Busy."});
 }
 
 TEST(FullScreenLoads, LoadErrorsAndEmptyCompletionsAreStatusLines) {
@@ -208,9 +211,10 @@ TEST(FullScreenLoads, LoadErrorsAndEmptyCompletionsAreStatusLines) {
     world.Boot();
     world.Seconds(5.0);
     const std::vector<std::string> expected =
-        neither ? std::vector<std::string>{"Unexpected error: Interstitial ad  0 load event fired with null ad and null error.",
-                                           "Unexpected error: Rewarded load event fired with null ad and null error.",
-                                           "RewardedInterstital ad failed to load."}
+        neither ? std::vector<
+                      std::string>{"Unexpected error: Interstitial ad  0 load event fired with null ad and null error.",
+                                   "Unexpected error: Rewarded load event fired with null ad and null error.",
+                                   "RewardedInterstital ad failed to load."}
                 : std::vector<std::string>{"Interstitial ad 0 failed to load an ad with error : No fill.",
                                            "Rewarded ad failed to load an ad with error : No fill.",
                                            "RewardedInterstital ad failed to load with error: No fill."};
@@ -230,17 +234,27 @@ TEST(FullScreenKinds, EachKindKeepsItsTestUnitItsLinesAndWhenItReloadsOnLeavingT
     bool reloadsBeforeClosed;  // the next load is requested before FullScreenAd_Closed is raised
   };
   const Kind kinds[] = {
-      {"interstitial", &AdmobManager::InterstitialAdId, "ca-app-pub-3940256099942544/1033173712",
-       [](AdmobManager& m) { m.ShowInterstitialAd(0); }, {"Interstitial ad 0 full screen content closed. "},
-       "Interstitial ad 0 failed to open full screen content with error : Busy.", true},
-      {"rewarded", &AdmobManager::RewardedAdId, "ca-app-pub-3940256099942544/5224354917",
+      {"interstitial",
+       &AdmobManager::InterstitialAdId,
+       "ca-app-pub-3940256099942544/1033173712",
+       [](AdmobManager& m) { m.ShowInterstitialAd(0); },
+       {"Interstitial ad 0 full screen content closed. "},
+       "Interstitial ad 0 failed to open full screen content with error : Busy.",
+       true},
+      {"rewarded",
+       &AdmobManager::RewardedAdId,
+       "ca-app-pub-3940256099942544/5224354917",
        [](AdmobManager& m) { m.ShowRewardedAd(0, nullptr, nullptr); },
        {"Rewarded ad full screen content opened.", "Rewarded ad full screen content closed."},
-       "Rewarded ad failed to open full screen content with error : Busy.", false},
-      {"rewarded interstitial", &AdmobManager::RewardedInterstitialAdId, "ca-app-pub-3940256099942544/5354046379",
+       "Rewarded ad failed to open full screen content with error : Busy.",
+       false},
+      {"rewarded interstitial",
+       &AdmobManager::RewardedInterstitialAdId,
+       "ca-app-pub-3940256099942544/5354046379",
        [](AdmobManager& m) { m.ShowRewardedInterstitalAd(0, nullptr, nullptr); },
        {"Rewarded interstitial ad full screen content opened.", "Rewarded interstitial ad full screen content closed."},
-       "Rewarded interstitial ad failed to open full screen content with error : Busy.", false},
+       "Rewarded interstitial ad failed to open full screen content with error : Busy.",
+       false},
   };
   for (bool failing : {false, true}) {
     sdk::mobile_ads::AdsConfig config;

@@ -18,11 +18,11 @@ TEST(AdmobStartup, TheSequenceInOrderWithDebugMode) {
   AdsWorld world;
   world.Boot();
   world.Seconds(3.0);
-  EXPECT_TRUE(InOrder(world.Lines(), {"Banner system is DISABLED", "Loading app open ad.",
-                                      "Google Mobile Ads gathering consent.", "Gathering consent.",
-                                      "Consent information updated.", "Google Mobile Ads consent updated.",
-                                      "Google Mobile Ads Initializing.", "Google Mobile Ads initialization complete.",
-                                      "Loading app open ad.", "App open ad loaded "}))
+  EXPECT_TRUE(InOrder(world.Lines(),
+                      {"Banner system is DISABLED", "Loading app open ad.", "Google Mobile Ads gathering consent.",
+                       "Gathering consent.", "Consent information updated.", "Google Mobile Ads consent updated.",
+                       "Google Mobile Ads Initializing.", "Google Mobile Ads initialization complete.",
+                       "Loading app open ad.", "App open ad loaded "}))
       << ::testing::PrintToString(world.Lines());
   EXPECT_EQ(AdmobManager::_isInitialized, std::optional<bool>(true));
   EXPECT_TRUE(world.ads.PauseOnBackground());
@@ -64,7 +64,8 @@ TEST(AdmobStartup, FirstLoadsGoOutOneRealSecondApartAfterInitialisation) {
     for (; seen < world.ads.LoadRequests(); ++seen) requests.push_back(world.runtime.GetTime().unscaledTime);
   }
   ASSERT_EQ(requests.size(), 5u) << "the second app-open load, then 2 + 1 + 1 slots";
-  for (std::size_t i = 1; i < requests.size(); ++i) EXPECT_NEAR(requests[i] - requests[0], static_cast<double>(i), 0.02);
+  for (std::size_t i = 1; i < requests.size(); ++i)
+    EXPECT_NEAR(requests[i] - requests[0], static_cast<double>(i), 0.02);
   ASSERT_TRUE(world.Manager()._interstitialAd[1]);
   ASSERT_TRUE(world.Manager()._rewardedInterstitialAd[0]);
 
@@ -238,10 +239,9 @@ TEST(AdmobBanners, TheInterfaceOnlySaysTheBannerSystemIsOff) {
   m.ShowActiveBanners();
   m.HideActiveBannersForAppOpen();
   m.ShowActiveBannersForAppOpen();
-  EXPECT_EQ(world.NewLines(),
-            (std::vector<std::string>{"Show_BannerAd called but BANNER IS DISABLED",
-                                      "Show_BannerAd called but BANNER IS DISABLED",
-                                      "Destroy_BannerAd called but BANNER IS DISABLED"}));
+  EXPECT_EQ(world.NewLines(), (std::vector<std::string>{"Show_BannerAd called but BANNER IS DISABLED",
+                                                        "Show_BannerAd called but BANNER IS DISABLED",
+                                                        "Destroy_BannerAd called but BANNER IS DISABLED"}));
 }
 
 TEST(AdmobBanners, TheSizeRuleMapsEveryChoice) {
@@ -252,10 +252,10 @@ TEST(AdmobBanners, TheSizeRuleMapsEveryChoice) {
     int width;
     int height;
   };
-  for (const Case c : {Case{Size::Banner, 320, 50}, Case{Size::collapsible, 320, 50},
-                       Case{Size::MediumRectangle, 300, 250}, Case{Size::IABBanner, 468, 60},
-                       Case{Size::Leaderboard, 728, 90}, Case{Size::adaptiveSize, AdSize::kFullWidth, 90},
-                       Case{Size::adaptiveCustomSize_500, 500, 75}}) {
+  for (const Case c :
+       {Case{Size::Banner, 320, 50}, Case{Size::collapsible, 320, 50}, Case{Size::MediumRectangle, 300, 250},
+        Case{Size::IABBanner, 468, 60}, Case{Size::Leaderboard, 728, 90},
+        Case{Size::adaptiveSize, AdSize::kFullWidth, 90}, Case{Size::adaptiveCustomSize_500, 500, 75}}) {
     _bannerAd banner;
     banner.adSize = c.choice;
     const auto size = banner._AdSize();

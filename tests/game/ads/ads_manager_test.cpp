@@ -16,7 +16,9 @@ namespace {
 /// only (no ads facade, whose own requests would mix in).
 struct LegacyWorld {
   explicit LegacyWorld(sdk::mobile_ads::AdsConfig config)
-      : ads(std::move(config)), platform(data.Path()), runtime({clock, platform, log, &scenes, &testing::GameRegistry().Types()}) {
+      : ads(std::move(config)),
+        platform(data.Path()),
+        runtime({clock, platform, log, &scenes, &testing::GameRegistry().Types()}) {
     log.AddSink(capture);
     ads.Install(runtime);
     scenes.Add("Startup", [this](engine::Runtime&, engine::Scene& scene) {

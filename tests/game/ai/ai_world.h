@@ -89,7 +89,9 @@ class AiWorld {
  public:
   AiWorld() {
     static bool registered = [] {
-      game::testing::GameRegistry().AddComponent<DamageProbe>("DamageProbe").Method("GotDamage", &DamageProbe::GotDamage);
+      game::testing::GameRegistry()
+          .AddComponent<DamageProbe>("DamageProbe")
+          .Method("GotDamage", &DamageProbe::GotDamage);
       return true;
     }();
     (void)registered;

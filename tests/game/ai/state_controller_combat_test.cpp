@@ -140,8 +140,8 @@ TEST_F(EnemyCombat, TheHealthBarStartsFullFacesThePlayerLevelAndFollowsHealth) {
   EXPECT_EQ(slider.Value(), 30.0f);
   const glm::vec3 forward = bar.Forward();
   EXPECT_NEAR(forward.y, 0.0f, 1e-5f);
-  const glm::vec3 toPlayer = glm::normalize(glm::vec3(ai.player->Position().x - bar.Position().x, 0.0f,
-                                                      ai.player->Position().z - bar.Position().z));
+  const glm::vec3 toPlayer = glm::normalize(
+      glm::vec3(ai.player->Position().x - bar.Position().x, 0.0f, ai.player->Position().z - bar.Position().z));
   EXPECT_GT(glm::dot(forward, toPlayer), 0.999f);
 }
 
@@ -151,8 +151,8 @@ TEST(EnemyReward, OneDeathInTenPaysAGemTheRestPayCoinsInRangeAndASeedRepeatsIt) 
     ai.world.platform.GetRandom().Seed(seed);
     ai.playerStart = {0, 0, -18};
     for (int i = 0; i < 200; ++i)
-      ai.plans.push_back({.position = {-15.0f + 0.15f * static_cast<float>(i), 0, 15}, .waypoints = {},
-                          .maxReward = maxReward});
+      ai.plans.push_back(
+          {.position = {-15.0f + 0.15f * static_cast<float>(i), 0, 15}, .waypoints = {}, .maxReward = maxReward});
     ai.Start();
     std::vector<int> paid;
     int gems = 0;

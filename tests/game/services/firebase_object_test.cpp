@@ -34,9 +34,14 @@ struct Observed {
 
 Observed Observe(const GameWorld& world) {
   const GameManager& manager = world.Manager();
-  return {SaveLoad::instance->Snapshot(), manager.isPause,  manager.isDead,
-          manager.levelComplete,          manager.levelID,  world.runtime.GetTime().timeScale,
-          arena_test::ReadText(world.SavePath()), world.capture.lines.size()};
+  return {SaveLoad::instance->Snapshot(),
+          manager.isPause,
+          manager.isDead,
+          manager.levelComplete,
+          manager.levelID,
+          world.runtime.GetTime().timeScale,
+          arena_test::ReadText(world.SavePath()),
+          world.capture.lines.size()};
 }
 
 class FirebaseObjectEvents : public ::testing::Test {
@@ -75,8 +80,8 @@ TEST_F(FirebaseObjectEvents, LevelEventsNeedTheGameManager) {
   world.runtime.Destroy(world.Manager().Object());
   world.Frames(1);
   ASSERT_FALSE(GameManager::instance);
-  for (void (FirebaseObject::*event)() : {&FirebaseObject::LevelStarted, &FirebaseObject::LevelComplete,
-                                           &FirebaseObject::GameOver})
+  for (void (FirebaseObject::*event)() :
+       {&FirebaseObject::LevelStarted, &FirebaseObject::LevelComplete, &FirebaseObject::GameOver})
     EXPECT_THROW((FirebaseObject::instance.Get()->*event)(), engine::MissingReferenceError);
 }
 

@@ -126,8 +126,7 @@ TEST(ServicesTypes, MisauthoredHookFieldsAreReportedWhereTheyAre) {
   const std::vector<Case> cases = {
       {R"({ "type": "FirebaseRemoteConfigHandler", "RemoteData": [ { "key": "a", "valueType": "Text" } ] })",
        "RemoteData/0/valueType"},
-      {R"({ "type": "FirebaseRemoteConfigHandler", "RemoteData": [ {}, { "kind": "Number" } ] })",
-       "RemoteData/1/kind"},
+      {R"({ "type": "FirebaseRemoteConfigHandler", "RemoteData": [ {}, { "kind": "Number" } ] })", "RemoteData/1/kind"},
       {R"({ "type": "FirebaseRemoteConfigHandler", "dict": {} })", "dict"},
       {R"({ "type": "InAppReview", "ui": { "SelectedStars": "two" } })", "ui/SelectedStars"},
       {R"({ "type": "InAppReview", "ui": { "stars": ["#nowhere"] } })", "ui/stars/0"},

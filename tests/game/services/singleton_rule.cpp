@@ -67,9 +67,7 @@ TEST_P(SingletonRule, SecondOneInTheSameOrALaterSceneFollowsTheRule) {
     EXPECT_EQ(kind.instance(), first.Get()) << "the first one stays registered";
     EXPECT_TRUE(presentDuringTheFrame) << "nothing is removed before the end of the frame";
     switch (kind.duplicate) {
-      case Duplicate::RemovesItsObject:
-        EXPECT_FALSE(secondObject);
-        break;
+      case Duplicate::RemovesItsObject: EXPECT_FALSE(secondObject); break;
       case Duplicate::RemovesOnlyItself:
         ASSERT_TRUE(secondObject);
         EXPECT_FALSE(second);
@@ -108,8 +106,7 @@ TEST_P(SingletonRule, KeepsItsObjectAcrossSceneLoadsOnlyByItsOwnRule) {
   world.Frames(2);
   ASSERT_EQ(world.runtime.ActiveScene().Name(), "Next");
   EXPECT_EQ(static_cast<bool>(hook), kind.survivesLoads);
-  EXPECT_EQ(kind.instance(), kind.survivesLoads ? hook.Get() : nullptr)
-      << "a destroyed hook reads as no instance";
+  EXPECT_EQ(kind.instance(), kind.survivesLoads ? hook.Get() : nullptr) << "a destroyed hook reads as no instance";
   EXPECT_EQ(WarningsAndErrors(world), 0);
 }
 

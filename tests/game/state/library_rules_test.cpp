@@ -89,37 +89,48 @@ TEST_F(LibraryRules, EachBrokenRuleIsOneErrorNamingTheFileAndPath) {
     std::string error;  // "<file>: <path>: <message>"
     std::string secondError = {};
   } cases[] = {
-      {"no end scene", {{build, R"({ "scenes": ["Startup", "SplashScreen", "MainMenu", "Arena"] })"}, {"scenes/TheEnd.json", ""}},
+      {"no end scene",
+       {{build, R"({ "scenes": ["Startup", "SplashScreen", "MainMenu", "Arena"] })"}, {"scenes/TheEnd.json", ""}},
        "build.json: /scenes: the scene 'TheEnd' is not in the build list; the game loads it by name"},
-      {"no splash screen", {{build, R"({ "scenes": ["Startup", "MainMenu", "Arena", "TheEnd"] })"}},
+      {"no splash screen",
+       {{build, R"({ "scenes": ["Startup", "MainMenu", "Arena", "TheEnd"] })"}},
        "build.json: /scenes: the scene 'SplashScreen' is not in the build list; the game loads it by name"},
-      {"no main menu", {{build, R"({ "scenes": ["Startup", "SplashScreen", "Arena", "TheEnd"] })"}},
+      {"no main menu",
+       {{build, R"({ "scenes": ["Startup", "SplashScreen", "Arena", "TheEnd"] })"}},
        "build.json: /scenes: the scene 'MainMenu' is not in the build list; the game loads it by name"},
-      {"a level's scene not built", {{"data/levels.json", R"({ "type": "LevelData", "levels": [
+      {"a level's scene not built",
+       {{"data/levels.json", R"({ "type": "LevelData", "levels": [
            { "label": "Courtyard", "id": 0, "sceneToLoad": "Arena", "unlock": true },
            { "label": "Bridge", "id": 1, "sceneToLoad": "Bridge" } ] })"}},
        "data/levels.json: /levels/1/sceneToLoad: the level 'Bridge' plays the scene 'Bridge', which is not in the "
        "build list"},
-      {"a level without a scene", {{"data/levels.json", R"({ "type": "LevelData", "levels": [
+      {"a level without a scene",
+       {{"data/levels.json", R"({ "type": "LevelData", "levels": [
            { "label": "Courtyard", "id": 0, "unlock": true } ] })"}},
        "data/levels.json: /levels/0/sceneToLoad: the level 'Courtyard' plays the scene '', which is not in the build "
        "list"},
-      {"no game manager", {{startup, R"({ "objects": [ { "name": "SaveLoad", "components": [ { "type": "SaveLoad" } ] } ] })"}},
-       "scenes/Startup.json: /objects: the start-up scene 'Startup' has no GameManager; the game keeps its state there"},
-      {"no save component", {{startup, R"({ "objects": [ { "name": "GameManager", "components": [ { "type": "GameManager",
+      {"no game manager",
+       {{startup, R"({ "objects": [ { "name": "SaveLoad", "components": [ { "type": "SaveLoad" } ] } ] })"}},
+       "scenes/Startup.json: /objects: the start-up scene 'Startup' has no GameManager; the game keeps its state "
+       "there"},
+      {"no save component",
+       {{startup, R"({ "objects": [ { "name": "GameManager", "components": [ { "type": "GameManager",
            "levelsData": "data/levels.json", "playerData": "data/players.json" } ] } ] })"}},
        "scenes/Startup.json: /objects: the start-up scene 'Startup' has no SaveLoad; progress would never be loaded "
        "or saved"},
-      {"no level catalogue", {{startup, R"({ "objects": [ { "name": "SaveLoad", "components": [ { "type": "SaveLoad" } ] },
+      {"no level catalogue",
+       {{startup, R"({ "objects": [ { "name": "SaveLoad", "components": [ { "type": "SaveLoad" } ] },
            { "name": "GM", "components": [ { "type": "GameManager", "playerData": "data/players.json" } ] } ] })"}},
        "scenes/Startup.json: /objects/1/components/0: the start-up GameManager has no levelsData; the game needs its "
        "level catalogue"},
-      {"character catalogue null", {{startup, R"({ "objects": [ { "name": "SaveLoad", "components": [ { "type": "SaveLoad" },
+      {"character catalogue null",
+       {{startup, R"({ "objects": [ { "name": "SaveLoad", "components": [ { "type": "SaveLoad" },
            { "type": "GameManager", "levelsData": "data/levels.json", "playerData": null } ] } ] })"}},
        "scenes/Startup.json: /objects/0/components/1: the start-up GameManager has no playerData; the game needs its "
        "character catalogue"},
       // The start-up scene is whichever comes first in the build list.
-      {"another scene first", {{build, R"({ "scenes": ["MainMenu", "Startup", "SplashScreen", "Arena", "TheEnd"] })"}},
+      {"another scene first",
+       {{build, R"({ "scenes": ["MainMenu", "Startup", "SplashScreen", "Arena", "TheEnd"] })"}},
        "scenes/MainMenu.json: /objects: the start-up scene 'MainMenu' has no GameManager; the game keeps its state "
        "there",
        "scenes/MainMenu.json: /objects: the start-up scene 'MainMenu' has no SaveLoad; progress would never be loaded "
@@ -148,8 +159,9 @@ TEST_F(LibraryRules, TheManagersMayBeChildrenOrComeFromAPrefab) {
            { "name": "GameManager", "components": [ { "type": "GameManager", "levelsData": "data/levels.json",
              "playerData": "data/players.json" } ] },
            { "name": "SaveLoad", "components": [ { "type": "SaveLoad" } ] } ] } ] })"}}},
-      {"a prefab", {{"scenes/Startup.json", R"({ "objects": [ { "prefab": "prefabs/managers.json" } ] })"},
-                    {"prefabs/managers.json", R"({ "root": { "name": "Managers", "components": [
+      {"a prefab",
+       {{"scenes/Startup.json", R"({ "objects": [ { "prefab": "prefabs/managers.json" } ] })"},
+        {"prefabs/managers.json", R"({ "root": { "name": "Managers", "components": [
            { "type": "GameManager", "levelsData": "data/levels.json", "playerData": "data/players.json" } ],
            "children": [ { "name": "SaveLoad", "components": [ { "type": "SaveLoad" } ] } ] } })"}}},
   };

@@ -78,8 +78,7 @@ class SaveFileInterop : public testing::Test {
   }
 
   void SetUp() override {
-    if (!mono_ || !mcsFound_)
-      GTEST_SKIP() << "mcs and mono are not on PATH; run scripts/setup to install them";
+    if (!mono_ || !mcsFound_) GTEST_SKIP() << "mcs and mono are not on PATH; run scripts/setup to install them";
     ASSERT_EQ(setupError_, "");
   }
 
@@ -100,9 +99,16 @@ class SaveFileInterop : public testing::Test {
       for (bool value : *values) text += value ? '1' : '0';
       return text;
     };
-    return {flag(data.policyAccepted), array(data.saveStateBool), array(data.completeBool),
-            std::to_string(data.gemsCount), std::to_string(data.coinCount), std::to_string(data.selectedPlayer),
-            array(data.purchased), flag(data.firstTime), flag(data.tutorialComplete), array(data.actUnlockBool),
+    return {flag(data.policyAccepted),
+            array(data.saveStateBool),
+            array(data.completeBool),
+            std::to_string(data.gemsCount),
+            std::to_string(data.coinCount),
+            std::to_string(data.selectedPlayer),
+            array(data.purchased),
+            flag(data.firstTime),
+            flag(data.tutorialComplete),
+            array(data.actUnlockBool),
             flag(data.removeAds)};
   }
 
@@ -229,14 +235,15 @@ TEST_F(SaveFileInterop, WeReadWhatMonoReadsAroundTheSave) {
        Verdict::BothRead},
       {"an unreferenced Int32 array", insert(endAt, {0x0f, 9, 0, 0, 0, 2, 0, 0, 0, 0x08, 7, 0, 0, 0, 8, 0, 0, 0}),
        Verdict::BothRead},
-      {"an unreferenced Double array", insert(endAt, {0x0f, 9, 0, 0, 0, 1, 0, 0, 0, 0x06, 0, 0, 0, 0, 0, 0, 0xf8, 0x3f}),
-       Verdict::BothRead},
+      {"an unreferenced Double array",
+       insert(endAt, {0x0f, 9, 0, 0, 0, 1, 0, 0, 0, 0x06, 0, 0, 0, 0, 0, 0, 0xf8, 0x3f}), Verdict::BothRead},
       {"an unreferenced array before the root", insert(classAt, {0x0f, 9, 0, 0, 0, 1, 0, 0, 0, 0x01, 1}),
        Verdict::BothRead},
       {"a library after the root", insert(endAt, {0x0c, 9, 0, 0, 0, 5, 'O', 't', 'h', 'e', 'r'}), Verdict::BothRead},
       {"an unreferenced array with a used id", insert(endAt, {0x0f, 3, 0, 0, 0, 1, 0, 0, 0, 0x01, 1}),
        Verdict::BothRefuse},
-      {"an unreferenced array cut short", insert(endAt, {0x0f, 9, 0, 0, 0, 5, 0, 0, 0, 0x01, 1, 1}), Verdict::BothRefuse},
+      {"an unreferenced array cut short", insert(endAt, {0x0f, 9, 0, 0, 0, 5, 0, 0, 0, 0x01, 1, 1}),
+       Verdict::BothRefuse},
       {"an unreferenced array with a negative count", insert(endAt, {0x0f, 9, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0x01}),
        Verdict::BothRefuse},
       {"no end record", Bytes(file.begin(), file.end() - 1), Verdict::BothRefuse},
@@ -249,7 +256,8 @@ TEST_F(SaveFileInterop, WeReadWhatMonoReadsAroundTheSave) {
          return edited;
        }(),
        Verdict::OnlyMonoReads},
-      {"a member's flag that is 2", [&] {
+      {"a member's flag that is 2",
+       [&] {
          Bytes edited = file;
          edited[purchasedAt + 10] = 2;
          return edited;

@@ -73,8 +73,9 @@ TEST(SaveLoad, LoadCopiesTheStoredProgressButNotTheEquipFlags) {
 
 TEST(SaveLoad, FileFromAMonoOrDotNetBuildWithAnotherLibraryNameLoads) {
   GameWorld world;
-  WriteBytes(world.SavePath(), EncodeSaveData(StoredProgress(), "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, "
-                                                                "PublicKeyToken=null"));
+  WriteBytes(world.SavePath(), EncodeSaveData(StoredProgress(),
+                                              "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, "
+                                              "PublicKeyToken=null"));
   world.Boot();
   world.Frames(1);
   EXPECT_EQ(world.capture.Count("Loaded"), 1);
@@ -89,15 +90,35 @@ TEST(SaveLoad, ArraysOfOtherLengthsChangeOnlyTheEntriesOnBothSides) {
   };
   const std::vector<Case> cases = {
       // Levels added since the file was written keep their authored flags.
-      {"shorter", std::vector<bool>{false}, std::vector<bool>{true}, std::vector<bool>{},
-       {false, false, false}, {true, false, false}, {true, false}},
+      {"shorter",
+       std::vector<bool>{false},
+       std::vector<bool>{true},
+       std::vector<bool>{},
+       {false, false, false},
+       {true, false, false},
+       {true, false}},
       // A catalogue that lost entries: the extra stored entries are ignored.
-      {"longer", std::vector<bool>{true, true, true, true, true}, std::vector<bool>{true, true, true, true, true},
-       std::vector<bool>{true, true, true}, {true, true, true}, {true, true, true}, {true, true}},
+      {"longer",
+       std::vector<bool>{true, true, true, true, true},
+       std::vector<bool>{true, true, true, true, true},
+       std::vector<bool>{true, true, true},
+       {true, true, true},
+       {true, true, true},
+       {true, true}},
       // Fewer complete flags than unlock flags: the levels past them keep their complete flag.
-      {"complete shorter", std::vector<bool>{true, true, true}, std::vector<bool>{true},
-       std::vector<bool>{false, true}, {true, true, true}, {true, false, false}, {false, true}},
-      {"absent arrays", std::nullopt, std::nullopt, std::nullopt, {true, false, false}, {false, false, false},
+      {"complete shorter",
+       std::vector<bool>{true, true, true},
+       std::vector<bool>{true},
+       std::vector<bool>{false, true},
+       {true, true, true},
+       {true, false, false},
+       {false, true}},
+      {"absent arrays",
+       std::nullopt,
+       std::nullopt,
+       std::nullopt,
+       {true, false, false},
+       {false, false, false},
        {true, false}},
   };
   for (const Case& c : cases) {
@@ -126,8 +147,8 @@ TEST(SaveLoad, BadFileIsReportedOnceAppliesNothingAndIsReplacedByTheNextSave) {
   std::vector<std::uint8_t> foreign = valid;
   // Rename the class: "SaveData" → "SaveDatb" (a record of some other class).
   for (std::size_t i = 0; i + 8 <= foreign.size(); ++i)
-    if (std::equal(foreign.begin() + static_cast<std::ptrdiff_t>(i), foreign.begin() + static_cast<std::ptrdiff_t>(i) + 8,
-                   "SaveData")) {
+    if (std::equal(foreign.begin() + static_cast<std::ptrdiff_t>(i),
+                   foreign.begin() + static_cast<std::ptrdiff_t>(i) + 8, "SaveData")) {
       foreign[i + 7] = 'b';
       break;
     }

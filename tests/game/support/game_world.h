@@ -117,7 +117,7 @@ class GameWorld {
   GameManager& Manager() const { return *GameManager::instance; }
 
   arena_test::TempDir data;  // the data folder
-  SaveReport saves;  // how the save writes of this world ended
+  SaveReport saves;          // how the save writes of this world ended
   engine::FixedStepClock clock{1.0 / 60.0};
   engine::TestPlatform platform;
   engine::Log log;

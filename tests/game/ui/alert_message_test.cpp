@@ -122,7 +122,8 @@ TEST_F(Alert, EachShowFillsThePanelForItsMode) {
     const char* mode;
     bool ok, yes, no;
   };
-  for (const Case& c : {Case{"ok", true, false, false}, Case{"yesno", false, true, true}, Case{"auto", false, false, false}}) {
+  for (const Case& c :
+       {Case{"ok", true, false, false}, Case{"yesno", false, true, true}, Case{"auto", false, false, false}}) {
     for (const char* title : {"Connection lost", ""}) {
       const std::string mode = c.mode;
       if (mode == "ok") alert->ShowAlert_Ok(title, "Try again later.");
@@ -166,12 +167,14 @@ TEST_F(Alert, TheDialogBoxTakesItsShareOfTheCanvasAndTheWrappedMessagesHeight) {
 
 TEST_F(Alert, ButtonsCallTheirCallbacksThenHide) {
   std::vector<std::string> calls;
-  alert->ShowAlert_YesNo("Quit?", "Leave the level?", [&] { calls.push_back("yes"); }, [&] { calls.push_back("no"); });
+  alert->ShowAlert_YesNo(
+      "Quit?", "Leave the level?", [&] { calls.push_back("yes"); }, [&] { calls.push_back("no"); });
   ASSERT_TRUE(alert->yesButton->Click());
   EXPECT_EQ(calls, std::vector<std::string>{"yes"});
   EXPECT_FALSE(PanelShown());
 
-  alert->ShowAlert_YesNo("Quit?", "Leave the level?", [&] { calls.push_back("yes 2"); }, [&] { calls.push_back("no 2"); });
+  alert->ShowAlert_YesNo(
+      "Quit?", "Leave the level?", [&] { calls.push_back("yes 2"); }, [&] { calls.push_back("no 2"); });
   ASSERT_TRUE(alert->noButton->Click());
   EXPECT_EQ(calls, (std::vector<std::string>{"yes", "no 2"})) << "the newer callbacks replace the older";
   EXPECT_FALSE(PanelShown());

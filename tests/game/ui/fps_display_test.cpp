@@ -34,9 +34,9 @@ TEST_F(FrameRate, TheFirstFrameReadsATenthOfTheFrameTimeThenTheReadingConverges)
   };
   // The first reading is a tenth of the duration (ten times the rate); each frame closes a tenth of
   // the remaining gap.
-  for (const Case& c : {Case{1.0 / 60.0, "1.7 ms (600 fps)", "16.7 ms (60 fps)"},
-                        Case{0.02, "2.0 ms (500 fps)", "20.0 ms (50 fps)"},
-                        Case{0.1, "10.0 ms (100 fps)", "100.0 ms (10 fps)"}}) {
+  for (const Case& c :
+       {Case{1.0 / 60.0, "1.7 ms (600 fps)", "16.7 ms (60 fps)"}, Case{0.02, "2.0 ms (500 fps)", "20.0 ms (50 fps)"},
+        Case{0.1, "10.0 ms (100 fps)", "100.0 ms (10 fps)"}}) {
     GameWorld run;
     run.clock.SetStep(c.frameSeconds);
     engine::Ref<engine::ui::Text> text;

@@ -64,7 +64,8 @@ TEST_F(MainMenu, FirstFrameShowsThePolicyWindowOnlyUntilThePolicyIsAccepted) {
     world.Manager().policyAccepted = c.accepted;
     windowAuthoredActive = c.authoredActive;
     Enter();
-    EXPECT_EQ(policyWindow->ActiveSelf(), !c.accepted) << "accepted " << c.accepted << ", authored " << c.authoredActive;
+    EXPECT_EQ(policyWindow->ActiveSelf(), !c.accepted)
+        << "accepted " << c.accepted << ", authored " << c.authoredActive;
   }
 }
 
@@ -92,7 +93,8 @@ TEST_F(MainMenu, LabelsShowTheCountsInPlainDecimalAndTheVersion) {
     const char* coinText;
     const char* gemText;
   };
-  for (const Case& c : {Case{0, 0, "0", "0"}, Case{1234567, 12, "1234567", "12"}, Case{-45, -2147483647 - 1, "-45", "-2147483648"}}) {
+  for (const Case& c :
+       {Case{0, 0, "0", "0"}, Case{1234567, 12, "1234567", "12"}, Case{-45, -2147483647 - 1, "-45", "-2147483648"}}) {
     world.Manager().coinCount = c.coins;
     world.Manager().gemCount = c.gems;
     world.Frames(1);

@@ -107,8 +107,8 @@ TEST_F(Carousel, NextAndPreviousCanBePressedExactlyTowardsAnotherCharacter) {
   };
   const Case cases[] = {
       {1, 0, false, false},  // a single character: nowhere to go
-      {2, 0, true, false}, {2, 1, false, true},
-      {4, 0, true, false}, {4, 1, true, true}, {4, 2, true, true}, {4, 3, false, true},
+      {2, 0, true, false},  {2, 1, false, true}, {4, 0, true, false},
+      {4, 1, true, true},   {4, 2, true, true},  {4, 3, false, true},
   };
   for (const Case& c : cases) {
     Open(c.characters, c.at);
@@ -153,7 +153,8 @@ TEST_F(Carousel, TheCombinedButtonFollowsTheShownCharacter) {
     Players()[1].equiped = c.equiped;
     world.Manager().coinCount = c.coins;
     world.Frames(1);
-    EXPECT_EQ(Caption(), c.caption) << "purchased " << c.purchased << ", equiped " << c.equiped << ", coins " << c.coins;
+    EXPECT_EQ(Caption(), c.caption) << "purchased " << c.purchased << ", equiped " << c.equiped << ", coins "
+                                    << c.coins;
     EXPECT_EQ(Equip().interactable, c.interactable) << c.caption << " with " << c.coins << " coins";
   }
   EXPECT_EQ(carousel->priceText->text, "1000");

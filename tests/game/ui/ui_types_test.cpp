@@ -19,7 +19,8 @@
 namespace game {
 namespace {
 
-constexpr const char* kLevels = R"({ "type": "LevelData", "levelLockImg": "ui/lock.png", "levelCompleteSprite": "ui/done.png",
+constexpr const char* kLevels =
+    R"({ "type": "LevelData", "levelLockImg": "ui/lock.png", "levelCompleteSprite": "ui/done.png",
   "levels": [
     { "label": "Gate", "id": 0, "levelNumber": "1", "sceneToLoad": "Menu", "unlock": true },
     { "label": "Hall", "id": 1, "levelNumber": "2", "sceneToLoad": "Menu" } ] })";
@@ -66,7 +67,8 @@ std::string MenuScene(const std::string& extra = "") {
   { "id": "carousel", "name": "Carousel", "components": [ { "type": "PlayerSelectScreen", "playerNumber": 0,
       "equipButton": "#equip", "equipButtonText": "#equipCaption", "priceText": "#price",
       "equipButtonScript": "#equip", "playersList": ["#model0", "#model1"],
-      "nextButton": "#next", "previousButton": "#previous")" + extra + R"( } ] },
+      "nextButton": "#next", "previousButton": "#previous")" +
+         extra + R"( } ] },
   { "id": "row", "name": "Row1", "components": [ { "type": "PlayerPurchaseUI", "playerIdx": 1,
       "playerData": "data/players.json", "priceText": "#rowPrice", "purchaseButton": "#rowBuy",
       "equipButton": "#rowEquip", "equipedButton": "#rowBadge" } ],

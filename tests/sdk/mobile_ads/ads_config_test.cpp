@@ -27,7 +27,8 @@ TEST(AdsConfig, EveryFieldIsRead) {
                 "formError": "F", "updateError": "U"},
     "rewarded": {"latency": 0.25, "fillRate": 0.5, "error": "E", "noFill": "neither", "closeAfter": null,
                  "rewardEarned": false, "failToOpenRate": 0.1, "openError": "O", "paidValueMicros": null}
-  })", "ads.json", error);
+  })",
+                               "ads.json", error);
   ASSERT_TRUE(config) << error;
   EXPECT_EQ(config->initializationDelay, 2.0);
   EXPECT_TRUE(config->initializationFails);

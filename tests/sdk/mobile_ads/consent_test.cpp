@@ -72,7 +72,10 @@ TEST(SimulatedConsent, TheUsersAnswerDecidesTheStatusWhichIsKeptAcrossRuns) {
 
 TEST(SimulatedConsent, ObtainedConsentNeedsNoFormInTheNextRun) {
   arena_test::TempDir data;
-  { SdkWorld first(Required(ConsentConfig::Answer::Consent), data.Path()); Gather(first); }
+  {
+    SdkWorld first(Required(ConsentConfig::Answer::Consent), data.Path());
+    Gather(first);
+  }
   SdkWorld second(Required(ConsentConfig::Answer::Wait), data.Path());
   EXPECT_TRUE(second.ads.Consent().CanRequestAds());
   EXPECT_EQ(Gather(second), "");

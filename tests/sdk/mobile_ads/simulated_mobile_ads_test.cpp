@@ -44,7 +44,8 @@ TEST(SimulatedMobileAds, HelloALoadCompletesAfterItsLatencyWithAnAdThatShowsAndC
 
   std::vector<std::string> events;
   loaded.ad->OnAdFullScreenContentOpened.Add([&] { events.push_back("opened"); });
-  loaded.ad->OnAdPaid.Add([&](std::optional<AdValue> value) { events.push_back(value ? "paid" : "paid without value"); });
+  loaded.ad->OnAdPaid.Add(
+      [&](std::optional<AdValue> value) { events.push_back(value ? "paid" : "paid without value"); });
   loaded.ad->OnAdFullScreenContentClosed.Add([&] { events.push_back("closed"); });
   loaded.ad->Show();
   EXPECT_TRUE(events.empty());
@@ -67,9 +68,8 @@ TEST(SimulatedMobileAds, ALoadFillsFailsOrCompletesWithNeitherAsConfigured) {
     bool ad;
     std::optional<std::string> error;
   };
-  const Case cases[] = {{1.0, false, true, std::nullopt},
-                        {0.0, false, false, std::string("No fill.")},
-                        {0.0, true, false, std::nullopt}};
+  const Case cases[] = {
+      {1.0, false, true, std::nullopt}, {0.0, false, false, std::string("No fill.")}, {0.0, true, false, std::nullopt}};
   for (const Case& c : cases) {
     AdsConfig config;
     config.interstitial.fillRate = c.fillRate;
