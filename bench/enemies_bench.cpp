@@ -7,15 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <DetourAlloc.h>
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
-#include <DetourNavMesh.h>
 
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -39,6 +36,7 @@
 #include "game/game_types.h"
 #include "game/services/firebase_object.h"
 #include "game/state/game_manager.h"
+#include "bare_crowd.h"
 #include "pillar_field.h"
 // Counts every allocation of the program; the counter is read around the timed loop only.
 #include "tests/support/allocation_counter.h"
@@ -186,15 +184,6 @@ struct EnemyLevel {
 struct BareCrowd {
   BareCrowd() {
     const Level& level = TheLevel();
-    const auto size = static_cast<int>(level.mesh->tile.size());
-    auto* tile = static_cast<unsigned char*>(dtAlloc(static_cast<std::size_t>(size), DT_ALLOC_PERM));
-    std::memcpy(tile, level.mesh->tile.data(), static_cast<std::size_t>(size));
-    mesh = dtAllocNavMesh();
-    mesh->init(tile, size, DT_TILE_FREE_DATA);
-    crowd = dtAllocCrowd();
-    crowd->init(engine::navigation::NavigationWorld::kDefaultMaxAgents,
-                engine::navigation::NavigationWorld::kDefaultMaxAgentRadius, mesh);
-    engine::navigation::crowd_config::ConfigureAvoidance(*crowd);
     const dtCrowdAgentParams params = engine::navigation::crowd_config::AgentParams(0.4f, 2.0f, 2.5f, 10.0f);
     for (int i = 0; i < kEnemies; ++i) {
       agents.push_back(
@@ -202,10 +191,6 @@ struct BareCrowd {
       Request(agents.back());
     }
     for (int i = 0; i < kWarmUpFrames; ++i) Frame();
-  }
-  ~BareCrowd() {
-    dtFreeCrowd(crowd);
-    dtFreeNavMesh(mesh);
   }
   BareCrowd(const BareCrowd&) = delete;
   BareCrowd& operator=(const BareCrowd&) = delete;
@@ -221,13 +206,7 @@ struct BareCrowd {
     RequestAt(w, TheLevel().waypoints[static_cast<std::size_t>(w.group * kWaypoints + w.next)]);
   }
 
-  void RequestAt(const Walker& w, const glm::vec3& p) {
-    const float extents[3] = {2.0f, 4.0f, 2.0f};
-    dtPolyRef ref = 0;
-    float onMesh[3];
-    crowd->getNavMeshQuery()->findNearestPoly(&p.x, extents, crowd->getFilter(0), &ref, onMesh);
-    crowd->requestMoveTarget(w.index, ref, onMesh);
-  }
+  void RequestAt(const Walker& w, const glm::vec3& p) { bare.RequestMoveTo(w.index, p); }
 
   void Frame() {
     // The walker moves first, as its component ticks before the brains look at it.
@@ -257,8 +236,8 @@ struct BareCrowd {
     return chasing;
   }
 
-  dtNavMesh* mesh = nullptr;
-  dtCrowd* crowd = nullptr;
+  bench::BareCrowdMesh bare{*TheLevel().mesh};
+  dtCrowd* crowd = &bare.Crowd();
   std::vector<Walker> agents;
   float angle = 0.0f;
 };

@@ -6,13 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <DetourAlloc.h>
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
-#include <DetourNavMesh.h>
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +23,7 @@
 #include "engine/navigation/crowd_config.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/navigation_world.h"
+#include "bare_crowd.h"
 #include "pillar_field.h"
 // Counts every allocation of the program; the counter is read around the timed loop only.
 #include "tests/support/allocation_counter.h"
@@ -115,15 +113,6 @@ struct WorldScene {
 struct BareCrowd {
   BareCrowd() {
     const Level& level = TheLevel();
-    const auto size = static_cast<int>(level.mesh->tile.size());
-    auto* tile = static_cast<unsigned char*>(dtAlloc(static_cast<std::size_t>(size), DT_ALLOC_PERM));
-    std::memcpy(tile, level.mesh->tile.data(), static_cast<std::size_t>(size));
-    mesh = dtAllocNavMesh();
-    mesh->init(tile, size, DT_TILE_FREE_DATA);
-    crowd = dtAllocCrowd();
-    crowd->init(engine::navigation::NavigationWorld::kDefaultMaxAgents,
-                engine::navigation::NavigationWorld::kDefaultMaxAgentRadius, mesh);
-    engine::navigation::crowd_config::ConfigureAvoidance(*crowd);
     const NavMeshAgent defaults;
     const dtCrowdAgentParams params = engine::navigation::crowd_config::AgentParams(
         defaults.radius, defaults.height, defaults.speed, defaults.acceleration);
@@ -132,10 +121,6 @@ struct BareCrowd {
       Request(agents.back(), i);
     }
     for (int i = 0; i < kWarmUpFrames; ++i) Frame();
-  }
-  ~BareCrowd() {
-    dtFreeCrowd(crowd);
-    dtFreeNavMesh(mesh);
   }
   BareCrowd(const BareCrowd&) = delete;
   BareCrowd& operator=(const BareCrowd&) = delete;
@@ -146,12 +131,7 @@ struct BareCrowd {
   };
 
   void Request(const Walker& w, int i) {
-    const glm::vec3& p = TheLevel().waypoints[static_cast<std::size_t>(i * kWaypoints + w.next)];
-    const float extents[3] = {2.0f, 4.0f, 2.0f};
-    dtPolyRef ref = 0;
-    float onMesh[3];
-    crowd->getNavMeshQuery()->findNearestPoly(&p.x, extents, crowd->getFilter(0), &ref, onMesh);
-    crowd->requestMoveTarget(w.index, ref, onMesh);
+    bare.RequestMoveTo(w.index, TheLevel().waypoints[static_cast<std::size_t>(i * kWaypoints + w.next)]);
   }
 
   void Frame() {
@@ -170,8 +150,8 @@ struct BareCrowd {
     crowd->update(kFrame, nullptr);
   }
 
-  dtNavMesh* mesh = nullptr;
-  dtCrowd* crowd = nullptr;
+  bench::BareCrowdMesh bare{*TheLevel().mesh};
+  dtCrowd* crowd = &bare.Crowd();
   std::vector<Walker> agents;
   long arrivals = 0;
 };
