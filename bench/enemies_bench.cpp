@@ -39,7 +39,7 @@
 #include "bare_crowd.h"
 #include "pillar_field.h"
 // Counts every allocation of the program; the counter is read around the timed loop only.
-#include "tests/support/allocation_counter.h"
+#include "bench/frame_timing.h"
 
 namespace {
 
@@ -245,21 +245,8 @@ struct BareCrowd {
 /// Times `step` as one frame; counts the allocations made inside the frames only.
 template <class Step>
 void RunFrames(benchmark::State& state, Step step) {
-  long allocations = 0;
-  for (auto _ : state) {
-#ifdef ARENA_COUNT_ALLOCATIONS
-    const long before = arena_test::AllocationCount();
-    step();
-    allocations += arena_test::AllocationCount() - before;
-#else
-    step();
-#endif
-  }
+  bench::TimeCalls(state, "allocs/frame", step);
   state.SetItemsProcessed(state.iterations() * kEnemies);
-#ifdef ARENA_COUNT_ALLOCATIONS  // not counted in sanitizer builds
-  state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-#endif
 }
 
 void BM_BareCrowdFrame(benchmark::State& state) {

@@ -26,7 +26,7 @@
 #include "bare_crowd.h"
 #include "pillar_field.h"
 // Counts every allocation of the program; the counter is read around the timed loop only.
-#include "tests/support/allocation_counter.h"
+#include "bench/frame_timing.h"
 
 namespace {
 
@@ -161,23 +161,10 @@ struct BareCrowd {
 template <class Step>
 void RunFrames(benchmark::State& state, const long& arrivals, Step step) {
   const long arrivalsBefore = arrivals;
-  long allocations = 0;
-  for (auto _ : state) {
-#ifdef ARENA_COUNT_ALLOCATIONS
-    const long before = arena_test::AllocationCount();
-    step();
-    allocations += arena_test::AllocationCount() - before;
-#else
-    step();
-#endif
-  }
+  bench::TimeCalls(state, "allocs/frame", step);
   state.SetItemsProcessed(state.iterations() * kAgents);
   state.counters["arrivals/frame"] =
       benchmark::Counter(static_cast<double>(arrivals - arrivalsBefore) / static_cast<double>(state.iterations()));
-#ifdef ARENA_COUNT_ALLOCATIONS  // not counted in sanitizer builds
-  state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-#endif
 }
 
 void BM_BareCrowdFrame(benchmark::State& state) {

@@ -23,7 +23,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/sphere_collider.h"
 // Counts every allocation of the program; the counter is read around the timed loop only.
-#include "tests/support/allocation_counter.h"
+#include "bench/frame_timing.h"
 
 namespace {
 
@@ -76,17 +76,9 @@ glm::vec3 Point(int i, int side) {
 
 template <class Fn>
 void Measure(benchmark::State& state, Fn&& fn) {
-#ifdef ARENA_COUNT_ALLOCATIONS
-  const long before = arena_test::AllocationCount();
-#endif
   int i = 0;
-  for (auto _ : state) fn(i++);
+  bench::TimeCalls(state, "allocs/call", [&] { fn(i++); });
   state.SetItemsProcessed(state.iterations());
-#ifdef ARENA_COUNT_ALLOCATIONS  // not counted in sanitizer builds
-  const long allocations = arena_test::AllocationCount() - before;
-  state.counters["allocs/call"] =
-      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-#endif
 }
 
 void BM_OverlapSphere(benchmark::State& state) {

@@ -14,7 +14,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/type_table.h"
 // Counts every allocation of the program; the counter is read around the timed loop only.
-#include "tests/support/allocation_counter.h"
+#include "bench/frame_timing.h"
 
 namespace {
 
@@ -62,16 +62,8 @@ struct SpinnerScene {
 };
 
 void RunFrames(benchmark::State& state, SpinnerScene& scene) {
-#ifdef ARENA_COUNT_ALLOCATIONS
-  long before = arena_test::AllocationCount();
-#endif
-  for (auto _ : state) scene.runtime.Step();
+  bench::TimeCalls(state, "allocs/frame", [&] { scene.runtime.Step(); });
   state.SetItemsProcessed(state.iterations() * state.range(0));
-#ifdef ARENA_COUNT_ALLOCATIONS  // not counted in sanitizer builds
-  long allocations = arena_test::AllocationCount() - before;
-  state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-#endif
 }
 
 void BM_StepTicking(benchmark::State& state) {
