@@ -98,6 +98,51 @@ TEST_F(ArenaAds, BadAdCommandsAndConfigurationsAreRefusedBeforeTheGameStarts) {
   EXPECT_THAT(config.out, Not(HasSubstr("[arena] scene")));
 }
 
+// The user answers the consent form on the main menu; the game then leaves the foreground and comes
+// back, and level 1 starts. A declined consent shows no ad on the return or at the level's start, an
+// accepted one shows the app-open ad on the return and the interstitial at the level's start.
+class ArenaAdsAfterConsent : public ArenaAds, public testing::WithParamInterface<bool> {};
+
+TEST_P(ArenaAdsAfterConsent, TheAnswerDecidesWhetherAdsShowOnAReturnAndAtALevelsStart) {
+  const bool accept = GetParam();
+  auto result = Play(std::string("until-scene MainMenu 10\nconsent ") + (accept ? "accept" : "decline") + R"(
+frames 30
+focus lost
+frames 2
+focus gained
+frames 30
+inspect AdsController AdmobManager
+ad close
+wait 3
+click "Play Button"
+frames 1
+click "Level 1 Button"
+until-scene Arena 5
+frames 3
+inspect AdsController AdmobManager
+wait 8
+)",
+                     Config(R"({"consent": {"required": true, "answer": "wait"}})"));
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const auto inspected = AllInspected(result.out, "AdsController AdmobManager");
+  ASSERT_EQ(inspected.size(), 2u) << result.out;
+  const auto& onReturn = inspected[0];
+  const auto& atLevelStart = inspected[1];
+  EXPECT_EQ(CountLines(result.out, "Showing app open ad."), accept ? 1 : 0);
+  EXPECT_EQ(onReturn["isShowingAppopen"], accept);
+  EXPECT_EQ(atLevelStart["isShowingInterstitial"], accept);
+  EXPECT_EQ(CountLines(result.out, "Interstitial ad 0 full screen content closed. "), accept ? 1 : 0);
+  for (const char* flag : {"isShowingAppopen", "isShowingRewarded", "isShowingRewardedInterstitial"})
+    EXPECT_EQ(atLevelStart[flag], false) << flag;
+  if (!accept) {
+    EXPECT_THAT(result.out, Not(HasSubstr("Google Mobile Ads Initializing.")));
+    EXPECT_THAT(result.out, Not(HasSubstr("App open ad loaded "))) << "nothing was requested";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Consent, ArenaAdsAfterConsent, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Accepted" : "Declined"; });
+
 }  // namespace
 
 namespace {
