@@ -36,29 +36,30 @@ void AdmobManager::LoadAppOpenAd() {
     PrintStatus("CanShowAppOpen =false", false);
     return;
   }
-  sdk::mobile_ads::MobileAds* sdk = Sdk();
-  if (!sdk) return;
   engine::Ref<AdmobManager> self(this);
-  sdk->LoadAppOpen(
-      _AppOpenAdId, CreateAdRequest(),
-      [self](std::shared_ptr<sdk::mobile_ads::AppOpenAd> ad, std::optional<sdk::mobile_ads::AdError> error) {
-        if (!self) return;
-        AdmobManager& m = *self.Get();
-        if (error) {
-          m.PrintStatus("App open ad failed to load an ad with error : " + error->message, false);
-          return;
-        }
-        if (!ad) {
-          m.PrintStatus("Unexpected error: App open ad load event fired with  null ad and null error.", false);
-          return;
-        }
-        m.PrintStatus("App open ad loaded ", false);
-        m._appOpenAd = ad;
-        m._expireTime = m.Now() + TIMEOUT;
-        m.RegisterEventHandlers(ad);
-        if (m.CanShowAppOpenAtStartup && m.GetRuntime().ActiveScene().BuildIndex() == 0) m.ShowAppOpenAdIfAvailable();
-        m.CanShowAppOpenAtStartup = false;
-      });
+  auto onLoaded = [self](std::shared_ptr<sdk::mobile_ads::AppOpenAd> ad,
+                         std::optional<sdk::mobile_ads::AdError> error) {
+    if (!self) return;
+    AdmobManager& m = *self.Get();
+    if (error) {
+      m.PrintStatus("App open ad failed to load an ad with error : " + error->message, false);
+      return;
+    }
+    if (!ad) {
+      m.PrintStatus("Unexpected error: App open ad load event fired with  null ad and null error.", false);
+      return;
+    }
+    m.PrintStatus("App open ad loaded ", false);
+    m._appOpenAd = ad;
+    m._expireTime = m.Now() + TIMEOUT;
+    m.RegisterEventHandlers(ad);
+    if (m.CanShowAppOpenAtStartup && m.GetRuntime().ActiveScene().BuildIndex() == 0) m.ShowAppOpenAdIfAvailable();
+    m.CanShowAppOpenAtStartup = false;
+  };
+  RequestFromSdk(&_appOpenAd, 0,
+                 [id = _AppOpenAdId, request = CreateAdRequest(), onLoaded](sdk::mobile_ads::MobileAds& sdk) {
+                   sdk.LoadAppOpen(id, request, onLoaded);
+                 });
 }
 
 void AdmobManager::ShowAppOpenAdIfAvailable() {
@@ -84,7 +85,7 @@ void AdmobManager::ShowAppOpenAdIfAvailable() {
     PrintStatus("DateTime.Now > _expireTime ", false);
     return;
   }
-  if (_appOpenAd && _appOpenAd->CanShowAd() && now < _expireTime) {
+  if (ConsentAllowsAds() && _appOpenAd && _appOpenAd->CanShowAd() && now < _expireTime) {
     SetBackdrop(true);
     isShowingAppopen = true;
     if (FullScreenAd_Shown.HasSubscribers()) FullScreenAd_Shown.Raise();

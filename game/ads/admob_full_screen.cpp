@@ -190,8 +190,6 @@ void AdmobManager::RequestAndLoadFullScreenAd(const FullScreenKind<Ad, Unit>& ki
   }
   const auto slot = static_cast<std::size_t>(index);
   Release((this->*kind.slots)[slot]);
-  sdk::mobile_ads::MobileAds* sdk = Sdk();
-  if (!sdk) return;
   engine::Ref<AdmobManager> self(this);
   auto onLoaded = [self, kind = &kind, index](std::shared_ptr<Ad> ad, std::optional<sdk::mobile_ads::AdError> error) {
     if (!self) return;
@@ -226,7 +224,9 @@ void AdmobManager::RequestAndLoadFullScreenAd(const FullScreenKind<Ad, Unit>& ki
       self->PrintStatus(Line(kind->failedToOpen, index) + ErrorText(openError), false);
     });
   };
-  (sdk->*kind.load)(ids[slot], CreateAdRequest(), std::move(onLoaded));
+  RequestFromSdk(&(this->*kind.slots), index,
+                 [load = kind.load, id = ids[slot], request = CreateAdRequest(), onLoaded = std::move(onLoaded)](
+                     sdk::mobile_ads::MobileAds& sdk) { (sdk.*load)(id, request, onLoaded); });
 }
 
 template <class Ad, class Unit>
@@ -254,7 +254,7 @@ void AdmobManager::ShowFullScreenAd(const FullScreenKind<Ad, Unit>& kind, int in
     if (kind.showOutOfBound) PrintStatus(Line(kind.showOutOfBound, index), false);
     return;
   }
-  if (!Ready(slots, index)) {
+  if (!Ready(slots, index) || !ConsentAllowsAds()) {  // a held ad waits for consent too
     if (_failed) _failed();
     RequestAndLoadFullScreenAd(kind, index);
     if (kind.notReady) PrintStatus(Line(kind.notReady, index), false);

@@ -23,6 +23,35 @@ AdmobManager::Clock LocalSeconds(const engine::LocalTime& time) {
 
 sdk::mobile_ads::MobileAds* AdmobManager::Sdk() const { return GetRuntime().Module<sdk::mobile_ads::MobileAds>(); }
 
+bool AdmobManager::ConsentAllowsAds() const { return _consentController && _consentController->CanRequestAds(); }
+
+void AdmobManager::RequestFromSdk(const void* slot, int index, std::function<void(sdk::mobile_ads::MobileAds&)> load) {
+  sdk::mobile_ads::MobileAds* sdk = Sdk();
+  if (!sdk) return;
+  if (!ConsentAllowsAds()) {
+    // Asked for before consent is known, or without it: the request waits for consent.
+    for (KeptLoad& kept : loadsKeptForConsent_) {
+      if (kept.slot == slot && kept.index == index) {
+        kept.load = std::move(load);
+        return;
+      }
+    }
+    loadsKeptForConsent_.push_back({slot, index, std::move(load)});
+    return;
+  }
+  MakeLoadsKeptForConsent();
+  load(*sdk);
+}
+
+void AdmobManager::MakeLoadsKeptForConsent() {
+  if (loadsKeptForConsent_.empty() || !ConsentAllowsAds()) return;
+  sdk::mobile_ads::MobileAds* sdk = Sdk();
+  if (!sdk) return;
+  std::vector<KeptLoad> kept = std::move(loadsKeptForConsent_);
+  loadsKeptForConsent_.clear();
+  for (KeptLoad& each : kept) each.load(*sdk);
+}
+
 AdmobManager::Clock AdmobManager::Now() const { return LocalSeconds(GetRuntime().GetPlatform().Now()); }
 
 void AdmobManager::SetBackdrop(bool shown) const {
@@ -116,7 +145,10 @@ void AdmobManager::InitializeGoogleMobileAdsConsent() {
     } else {
       self->PrintStatus("Google Mobile Ads consent updated.", false);
     }
-    if (self->_consentController->CanRequestAds()) self->InitializeGoogleMobileAds();
+    if (self->_consentController->CanRequestAds()) {
+      self->InitializeGoogleMobileAds();
+      self->MakeLoadsKeptForConsent();
+    }
   });
 }
 

@@ -5,6 +5,10 @@
 // (admob_full_screen.cpp); the switched-off banner interface (admob_banners.cpp); the app-open ad
 // (admob_app_open.cpp). At most one full-screen ad is up at a time (the full-screen guard).
 //
+// Nothing is loaded or shown while the consent status does not allow ad requests: every load goes
+// through RequestFromSdk, which keeps a load asked for too early until consent allows it, and a held
+// ad counts as not ready while consent does not allow it.
+//
 // The SDK is the runtime's sdk::mobile_ads::MobileAds module; without one, requests go unanswered.
 // Refusals and progress are status lines (PrintStatus), written only while the facade's DebugMode is on.
 
@@ -209,12 +213,25 @@ class AdmobManager : public engine::Component {
   void SubscribeAppState();
 
   sdk::mobile_ads::MobileAds* Sdk() const;
+  /// Whether the consent status lets ads be requested and shown now (never without a consent component).
+  bool ConsentAllowsAds() const;
+  /// The one way a load reaches the SDK. While consent does not allow ad requests the load is kept
+  /// instead, the latest one per slot (`slot` and `index` name it), and made once consent allows them.
+  void RequestFromSdk(const void* slot, int index, std::function<void(sdk::mobile_ads::MobileAds&)> load);
+  /// Makes the loads kept for consent, in the order they were asked for, if consent allows them now.
+  void MakeLoadsKeptForConsent();
   /// Local wall-clock time, in whole seconds.
   Clock Now() const;
   /// The facade's black backdrop, when a facade with one exists.
   void SetBackdrop(bool shown) const;
 
   std::vector<sdk::mobile_ads::Event<sdk::mobile_ads::AppState>::Subscription> appStateSubscriptions_;
+  struct KeptLoad {
+    const void* slot;
+    int index;
+    std::function<void(sdk::mobile_ads::MobileAds&)> load;
+  };
+  std::vector<KeptLoad> loadsKeptForConsent_;
 };
 
 /// Seconds since 1970-01-01 of a local date and time, for ordering and adding spans.

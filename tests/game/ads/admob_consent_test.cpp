@@ -125,5 +125,44 @@ TEST(AdsConsent, LoadsAskedForBeforeTheStatusIsKnownAreMadeOnceItAllowsThem) {
   }
 }
 
+/// Ads that loaded while consent allowed them, and a consent status forgotten since (the platform
+/// reset): none of them is shown, and nothing new is requested.
+TEST(AdsConsent, AdsHeldWhenTheStatusNoLongerAllowsThemAreNotShown) {
+  struct Case {
+    const char* kind;
+    std::function<void(AdmobManager&, AdmobManager::Callback)> show;
+    bool saysFailed;
+  };
+  const Case cases[] = {
+      {"app open", [](AdmobManager& m, AdmobManager::Callback) { m.ShowAppOpenAdIfAvailable(); }, false},
+      {"interstitial", [](AdmobManager& m, AdmobManager::Callback) { m.ShowInterstitialAd(0); }, false},
+      {"rewarded", [](AdmobManager& m, AdmobManager::Callback failed) { m.ShowRewardedAd(0, nullptr, failed); }, true},
+      {"rewarded interstitial",
+       [](AdmobManager& m, AdmobManager::Callback failed) { m.ShowRewardedInterstitalAd(0, nullptr, failed); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    sdk::mobile_ads::AdsConfig config = UserAnswers();
+    config.consent.required = false;
+    AdsWorld world(config);
+    world.author = [](AdmobManager& m, AdsController&) { m.CanShowAppOpenAtStartup = false; };
+    world.Boot();
+    world.Seconds(5.0);
+    AdmobManager& m = world.Manager();
+    ASSERT_TRUE(m._appOpenAd && AdmobManager::Ready(m._interstitialAd, 0) && AdmobManager::Ready(m._rewardedAd, 0) &&
+                AdmobManager::Ready(m._rewardedInterstitialAd, 0));
+    world.ads.Consent().Reset();
+    const int loads = world.ads.LoadRequests();
+    int failed = 0;
+    c.show(m, [&] { ++failed; });
+    world.Seconds(1.0);
+    EXPECT_EQ(world.ads.AdsOnScreen(), 0);
+    EXPECT_FALSE(m.isShowingAppopen || m.isShowingInterstitial || m.isShowingRewarded ||
+                 m.isShowingRewardedInterstitial);
+    EXPECT_EQ(failed, c.saysFailed ? 1 : 0);
+    EXPECT_EQ(world.ads.LoadRequests(), loads);
+  }
+}
+
 }  // namespace
 }  // namespace game

@@ -56,16 +56,18 @@ TEST(AdmobStartup, FirstLoadsGoOutOneRealSecondApartAfterInitialisation) {
     m.CanShowAppOpenAtStartup = false;
   };
   world.Boot();
-  std::vector<double> requests;  // real time of each load request after the first app-open load
+  std::vector<double> requests;  // real time of each load request
   int seen = world.ads.LoadRequests();
+  EXPECT_EQ(seen, 0) << "the start-up's app-open load waits for the consent status";
   world.runtime.SetTimeScale(0.0f);  // real seconds: a paused game does not hold them back
   for (int frame = 0; frame < 8 * 60; ++frame) {
     world.Frames(1);
     for (; seen < world.ads.LoadRequests(); ++seen) requests.push_back(world.runtime.GetTime().unscaledTime);
   }
-  ASSERT_EQ(requests.size(), 5u) << "the second app-open load, then 2 + 1 + 1 slots";
-  for (std::size_t i = 1; i < requests.size(); ++i)
-    EXPECT_NEAR(requests[i] - requests[0], static_cast<double>(i), 0.02);
+  ASSERT_EQ(requests.size(), 6u) << "the start-up's app-open load, the second one, then 2 + 1 + 1 slots";
+  EXPECT_LT(requests[0], requests[1]) << "the first at the consent update, before initialisation";
+  for (std::size_t i = 2; i < requests.size(); ++i)
+    EXPECT_NEAR(requests[i] - requests[1], static_cast<double>(i - 1), 0.02);
   ASSERT_TRUE(world.Manager()._interstitialAd[1]);
   ASSERT_TRUE(world.Manager()._rewardedInterstitialAd[0]);
 
