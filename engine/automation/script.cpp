@@ -142,6 +142,7 @@ constexpr CommandSyntax kCommands[] = {
      [](Command& c, const input::Input*) { ParsePoint(c, 0, 1.0, 65536.0, "W", "H"); }},
     {"click-at", CommandKind::ClickAt, "X Y", false,
      [](Command& c, const input::Input*) { ParsePoint(c, 0, -1e6, 1e6); }},
+    {"layout-check", CommandKind::LayoutCheck, ""},
     {"inspect", CommandKind::Inspect, "NAME [TYPE]"},
     {"inspect-asset", CommandKind::InspectAsset, "PATH"},
     {"list", CommandKind::List, "[TYPE]"},

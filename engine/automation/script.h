@@ -42,6 +42,8 @@ enum class CommandKind {
   FrameTime,  // `dt`: the duration of every following frame (recorded sessions pin it)
   Screen,     // the screen size in pixels that canvases scale to
   ClickAt,    // a click at a screen point in pixels, lower-left origin, y up
+  // what overlaps, overflows, sticks off-screen or is too small to touch
+  LayoutCheck,
 };
 
 enum class PressAction { Down, Up, Tap };

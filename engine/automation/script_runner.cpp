@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/automation/click.h"
+#include "engine/automation/layout_report.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/input/on_screen_control.h"
@@ -180,6 +181,9 @@ void ScriptRunner::Execute(const Command& command) {
     case CommandKind::ClickAt:
       if (!ui::ClickAt(runtime_, {command.value, command.value2}))
         Info(fmt::format("[script] click-at {} {}: nothing there took the click", command.words[0], command.words[1]));
+      break;
+    case CommandKind::LayoutCheck:
+      for (const std::string& line : LayoutReport(runtime_)) Info(line);
       break;
   }
 }

@@ -93,6 +93,7 @@ TEST(Script, AMalformedLineIsRefusedNamingItsLine) {
       {"set GameManager GameManager coinCount {oops", "is not a JSON value"},
       {"send Knight", "usage: send NAME METHOD [VALUE]"},
       {"inspect", "usage: inspect NAME [TYPE]"},
+      {"layout-check now", "usage: layout-check"},
   };
   for (const auto& [line, message] : cases) {
     SCOPED_TRACE(line);

@@ -1,0 +1,228 @@
+#include "engine/ui/layout_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+#include <utility>
+
+#include "engine/core/runtime.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace engine::ui {
+namespace {
+
+// Rectangles that share less than this many pixels each way only touch.
+constexpr float kOverlapPixels = 0.5f;
+// How far a target may stick out of the screen before it counts as off it, pixels.
+constexpr float kOffScreenPixels = 0.5f;
+// Rounding allowed when lines are compared with their box, canvas units.
+constexpr float kFitUnits = 0.01f;
+
+/// A rectangle in screen pixels, origin lower left, y up.
+struct PixelRect {
+  glm::vec2 min{0.0f};
+  glm::vec2 max{0.0f};
+};
+
+PixelRect ToPixels(const Rect& rect, float scale) { return {rect.Min() * scale, rect.Max() * scale}; }
+
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+  const glm::vec2 shared = glm::min(a.max, b.max) - glm::max(a.min, b.min);
+  return shared.x > kOverlapPixels && shared.y > kOverlapPixels;
+}
+
+/// The boxes of the lines Text draws in `rect`, placed as the draw list places them (canvas units):
+/// each as wide as its line and one font size high. Lines without width draw nothing.
+std::vector<Rect> DrawnLines(const Text& text, const Rect& rect) {
+  const std::vector<TextLine> lines = text.Lines();
+  const float block = static_cast<float>(lines.size()) * text.fontSize;
+  const int anchor = static_cast<int>(text.alignment);
+  const int column = anchor % 3;  // left, centre, right
+  const int row = anchor / 3;     // upper, middle, lower
+  float top = rect.y + rect.height;
+  if (row == 1) top = rect.y + (rect.height + block) * 0.5f;
+  if (row == 2) top = rect.y + block;
+  std::vector<Rect> drawn;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const TextLine& line = lines[i];
+    if (line.width <= 0.0f) continue;
+    float left = rect.x;
+    if (column == 1) left = rect.x + (rect.width - line.width) * 0.5f;
+    if (column == 2) left = rect.x + rect.width - line.width;
+    const float lineTop = top - static_cast<float>(i) * text.fontSize;
+    drawn.push_back({left, lineTop - text.fontSize, line.width, text.fontSize});
+  }
+  return drawn;
+}
+
+/// Whether `text`'s lines, laid out as Text lays them out, fit `rect`.
+bool Fits(const Text& text, const Rect& rect) {
+  const Font& font = Font::Default();
+  const bool wraps = text.Wraps();
+  const std::vector<TextLine> lines = font.Layout(text.text, text.fontSize, wraps ? rect.width : Font::kNoWrap);
+  if (static_cast<float>(lines.size()) * text.fontSize > rect.height + kFitUnits) return false;
+  for (const TextLine& line : lines)
+    if (line.width > rect.width + kFitUnits) return false;
+  if (wraps) {
+    // Wrapping breaks a word that is wider than a line between its characters: the lines fit, the word
+    // does not.
+    std::size_t start = 0;
+    while (start <= text.text.size()) {
+      std::size_t end = text.text.find_first_of(" \n", start);
+      if (end == std::string::npos) end = text.text.size();
+      if (font.Measure(std::string_view(text.text).substr(start, end - start), text.fontSize) > rect.width + kFitUnits)
+        return false;
+      start = end + 1;
+    }
+  }
+  return true;
+}
+
+LayoutProblem Problem(LayoutProblem::Kind kind, std::string what, const SceneObject& object) {
+  LayoutProblem problem;
+  problem.kind = kind;
+  problem.what = std::move(what);
+  problem.name = object.name;
+  return problem;
+}
+
+struct ShownText {
+  const SceneObject* object;
+  std::vector<PixelRect> lines;
+};
+
+bool Overlap(const std::vector<PixelRect>& a, const std::vector<PixelRect>& b) {
+  for (const PixelRect& one : a)
+    for (const PixelRect& other : b)
+      if (Overlap(one, other)) return true;
+  return false;
+}
+
+class Checker {
+ public:
+  Checker(std::span<const TouchTarget> controls, std::vector<LayoutProblem>& out) : controls_(controls), out_(out) {}
+
+  void Canvas(const ui::Canvas& canvas) {
+    screen_ = canvas.ScreenSize();
+    minimum_ = TouchableMinimumPixels(screen_);
+    root_ = &canvas.Object();
+    Object(canvas.Object(), canvas.ScaleFactor());
+  }
+
+ private:
+  void Object(const SceneObject& object, float scale) {
+    if (!object.ActiveSelf()) return;
+    // A canvas inside another lays out in its own units.
+    if (const ui::Canvas* nested = object.GetComponent<ui::Canvas>(); nested && &object != root_) {
+      if (!nested->Enabled() || nested->renderMode != RenderMode::ScreenSpace) return;
+      scale = nested->ScaleFactor();
+    }
+    if (const RectTransform* layout = object.GetComponent<RectTransform>()) {
+      const Rect rect = layout->GetRect();
+      for (const Text* text : object.GetComponents<Text>())
+        if (text->Enabled() && !text->text.empty() && text->color.w > 0.0f && text->fontSize > 0.0f)
+          Check(object, *text, rect, scale);
+      if (const char* kind = TouchKind(object)) Check(object, kind, ToPixels(rect, scale));
+    }
+    for (const SceneObject* child : object.Children()) Object(*child, scale);
+  }
+
+  const char* TouchKind(const SceneObject& object) const {
+    for (const Button* button : object.GetComponents<Button>())
+      if (button->Enabled() && button->interactable) return "button";
+    for (const TouchTarget& control : controls_)
+      if (control.object == &object) return control.kind.c_str();
+    return nullptr;
+  }
+
+  void Check(const SceneObject& object, const Text& text, const Rect& rect, float scale) {
+    if (!Fits(text, rect)) out_.push_back(Problem(LayoutProblem::Kind::Overflow, "text", object));
+    ShownText shown{&object, {}};
+    for (const Rect& line : DrawnLines(text, rect)) shown.lines.push_back(ToPixels(line, scale));
+    for (const ShownText& earlier : texts_)
+      if (earlier.object != &object && Overlap(shown.lines, earlier.lines)) {
+        LayoutProblem problem = Problem(LayoutProblem::Kind::Overlap, "text", object);
+        problem.otherWhat = "text";
+        problem.otherName = earlier.object->name;
+        out_.push_back(std::move(problem));
+      }
+    texts_.push_back(std::move(shown));
+  }
+
+  void Check(const SceneObject& object, const std::string& kind, const PixelRect& rect) {
+    const PixelRect screen{{0.0f, 0.0f}, screen_};
+    if (glm::any(glm::lessThanEqual(rect.max, screen.min)) || glm::any(glm::greaterThanEqual(rect.min, screen.max))) {
+      out_.push_back(Problem(LayoutProblem::Kind::OffScreen, kind, object));
+      return;
+    }
+    if (glm::any(glm::lessThan(rect.min, screen.min - kOffScreenPixels)) ||
+        glm::any(glm::greaterThan(rect.max, screen.max + kOffScreenPixels)))
+      out_.push_back(Problem(LayoutProblem::Kind::PartlyOffScreen, kind, object));
+    const glm::vec2 size = rect.max - rect.min;
+    const glm::ivec2 pixels(static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
+    if (pixels.x < minimum_ || pixels.y < minimum_) {
+      LayoutProblem problem = Problem(LayoutProblem::Kind::TooSmall, kind, object);
+      problem.pixels = pixels;
+      problem.minimumPixels = minimum_;
+      out_.push_back(std::move(problem));
+    }
+  }
+
+  std::span<const TouchTarget> controls_;
+  std::vector<LayoutProblem>& out_;
+  // Texts of every canvas checked so far, in drawing order.
+  std::vector<ShownText> texts_;
+  glm::vec2 screen_{0.0f};
+  int minimum_ = 0;
+  const SceneObject* root_ = nullptr;
+};
+
+bool UnderCanvas(const SceneObject& object) {
+  for (const SceneObject* above = object.Parent(); above; above = above->Parent())
+    if (above->GetComponent<ui::Canvas>()) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string LayoutProblem::Describe() const {
+  const std::string subject = fmt::format("{} \"{}\"", what, name);
+  switch (kind) {
+    case Kind::Overlap: return fmt::format("{} overlaps {} \"{}\"", subject, otherWhat, otherName);
+    case Kind::Overflow: return subject + " overflows its box";
+    case Kind::PartlyOffScreen: return subject + " is partly off-screen";
+    case Kind::OffScreen: return subject + " is off-screen";
+    case Kind::TooSmall:
+      return fmt::format("{} is {}x{} px, under the touchable {} px", subject, pixels.x, pixels.y, minimumPixels);
+  }
+  return subject;
+}
+
+int TouchableMinimumPixels(glm::vec2 screenPixels) {
+  const long shortSide = std::lround(std::max(0.0f, std::min(screenPixels.x, screenPixels.y)));
+  return static_cast<int>((shortSide * 9 + 99) / 100);
+}
+
+std::vector<LayoutProblem> CheckLayout(const engine::Runtime& runtime, std::span<const TouchTarget> controls) {
+  // The screen-space canvases in drawing order, as the draw list and the hit test order them.
+  std::vector<const ui::Canvas*> canvases;
+  for (const Scene* scene : {&runtime.ActiveScene(), &runtime.PersistentScene()})
+    for (const auto& object : scene->Objects()) {
+      const ui::Canvas* canvas = object->GetComponent<ui::Canvas>();
+      if (canvas && canvas->Enabled() && canvas->renderMode == RenderMode::ScreenSpace && object->ActiveInHierarchy() &&
+          !UnderCanvas(*object))
+        canvases.push_back(canvas);
+    }
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const ui::Canvas* a, const ui::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::vector<LayoutProblem> problems;
+  Checker checker(controls, problems);
+  for (const ui::Canvas* canvas : canvases) checker.Canvas(*canvas);
+  return problems;
+}
+
+}  // namespace engine::ui
