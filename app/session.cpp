@@ -54,6 +54,8 @@ std::unique_ptr<Session> Session::Create(const RunOptions& options, int& exitCod
   s.runtime_ = std::make_unique<engine::Runtime>(
       engine::RuntimeServices{s.clock_, *s.game_->platform, s.game_->log, &library, &s.game_->registry.Types()});
   s.modules_->Install(*s.runtime_);
+  // Pausing keys and buttons reach the input from the window and the script alike.
+  s.pause_ = std::make_unique<engine::automation::PauseShortcut>(*s.runtime_, s.modules_->input);
   s.ads_->Install(*s.runtime_);
   s.runtime_->Provide(&s.saves_);
   s.probe_ = std::make_unique<engine::automation::GameProbe>(*s.runtime_, s.game_->registry, &library);

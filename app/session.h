@@ -2,7 +2,9 @@
 // Session: one run of the game, whatever shows it. It owns what a run is set up from, in the order it
 // is made and the reverse order it goes: the simulated ads SDK, the log, content, font and platform,
 // the clock, the engine modules (input with the content's bindings), the script (whose button and
-// axis names are the bindings'), the runtime, the game probe and the drivers (script and bot). Run steps the game
+// axis names are the bindings'), the runtime, the pause shortcut (what the bindings' pause keys and
+// controller buttons click, from the window or the script alike), the game probe and the drivers
+// (script and bot). Run steps the game
 // through a front end until the game quits, the frames run out, the script ends (with no bot to take over) or the bot
 // is done, then quits the way the application quits, so progress is saved, and returns the exit code.
 //
@@ -26,6 +28,7 @@
 #include "app/run_options.h"
 #include "app/runtime_modules.h"
 #include "engine/automation/game_probe.h"
+#include "engine/automation/pause_shortcut.h"
 #include "engine/core/clock.h"
 #include "engine/core/runtime.h"
 #include "game/state/save_report.h"
@@ -54,6 +57,7 @@ class Session {
   engine::Log& GetLog() { return game_->log; }
   engine::DesktopPlatform& GetPlatform() { return *game_->platform; }
   AdsSetup& Ads() { return *ads_; }
+  engine::automation::PauseShortcut& Pause() { return *pause_; }
   RunDrivers& Drivers() { return *drivers_; }
   const RunDrivers& Drivers() const { return *drivers_; }
   /// Frames run so far.
@@ -74,6 +78,7 @@ class Session {
   game::SaveReport saves_;
   std::unique_ptr<RuntimeModules> modules_;
   std::unique_ptr<engine::Runtime> runtime_;
+  std::unique_ptr<engine::automation::PauseShortcut> pause_;
   std::unique_ptr<engine::automation::GameProbe> probe_;
   std::unique_ptr<RunDrivers> drivers_;
   SceneAnnouncer announceScene_;

@@ -98,7 +98,8 @@ std::string WindowFrontEnd::Attach(Session& session) {
   engine::automation::ScriptRecorder* recorder = p.recorder ? &*p.recorder : nullptr;
   p.adsOverlay->Record(recorder);
   if (game::Autoplay* bot = session.Drivers().Bot()) bot->RecordTo(recorder);
-  // The router reads its keys, pointer and controller mappings (and what pauses) from the input's bindings.
+  session.Pause().RecordTo(recorder);
+  // The router reads its keys, pointer and controller mappings from the input's bindings.
   p.router = std::make_unique<render::InputRouter>(session.GetRuntime(), session.GetInput(), recorder);
   SetScreen(session);
   return {};

@@ -1,9 +1,8 @@
 #include "engine/content/registry.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
+
+#include "engine/core/type_name.h"
 
 namespace engine::content {
 
@@ -39,14 +38,6 @@ const Entry* ByType(const std::vector<std::unique_ptr<Entry>>& entries, std::typ
   return nullptr;
 }
 
-std::string Demangle(const char* name) {
-  int status = 0;
-  char* readable = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-  std::string result = status == 0 && readable ? readable : name;
-  std::free(readable);  // NOLINT(cppcoreguidelines-no-malloc): the demangler allocates with malloc
-  return result;
-}
-
 }  // namespace
 
 Registry::Registry() : ownTypes_(std::make_unique<engine::TypeTable>()), types_(ownTypes_.get()) {}
@@ -67,7 +58,7 @@ std::string Registry::NameOf(std::type_index type) const {
   if (const auto* a = FindAsset(type)) return a->name;
   if (const auto* r = FindRecord(type)) return r->name;
   if (const auto* e = FindEnum(type)) return e->name;
-  return Demangle(type.name());
+  return engine::TypeName(type);
 }
 
 ComponentType& Registry::PutComponent(ComponentType type) { return Put(components_, std::move(type)); }

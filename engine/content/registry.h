@@ -116,7 +116,8 @@ class Registry {
   const AssetType* FindAsset(std::type_index type) const;
   const ReflectedType* FindRecord(std::type_index type) const;
   const EnumType* FindEnum(std::type_index type) const;
-  /// The registered name of any kind of type, or the compiler's readable name, for messages.
+  /// The registered name of any kind of type, or its class name without namespaces (engine::TypeName), for
+  /// messages.
   std::string NameOf(std::type_index type) const;
 
   /// The component types' runtime entries, filled by AddComponent; hand it to the runtimes that run this

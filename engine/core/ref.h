@@ -6,6 +6,8 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/core/type_name.h"
+
 namespace engine {
 
 class Trackable;
@@ -64,7 +66,7 @@ class Ref {
   T& Deref() const {
     T* target = Get();
     if (!target)
-      throw MissingReferenceError(std::string("The object of type '") + typeid(T).name() +
+      throw MissingReferenceError("The object of type '" + TypeName(typeid(T)) +
                                   "' has been destroyed or was never assigned, but it is still being accessed.");
     return *target;
   }

@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/component.h"
-
 namespace engine {
 
 ComponentTypeInfo& TypeTable::Register(std::type_index type, std::string name) {
@@ -24,11 +22,6 @@ const ComponentTypeInfo* TypeTable::FindByName(std::string_view name) const {
   for (const auto& [type, info] : types_)
     if (info.name == name) return &info;
   return nullptr;
-}
-
-std::string TypeName(const Component& component) {
-  if (const ComponentTypeInfo* info = component.TypeInfo()) return info->name;
-  return typeid(component).name();
 }
 
 namespace detail {

@@ -12,6 +12,7 @@
 #include <typeindex>
 
 #include "engine/core/message_arg.h"
+#include "engine/core/type_name.h"
 
 namespace engine {
 
@@ -44,10 +45,6 @@ class TypeTable {
  private:
   std::map<std::type_index, ComponentTypeInfo> types_;
 };
-
-/// The name a component's type registered with in its runtime's table, or a compiler name when it did
-/// not register (or the component belongs to no object yet).
-std::string TypeName(const Component& component);
 
 namespace detail {
 

@@ -83,7 +83,20 @@ float Input::GetAxis(std::string_view name) const {
   return std::clamp(value, -1.0f, 1.0f);
 }
 
-void Input::SetKey(Key key, bool down) { Change(keys_[static_cast<std::size_t>(key)], down); }
+void Input::SetKey(Key key, bool down) {
+  Press& press = keys_[static_cast<std::size_t>(key)];
+  const bool pressed = down && !press.held;
+  Change(press, down);
+  const std::vector<Key>& pauseKeys = bindings_.pause.keys;
+  if (pressed && pauseHandler_ && std::find(pauseKeys.begin(), pauseKeys.end(), key) != pauseKeys.end())
+    pauseHandler_(PauseSource::Key);
+}
+
+void Input::SetPadButton(PadButton button, bool down) {
+  const std::vector<PadButton>& pauseButtons = bindings_.pause.padButtons;
+  if (down && pauseHandler_ && std::find(pauseButtons.begin(), pauseButtons.end(), button) != pauseButtons.end())
+    pauseHandler_(PauseSource::PadButton);
+}
 
 bool Input::SetButton(std::string_view name, bool down) {
   for (Button& b : buttons_)

@@ -3,9 +3,13 @@
 // their keys coming from the game's InputBindings (UseBindings). Sources (the window, a script, the
 // autoplay bot) set it between frames; a change made before frame N is what frame N sees, and
 // "down"/"up" hold for that one frame. The runtime reaches it with Runtime::Module<Input>().
+//
+// Pausing is where every source meets, so it lives here too: a press of one of the bindings' pause keys
+// (set by the window or a script alike) or controller buttons calls the pause handler the session set.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +21,11 @@
 namespace engine::input {
 
 class OnScreenControl;
+
+/// What pressed pause: a key (which a recording replays as the key) or a controller button (which it
+/// cannot).
+enum class PauseSource { Key, PadButton };
+using PauseHandler = std::function<void(PauseSource)>;
 
 class Input {
  public:
@@ -54,13 +63,20 @@ class Input {
   OnScreenControl* FindControl(std::string_view control) const;
 
   // --- What sources write ---
+  /// A press of one of the bindings' pause keys (a key going down) pauses.
   void SetKey(Key key, bool down);
+  /// A controller button went down or up. Input keeps no controller state: a press of one of the
+  /// bindings' pause buttons pauses, and the window maps the rest onto keys and buttons itself.
+  void SetPadButton(PadButton button, bool down);
   /// Presses or releases a named button directly. Returns false for an unknown name.
   bool SetButton(std::string_view name, bool down);
   /// Holds an axis value (clamped to [-1, 1]) until changed. Returns false for an unknown name.
   bool SetAxis(std::string_view name, float value);
   /// Releases every key and button and zeroes every axis (focus loss, say).
   void ReleaseAll();
+
+  /// Called, as the press is set, for each press of a pause key or button (null: nothing pauses).
+  void SetPauseHandler(PauseHandler handler) { pauseHandler_ = std::move(handler); }
 
   /// Called by on-screen controls as they are shown and hidden.
   void AddControl(OnScreenControl& control);
@@ -98,6 +114,7 @@ class Input {
   std::vector<Button> buttons_;
   std::vector<Axis> axes_;
   std::vector<OnScreenControl*> controls_;
+  PauseHandler pauseHandler_;
 };
 
 }  // namespace engine::input

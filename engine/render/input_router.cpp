@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/automation/click.h"
 #include "engine/automation/script_recorder.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
@@ -53,10 +52,7 @@ InputRouter::InputRouter(Runtime& runtime, input::Input& input, automation::Scri
   }
   for (const input::PadKeyBinding& padKey : bindings.padKeys)
     padButtons_[Index(padKey.padButton)].keys.push_back(padKey.key);
-  for (input::PadButton pad : bindings.pause.padButtons) padButtons_[Index(pad)].pauses = true;
   for (PointerButton pointer : bindings.look.pointerButtons) pointerLooks_[Index(pointer)] = true;
-  pauseKeys_ = bindings.pause.keys;
-  pauseTargets_ = bindings.pause.targets;
   look_ = bindings.look;
   triggerThreshold_ = bindings.triggerThreshold;
 }
@@ -113,7 +109,6 @@ void InputRouter::Key(input::Key key, bool down) {
   SetKey(key, down);
   for (const auto& [bound, button] : keyButtons_)
     if (bound == key) SetButton(button, down);
-  if (down && std::find(pauseKeys_.begin(), pauseKeys_.end(), key) != pauseKeys_.end()) RequestPause();
 }
 
 InputRouter::Pointer* InputRouter::Find(std::int64_t id) {
@@ -248,16 +243,8 @@ void InputRouter::PadButtonChanged(PadButton button, bool down) {
   const PadButtonRoute& route = padButtons_[Index(button)];
   for (const std::string& name : route.buttons) SetButton(name, down);
   for (input::Key key : route.keys) SetKey(key, down);
-  if (route.pauses && down) RequestPause();
-}
-
-void InputRouter::RequestPause() {
-  for (const std::string& name : pauseTargets_) {
-    SceneObject* object = runtime_.Find(name);
-    if (!object) continue;
-    if (recorder_) recorder_->Click(name);
-    if (automation::ClickObject(*object).empty()) return;
-  }
+  // The pause buttons pause through the input, as the pause keys do.
+  input_.SetPadButton(button, down);
 }
 
 void InputRouter::Focus(bool gained) {

@@ -7,7 +7,8 @@
 //
 // What each key, pointer button and controller input does comes from the input's InputBindings: keys
 // that also press a button, pointer buttons that hold a button or drag the look touchpad on the open
-// view, controller axes, buttons and triggers, and what pauses.
+// view, controller axes, buttons and triggers. What pauses is the input's own (Input::SetPauseHandler):
+// the router hands it the keys and controller buttons as they are pressed, as a script hands it keys.
 //
 // Pointers: a press on an on-screen control holds that control until released (a stick follows the
 // finger, a touchpad turns by the finger's movement per frame, a button is held); a press on a button
@@ -72,8 +73,6 @@ class InputRouter {
   void PadButtonChanged(PadButton button, bool down);
   /// Releases everything held, then tells the runtime.
   void Focus(bool gained);
-  /// Clicks the first shown, clickable pause target of the bindings.
-  void RequestPause();
 
   /// Offers pointer presses, releases and key presses to `overlays` first (null: none); it must
   /// outlive the router. `screenPixels` is the screen's size, to place pointers in the overlays'
@@ -101,7 +100,6 @@ class InputRouter {
   struct PadButtonRoute {
     std::vector<std::string> buttons;
     std::vector<input::Key> keys;
-    bool pauses = false;
   };
 
   struct Pointer {
@@ -128,8 +126,6 @@ class InputRouter {
   automation::ScriptRecorder* recorder_;
   // The bindings resolved by input: what each key, pointer button and controller input does.
   std::vector<std::pair<input::Key, std::string>> keyButtons_;
-  std::vector<input::Key> pauseKeys_;
-  std::vector<std::string> pauseTargets_;
   std::array<std::vector<std::string>, kPointerButtons> pointerButtons_;
   std::array<bool, kPointerButtons> pointerLooks_{};
   std::array<std::vector<PadAxisTarget>, kPadAxes> padAxes_;

@@ -225,6 +225,36 @@ quit
 
 namespace {
 
+TEST_F(ArenaLevel, EscapeFromAScriptPausesTheLevelAndASecondPressResumesIt) {
+  // The bindings' pause key, as the window's Escape: it clicks "Pause Button", then "Resume Button". A
+  // tap runs the frame it holds the key for, so the walk after the second lasts 1 + 29 frames.
+  auto result = Play(EnterLevel() + R"(key Escape tap
+inspect "Pause Screen"
+inspect GameManager GameManager
+axis Vertical 1
+frames 30
+inspect Knight
+key Escape tap
+frames 29
+inspect Knight
+inspect "Pause Screen"
+quit
+)");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_THAT(result.out, testing::Not(HasSubstr("[script] click"))) << "both presses found their target";
+  const auto screens = AllInspected(result.out, "Pause Screen Transform");
+  ASSERT_EQ(screens.size(), 2u);
+  EXPECT_EQ(screens[0]["activeSelf"], true) << "paused";
+  EXPECT_EQ(screens[1]["activeSelf"], false) << "resumed";
+  const auto managers = AllInspected(result.out, "GameManager GameManager");
+  ASSERT_EQ(managers.size(), 3u);
+  EXPECT_EQ(managers[2]["isPause"], false) << "the pause stops time; the brief's logic pause stays off";
+  const auto poses = AllInspected(result.out, "Knight Transform");
+  ASSERT_EQ(poses.size(), 2u);
+  EXPECT_EQ(poses[0]["position"][2], -14.0) << "paused: time stands still";
+  EXPECT_NEAR(poses[1]["position"][2].get<double>(), -14.0 + 2.0, 0.05) << "half a second of walking";
+}
+
 TEST_F(ArenaLevel, PauseHoldsTheCharacterResumeLetsItGoAndNextLevelLoadsLevelTwo) {
   auto result = Play(EnterLevel() + R"(click "Pause Button"
 frames 1

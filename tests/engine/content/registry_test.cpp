@@ -87,6 +87,7 @@ TEST_F(ContentRegistry, FindsEveryKindByNameAndType) {
   EXPECT_EQ(registry.FindComponent("ProbeLevels"), nullptr) << "kinds do not mix";
   EXPECT_EQ(registry.NameOf(typeid(ProbeLevel)), "ProbeLevel");
   EXPECT_THAT(registry.NameOf(typeid(ProbeUnregistered)), HasSubstr("ProbeUnregistered"));
+  EXPECT_EQ(registry.NameOf(typeid(ProbeUnregistered)), "ProbeUnregistered") << "by its class, without namespaces";
 }
 
 TEST_F(ContentRegistry, ComponentCheckRunsAfterItsFieldsWhenCheckingOnly) {

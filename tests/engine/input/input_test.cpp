@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/input/input.h"
 #include "support/input_bindings.h"
@@ -103,6 +104,28 @@ TEST(Input, TheShippedBindingsNameTheGamesButtonsAndAxes) {
   EXPECT_FALSE(input.IsAxisName("Fire1"));
   EXPECT_EQ(input.Bindings().buttons.size(), 5u);
   EXPECT_EQ(input.Bindings().axes.size(), 2u);
+}
+
+TEST(Input, EachPressOfAPauseKeyOrControllerButtonCallsThePauseHandler) {
+  engine::Time time;
+  Input input(time);
+  input.UseBindings(arena_test::ShippedBindings());  // Escape and the controller's Start
+  std::vector<engine::input::PauseSource> heard;
+  input.SetPauseHandler([&](engine::input::PauseSource source) { heard.push_back(source); });
+  input.SetKey(Key::Escape, true);
+  input.SetKey(Key::Escape, true);  // still held: no second press
+  input.SetKey(Key::Space, true);
+  input.SetKey(Key::Escape, false);
+  input.SetKey(Key::Escape, true);
+  input.SetPadButton(engine::input::PadButton::Start, true);
+  input.SetPadButton(engine::input::PadButton::Start, false);
+  input.SetPadButton(engine::input::PadButton::South, true);
+  using engine::input::PauseSource;
+  EXPECT_EQ(heard, (std::vector<PauseSource>{PauseSource::Key, PauseSource::Key, PauseSource::PadButton}));
+  input.SetPauseHandler(nullptr);
+  input.SetKey(Key::Escape, false);
+  input.SetKey(Key::Escape, true);
+  EXPECT_EQ(heard.size(), 3u);
 }
 
 TEST(Input, KeyNamesRoundTrip) {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/automation/script_recorder.h"
 #include "engine/input/on_screen_control.h"
 #include "engine/render/overlays.h"
 #include "engine/render/render_world.h"
@@ -200,6 +201,26 @@ TEST_F(InputRouting, EscapeClicksTheFirstPauseTargetThatIsShown) {
   pausing.PadButtonChanged(engine::render::PadButton::Start, true);
   EXPECT_EQ(resumes, 1);
   EXPECT_EQ(pauses, 1);
+}
+
+TEST_F(InputRouting, EscapeAndTheControllerStartPauseOnceEachThroughTheInput) {
+  engine::ui::Canvas& canvas = Screen();
+  int pauses = 0;
+  ClickBox("Pause Button", canvas.Object(), {900.0f, 400.0f}, {100.0f, 100.0f}, pauses);
+  engine::automation::ScriptRecorder recorder;
+  pause.RecordTo(&recorder);
+  InputRouter recording(runtime, input, &recorder);
+  recording.Key(Key::Escape, true);
+  EXPECT_EQ(pauses, 1) << "one click for one press: the router leaves the pause to the input";
+  recording.Key(Key::Escape, false);
+  recording.PadButtonChanged(engine::render::PadButton::Start, true);
+  EXPECT_EQ(pauses, 2);
+  recording.PadButtonChanged(engine::render::PadButton::Start, false);
+  recorder.Frame(1.0 / 60.0);
+  // Escape is written as the key, which pauses again as the script plays; Start as the click it made.
+  const std::string text = recorder.Text();
+  EXPECT_NE(text.find("key Escape down\nkey Escape up\nclick \"Pause Button\"\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("click"), text.rfind("click")) << "one click line\n" << text;
 }
 
 TEST_F(InputRouting, AnOverlayThatIsUpTakesPressesBeforeTheWidgetsAndKeysUnderneath) {

@@ -1,7 +1,8 @@
 #pragma once
 // Test support for the window's logic: the widget world with input provided to the runtime, so that
-// on-screen controls register and components read keys, as in a game run.
+// on-screen controls register and components read keys, and the pause shortcut on it, as in a game run.
 
+#include "engine/automation/pause_shortcut.h"
 #include "engine/input/input.h"
 #include "engine/ui/pointer_click_receiver.h"
 #include "engine/ui/image.h"
@@ -29,6 +30,8 @@ class RenderWorld : public ui_test::UiWorld {
   }
 
   engine::input::Input input;
+  // What the session installs: the bindings' pause keys and buttons click the first shown pause target.
+  engine::automation::PauseShortcut pause{runtime, input};
 };
 
 }  // namespace render_test
