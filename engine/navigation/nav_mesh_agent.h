@@ -21,7 +21,9 @@ class NavMeshAgent : public Component {
   float angularSpeed = 120.0f;
   /// Most the velocity changes per second, speeding up and braking, metres per second squared.
   float acceleration = 8.0f;
-  /// The agent stops once the rest of its path is no longer than this.
+  /// The agent stops once the rest of its path is no longer than this, and walks again as soon as it is
+  /// pushed farther (by other agents closing in on the same destination, say); one that stops on its
+  /// destination (under 5 cm) walks again once pushed 10 cm off it.
   float stoppingDistance = 0.0f;
   /// Room the agent takes (other agents keep this far from its centre) and its height.
   float radius = 0.5f;

@@ -32,7 +32,10 @@ constexpr float kMovedBy = 1e-3f;
 // Within this of the end of its path an agent that should stop right at its destination is put on it:
 // the crowd's easing toward the end would otherwise take ever longer over the last centimetres.
 constexpr float kArriveDistance = 0.05f;
-// A halted agent walks again once pushed this much farther from its destination than its stopping distance.
+// An agent halted on its destination (a stopping distance under kArriveDistance) walks again once pushed
+// this much farther from it. One that stops short of its destination, to reach it from there (an
+// enemy's attack range), walks again as soon as it is pushed out of that distance: held just outside,
+// it would stand there for good while its destination stands still.
 constexpr float kResumeMargin = 0.1f;
 // Slower than this an agent keeps its heading: pushes and braking do not turn it.
 constexpr float kTurnMinSpeed = 0.1f;
@@ -498,7 +501,7 @@ void NavigationWorld::PrepareStep(Entry& e) {
         std::memcpy(ca.npos, ca.corridor.getTarget(), sizeof(ca.npos));
         std::fill(std::begin(ca.vel), std::end(ca.vel), 0.0f);
         e.halted = true;
-      } else if (e.halted && distance > std::max(stopAt, kArriveDistance) + kResumeMargin) {
+      } else if (e.halted && distance > (stopAt < kArriveDistance ? kArriveDistance + kResumeMargin : stopAt)) {
         e.halted = false;
       }
       if (!e.halted && agent.autoBraking && accel > 0.0f) {
@@ -520,12 +523,15 @@ void NavigationWorld::PrepareStep(Entry& e) {
   if (agent.isStopped || e.halted) allowed = 0.0f;
   ca.params.maxSpeed = allowed;
   // On the last stretch avoidance would keep the agent off a destination next to a wall (it steers
-  // clear of the mesh's edges as it slows); the path already keeps it on the mesh, and separation and
-  // the crowd's collisions still keep agents apart.
+  // clear of the mesh's edges as it slows), and separation would hold agents that close in on one
+  // destination off it: each pushes the others away harder than braking lets it come on, so they
+  // settle just beyond their stopping distance. The path already keeps the agent on the mesh, and the
+  // crowd's collisions still keep agents apart.
+  constexpr auto kFarOnly = static_cast<unsigned char>(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
   if (finalApproach)
-    ca.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+    ca.params.updateFlags &= static_cast<unsigned char>(~kFarOnly);
   else
-    ca.params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    ca.params.updateFlags |= kFarOnly;
 }
 
 void NavigationWorld::FinishStep(Entry& e, float seconds) {

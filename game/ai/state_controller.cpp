@@ -77,6 +77,9 @@ void StateController::UpdateAnimator() {
   anim->SetFloat(speedParameter, moving, kSpeedDampTime, GetTime().deltaTime);
 }
 
-float StateController::DistanceToPlayer() const { return glm::distance(Object().Position(), player->Position()); }
+float StateController::DistanceToPlayer() const {
+  const glm::vec3 apart = player->Position() - Object().Position();
+  return glm::length(glm::vec2(apart.x, apart.z));
+}
 
 }  // namespace game

@@ -81,7 +81,11 @@ class StateController : public engine::Component {
   int RewardDrawn() const { return reward; }
   /// The object whose children are the waypoints, found when created.
   engine::SceneObject* PatrolPointsParent() const { return patrolPointsParent.Get(); }
-  /// Straight-line distance from the enemy's pivot to the player's, units.
+  /// Distance from the enemy's pivot to the player's across the ground, units: how near the player is
+  /// to notice (lookDistance) and to reach (the agent's stoppingDistance). Heights are left out: the
+  /// enemy's pivot rides on the navigation mesh, which lies a voxel or two above the ground the player
+  /// stands on, and the agent stops by its path over the mesh, so a straight line through the height
+  /// would keep an enemy that stopped at its stopping distance just out of its own reach.
   float DistanceToPlayer() const;
 
  protected:

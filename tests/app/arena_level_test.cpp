@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <glm/glm.hpp>
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,51 @@ quit
   EXPECT_EQ(screens[0]["activeSelf"], false);
   EXPECT_EQ(screens[1]["activeSelf"], true);
   EXPECT_EQ(Inspected(result.out, "Knight PlayerController")["health"], 100.0);
+}
+
+TEST_F(ArenaLevel, EveryEnemyOfTheLevelReachesAndStrikesACharacterStandingStill) {
+  struct Case {
+    int level;
+    std::vector<std::string> enemies;
+  };
+  // The first level's two grunts, and the last level's captain and four brutes: all of them converge
+  // on the character standing at the spawn point.
+  const Case cases[] = {
+      {1, {"Level 1 Gate Guard West", "Level 1 Gate Guard East"}},
+      {5,
+       {"Level 5 Captain", "Level 5 Royal Guard 1", "Level 5 Royal Guard 2", "Level 5 Royal Guard 3",
+        "Level 5 Royal Guard 4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level);
+    std::string script = EnterLevel(c.level) + "list StateController\ninspect Knight PlayerController\n";
+    for (const std::string& enemy : c.enemies) script += "set \"" + enemy + "\" StateController lookDistance 100\n";
+    script += "wait 20\ninspect Knight PlayerController\n";
+    for (const std::string& enemy : c.enemies) script += "inspect \"" + enemy + "\" StateController\n";
+    auto result = Play(script + "quit\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    // The table names every enemy the level has.
+    std::vector<std::string> listed;
+    std::istringstream lines(result.out);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("[list] ", 0) == 0) listed.push_back(line);
+    ASSERT_EQ(listed.size(), c.enemies.size());
+    for (const std::string& enemy : c.enemies)
+      EXPECT_EQ(std::count_if(listed.begin(), listed.end(),
+                              [&](const std::string& line) { return line.rfind("[list] " + enemy + " ", 0) == 0; }),
+                1)
+          << enemy;
+
+    EXPECT_GE(CountLines(result.out, "Player in range of enemy chase now"), 1);
+    EXPECT_GE(CountLines(result.out, "Attack Succeeded"), static_cast<int>(c.enemies.size()));
+    const auto players = AllInspected(result.out, "Knight PlayerController");
+    ASSERT_EQ(players.size(), 2u);
+    EXPECT_LT(players[1]["health"].get<double>(), players[0]["health"].get<double>());
+    // Each one stands within its reach, striking.
+    for (const std::string& enemy : c.enemies)
+      EXPECT_EQ(Inspected(result.out, enemy + " StateController")["currentState"], "data/ai/states/attack.json")
+          << enemy;
+  }
 }
 
 TEST_F(ArenaLevel, TheLastEnemyCompletesTheLevelUnlocksTheNextAndTheNextFocusLossSavesIt) {

@@ -172,6 +172,56 @@ TEST_F(NavMeshAgentTest, CrossingAgentsKeepApart) {
   }
 }
 
+TEST_F(NavMeshAgentTest, AgentsClosingInOnOneDestinationEachStopWithinTheirStoppingDistance) {
+  // Enemies converging on one target: pushing each other aside neither holds any of them outside its
+  // stopping distance nor leaves one halted there after a shove.
+  struct Case {
+    const char* what;
+    int count;
+    float arc;     // radians of the arc round the destination they start on, 9 m from it
+    float behind;  // each next one this much farther away
+  };
+  const Case cases[] = {
+      {"two from opposite sides", 2, 3.1416f, 0.0f},
+      {"two side by side", 2, 0.3f, 0.0f},
+      {"five from one side", 5, 1.0f, 0.0f},
+      {"five in single file", 5, 0.0f, 1.0f},
+  };
+  Floor(30.0f);
+  Bake();
+  const glm::vec3 destination{0.0f, 0.0f, 0.0f};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < c.count; ++i) {
+      const float angle = c.arc * (static_cast<float>(i) / static_cast<float>(c.count - 1) - 0.5f);
+      const float away = 9.0f + c.behind * static_cast<float>(i);
+      NavMeshAgent& agent = Agent("agent", {away * std::sin(angle), 0.0f, away * std::cos(angle)});
+      agent.radius = 0.4f;
+      agent.stoppingDistance = 1.6f;
+      agent.acceleration = 10.0f;
+      agents.push_back(&agent);
+    }
+    // Set every frame, as a chase does.
+    const bool allArrived = StepUntil(
+        [&] {
+          bool all = true;
+          for (NavMeshAgent* agent : agents) {
+            agent->SetDestination(destination);
+            all = all && Arrived(*agent);
+          }
+          return all;
+        },
+        10 * 60);
+    EXPECT_TRUE(allArrived);
+    for (NavMeshAgent* agent : agents) {
+      EXPECT_LE(Flat(agent->Object().Position(), destination), agent->stoppingDistance + 1e-3f);
+      runtime.Destroy(agent->Object());
+    }
+    Steps(1);
+  }
+}
+
 TEST_F(NavMeshAgentTest, IsStoppedHoldsItWhereItIsAndKeepsItsPath) {
   Floor();
   Bake();

@@ -79,6 +79,9 @@ struct EnemyPlan {
   float health = 50.0f;
   float moveSpeed = 2.0f;
   float stoppingDistance = 1.5f;
+  /// The agent's room and braking, as NavMeshAgent has them unless a test takes a prefab's.
+  float agentRadius = 0.5f;
+  float acceleration = 8.0f;
   float attackRate = 1.0f;
   float lookDistance = 6.0f;
   float damagePerHit = 10.0f;
@@ -201,6 +204,8 @@ class AiWorld {
     enemy.AddComponent<engine::physics::CapsuleCollider>().center = {0.0f, 1.0f, 0.0f};
     auto& agent = enemy.AddComponent<engine::navigation::NavMeshAgent>();
     agent.stoppingDistance = plan.stoppingDistance;
+    agent.radius = plan.agentRadius;
+    agent.acceleration = plan.acceleration;
     enemy.AddComponent<engine::animation::Animator>().controller = controller;
     enemy.AddComponent<HideSelf>();
     auto brain = std::make_unique<StateController>();
