@@ -1,5 +1,6 @@
 #include "game/ai/state_controller.h"
 
+#include <cmath>
 #include <glm/glm.hpp>
 
 #include "engine/audio/audio_source.h"
@@ -79,7 +80,9 @@ void StateController::UpdateAnimator() {
 
 float StateController::DistanceToPlayer() const {
   const glm::vec3 apart = player->Position() - Object().Position();
-  return glm::length(glm::vec2(apart.x, apart.z));
+  const float across = glm::length(glm::vec2(apart.x, apart.z));
+  // A player up on a platform or down in a pit is as far as the straight line says.
+  return std::abs(apart.y) <= kSameGroundHeight ? across : glm::length(apart);
 }
 
 }  // namespace game

@@ -81,12 +81,17 @@ class StateController : public engine::Component {
   int RewardDrawn() const { return reward; }
   /// The object whose children are the waypoints, found when created.
   engine::SceneObject* PatrolPointsParent() const { return patrolPointsParent.Get(); }
-  /// Distance from the enemy's pivot to the player's across the ground, units: how near the player is
-  /// to notice (lookDistance) and to reach (the agent's stoppingDistance). Heights are left out: the
-  /// enemy's pivot rides on the navigation mesh, which lies a voxel or two above the ground the player
-  /// stands on, and the agent stops by its path over the mesh, so a straight line through the height
-  /// would keep an enemy that stopped at its stopping distance just out of its own reach.
+  /// Distance from the enemy's pivot to the player's, units: how near the player is to notice
+  /// (lookDistance) and to reach (the agent's stoppingDistance). On the same ground (heights within
+  /// kSameGroundHeight) it is measured across the ground: the enemy's pivot rides on the navigation
+  /// mesh, which lies a voxel or two above the ground the player stands on, and the agent stops by its
+  /// path over the mesh, so a straight line through that height would keep an enemy that stopped at its
+  /// stopping distance just out of its own reach. A player on a platform above or below is as far as
+  /// the straight line.
   float DistanceToPlayer() const;
+  /// Height difference (units) still counted as standing on the same ground: a step or the mesh's
+  /// offset, not a platform.
+  static constexpr float kSameGroundHeight = 0.5f;
 
  protected:
   void OnCreated() override;

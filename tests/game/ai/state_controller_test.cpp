@@ -112,5 +112,28 @@ TEST(StateController, SpeedFollowsTheAgentsMovementAndHoldsWhileTheBrainIsOff) {
   EXPECT_EQ(anim.GetFloat("Speed"), held);
 }
 
+TEST(StateController, ReachIsMeasuredAcrossTheGroundUnlessThePlayerIsUpOrDownALevel) {
+  // The enemy's pivot rides on the navigation mesh a little above the ground; a platform is not that.
+  struct Case {
+    const char* what;
+    glm::vec3 player;
+    float distance;
+  } cases[] = {
+      {"same ground, pivot on the mesh", {1.6f, -0.1f, 0.0f}, 1.6f},
+      {"a step up", {0.0f, 0.4f, 1.5f}, 1.5f},
+      {"up on a platform", {1.2f, 1.6f, 0.0f}, 2.0f},
+      {"down in a pit", {0.0f, -0.9f, 1.2f}, 1.5f},
+  };
+  AiWorld ai;
+  ai.plans.push_back({.position = {0, 0, 0}, .waypoints = {}});
+  ai.Start();
+  StateController& enemy = ai.Enemy();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ai.player->SetPosition(enemy.Object().Position() + c.player);
+    EXPECT_NEAR(enemy.DistanceToPlayer(), c.distance, 1e-4f);
+  }
+}
+
 }  // namespace
 }  // namespace game
