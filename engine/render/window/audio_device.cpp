@@ -23,6 +23,7 @@ struct AudioDevice::State {
   std::filesystem::path contentDir;
   Log& log;
   SDL_AudioDeviceID device = 0;
+  bool paused = false;
   AudioMixer mixer;
 
   State(std::filesystem::path dir, Log& l)
@@ -87,6 +88,15 @@ std::string AudioDevice::Open() {
   if (!state_->device) return std::string("no sound: ") + SDL_GetError();
   SDL_PauseAudioDevice(state_->device, 0);
   return {};
+}
+
+void AudioDevice::Pause(bool paused) {
+  state_->paused = paused;
+  if (state_->device) SDL_PauseAudioDevice(state_->device, paused ? 1 : 0);
+}
+
+bool AudioDevice::Paused() const {
+  return state_->device ? SDL_GetAudioDeviceStatus(state_->device) == SDL_AUDIO_PAUSED : state_->paused;
 }
 
 void AudioDevice::Update(const Runtime& runtime) {

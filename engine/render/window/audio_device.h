@@ -25,6 +25,9 @@ class AudioDevice {
   std::string Open();
   /// Follows the sources of `runtime` and queues the mixed sound for the time ahead.
   void Update(const Runtime& runtime);
+  /// Stops the sound where it is (the game stopped while the player is away), or plays it on.
+  void Pause(bool paused);
+  bool Paused() const;
 
  private:
   struct State;
