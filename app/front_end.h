@@ -5,7 +5,8 @@
 //
 // Session::Run calls, in this order:
 //   Attach once, before the start-up scene is built;
-//   then every frame: PollInput, FrameSeconds, BeginFrame, (the game's frame), Present, Pace;
+//   then every turn of the loop: PollInput, MayStep, and when it allows a frame
+//     FrameSeconds, BeginFrame, (the game's frame), Present, Pace; else Idle;
 //   BeforeQuit once the loop ends, then (after the game's quit hooks) AfterQuit.
 
 #include <string>
@@ -23,6 +24,14 @@ class FrontEnd {
   virtual std::string Attach(Session& session) = 0;
   /// Delivers what happened since the last frame (keys, pointers, focus, a request to quit) to the game.
   virtual void PollInput(Session& session) = 0;
+  /// Whether the game runs a frame this turn. False while the player is away (the window unfocused or
+  /// minimised, as a phone stops an app in the background): the game's time stands still until a later
+  /// turn allows frames again, and the first frame then does not count the time away. A quit that
+  /// was asked for runs its frame whatever this says.
+  virtual bool MayStep(Session& /*session*/) { return true; }
+  /// No frame ran this turn: waits for something to happen (briefly, so the loop neither spins nor
+  /// misses a quit signal).
+  virtual void Idle(Session& /*session*/) {}
   /// How long the coming frame lasts, in seconds, unless the script pins it.
   virtual double FrameSeconds() = 0;
   /// The coming frame lasts `seconds` (after the script's pin).

@@ -80,6 +80,12 @@ int Session::Run(FrontEnd& frontEnd) {
   while (!runtime_->HasQuit() && (!options_.frames || frame_ < *options_.frames)) {
     if (engine::QuitSignalReceived()) game_->platform->RequestQuit();
     frontEnd.PollInput(*this);
+    // While the player is away nothing of the game advances, the drivers included; a quit still
+    // gets its frame, so the game quits (and saves) as it would on a phone.
+    if (!frontEnd.MayStep(*this) && !game_->platform->QuitRequested()) {
+      frontEnd.Idle(*this);
+      continue;
+    }
     if (!drivers_->BeforeFrame()) break;
     const double seconds = pinnedSeconds_.value_or(frontEnd.FrameSeconds());
     clock_.SetStep(seconds);

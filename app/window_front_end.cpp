@@ -29,6 +29,9 @@ namespace {
 namespace render = engine::render;
 
 constexpr int kDefaultFrameRate = 60;
+// How long a turn without frames waits for the window's next event: short enough that a quit signal
+// is seen at once.
+constexpr int kIdleMilliseconds = 100;
 
 /// Scenes without a camera or widgets (the start-up and splash scenes, a scene being loaded) show a
 /// loading screen of their own.
@@ -66,7 +69,8 @@ struct WindowFrontEnd::Parts {
   engine::WallClock wall;
 };
 
-WindowFrontEnd::WindowFrontEnd(const RunOptions& options) : options_(options), parts_(std::make_unique<Parts>()) {}
+WindowFrontEnd::WindowFrontEnd(const RunOptions& options)
+    : options_(options), parts_(std::make_unique<Parts>()), presence_(options.screenshot.empty()) {}
 
 WindowFrontEnd::~WindowFrontEnd() = default;
 
@@ -117,8 +121,31 @@ void WindowFrontEnd::PollInput(Session& session) {
   // The last frame runs with the quit requested, as it would on a phone.
   if (events.quit) session.GetPlatform().RequestQuit();
   if (events.resized) SetScreen(session);
-  parts_->router->BeforeFrame();
+  if (events.focused) presence_.Focus(*events.focused);
+  if (events.minimised) presence_.Minimised(*events.minimised);
+  // While no frames run, the last one is shown again when the desktop lost the window's picture.
+  if (events.exposed && !presence_.Present()) {
+    Draw(session, 0.0f);
+    parts_->window.SwapBuffers();
+  }
 }
+
+bool WindowFrontEnd::MayStep(Session& session) {
+  switch (presence_.Next(session.GetPlatform().QuitRequested())) {
+    case WindowPresence::Turn::Run: break;
+    case WindowPresence::Turn::Resume:
+      // The first frame back reads 0, as the first frame of the run does, not the time away.
+      parts_->wall = engine::WallClock();
+      parts_->audio->Pause(false);
+      break;
+    case WindowPresence::Turn::Stop: parts_->audio->Pause(true); return false;
+    case WindowPresence::Turn::Wait: return false;
+  }
+  parts_->router->BeforeFrame();
+  return true;
+}
+
+void WindowFrontEnd::Idle(Session&) { parts_->window.WaitForEvent(kIdleMilliseconds); }
 
 double WindowFrontEnd::FrameSeconds() {
   // The frame's duration: measured on the wall clock, or pinned by a screenshot run.

@@ -2,7 +2,9 @@
 // WindowFrontEnd: the game in a window, with the window's input, sound and drawing. Frames follow the
 // wall clock at the target frame rate (and vsync); a screenshot run instead steps the fixed frame
 // time, so the picture after N frames is the same every time. Closing the window quits the way the
-// application quits (progress is saved).
+// application quits (progress is saved). While the window is unfocused or minimised the game runs no
+// frames and the sound pauses, as a phone stops an app in the background (WindowPresence); the
+// hidden window of a screenshot run never stops.
 //
 //   WindowFrontEnd window(options);
 //   if (WindowFrontEnd::OpenResult opened = window.Open(); !opened.error.empty()) ...
@@ -15,6 +17,7 @@
 
 #include "app/front_end.h"
 #include "app/run_options.h"
+#include "app/window_presence.h"
 
 namespace app {
 
@@ -35,6 +38,10 @@ class WindowFrontEnd final : public FrontEnd {
 
   std::string Attach(Session& session) override;
   void PollInput(Session& session) override;
+  /// No frames while the player is away; the first one back starts the wall clock afresh.
+  bool MayStep(Session& session) override;
+  /// Waits for the window's next event while the player is away.
+  void Idle(Session& session) override;
   double FrameSeconds() override;
   void BeginFrame(double seconds) override;
   void Present(Session& session) override;
@@ -51,6 +58,7 @@ class WindowFrontEnd final : public FrontEnd {
 
   RunOptions options_;
   std::unique_ptr<Parts> parts_;
+  WindowPresence presence_;
   double measuredSeconds_ = 0.0;
   std::chrono::steady_clock::time_point deadline_;
 };

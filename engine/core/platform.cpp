@@ -1,11 +1,14 @@
 #include "engine/core/platform.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fmt/format.h>
 #include <fstream>
@@ -48,6 +51,16 @@ std::filesystem::path PrepareDataDir(std::filesystem::path dir) {
   if (ec || !std::filesystem::is_directory(dir))
     throw std::runtime_error(
         fmt::format("cannot use data directory {}: {}", dir.string(), ec ? ec.message() : "not a directory"));
+  // A folder the game cannot write would lose every save of the run: found now, before any play.
+  const std::filesystem::path probe = dir / ".arena-write-check";
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    const int error = errno;
+    throw std::runtime_error(
+        fmt::format("cannot use data directory {}: cannot write there: {}", dir.string(), std::strerror(error)));
+  }
+  ::close(fd);
+  std::filesystem::remove(probe, ec);
   return dir;
 }
 

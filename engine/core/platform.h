@@ -54,7 +54,8 @@ class Platform {
 class DesktopPlatform : public Platform {
  public:
   /// `dataDir` empty means the user's data directory for the game ($XDG_DATA_HOME/arena or
-  /// ~/.local/share/arena). Throws std::runtime_error naming the folder if it cannot be created.
+  /// ~/.local/share/arena). Throws std::runtime_error naming the folder if it cannot be created or
+  /// written.
   DesktopPlatform(std::filesystem::path dataDir, std::string version, std::uint64_t seed, Log* log);
   DesktopPlatform(const DesktopPlatform&) = delete;
   DesktopPlatform& operator=(const DesktopPlatform&) = delete;

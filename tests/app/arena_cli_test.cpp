@@ -215,6 +215,34 @@ TEST_F(ArenaCli, WithoutADataDirTheSaveGoesToTheUsersDataFolder) {
   EXPECT_TRUE(fs::exists(xdg / "arena" / "SaveData.dat"));
 }
 
+TEST_F(ArenaCli, ADataDirThatCannotBeWrittenIsRefusedAtTheStartNamingIt) {
+  // Refused before anything is played: no progress of the run could have been kept.
+  auto expectRefused = [&](const fs::path& data, const std::string& why) {
+    Result run = Run({"--headless", "--frames", "30", "--data-dir", data.string()});
+    EXPECT_EQ(run.exitCode, 1) << why << ": " << run.out;
+    EXPECT_NE(run.err.find("arena: cannot use data directory " + data.string() + ": "), std::string::npos)
+        << why << ": " << run.err;
+    EXPECT_EQ(run.out.find("[arena] scene"), std::string::npos) << why << ": " << run.out;
+    EXPECT_EQ(run.out.find("quit after"), std::string::npos) << why << ": " << run.out;
+  };
+  const fs::path file = dir / "a-file";
+  std::ofstream(file) << "not a folder";
+  expectRefused(file, "a file");
+  expectRefused(file / "data", "inside a file");
+
+  const fs::path readOnly = dir / "read-only";
+  fs::create_directory(readOnly);
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+  // Permissions do not bind every user (root writes anywhere); the case holds where they do.
+  if (::access(readOnly.c_str(), W_OK) != 0) {
+    expectRefused(readOnly, "a read-only folder");
+    EXPECT_TRUE(fs::is_empty(readOnly));
+  }
+  fs::permissions(readOnly, fs::perms::owner_all);
+  // A folder no one may add a file to, whoever runs the tests.
+  if (fs::is_directory("/proc/self")) expectRefused("/proc", "the process file system");
+}
+
 TEST_F(ArenaCli, TerminationSignalQuitsLikeTheGameAndSaves) {
   fs::path data = dir / "data";
   fs::path out = dir / "signal-out.txt";

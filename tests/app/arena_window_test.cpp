@@ -233,6 +233,32 @@ TEST(ArenaWindow, TheWindowTakesTheAdsConfigurationAndTheScriptedAdsUser) {
 #endif
 }
 
+TEST(ArenaWindow, WithoutASoundDeviceTheWindowSaysSoInOneLineOfItsOwn) {
+#if !ARENA_HAS_WINDOW
+  GTEST_SKIP() << "this build has no window (SDL2, epoxy or Dear ImGui missing)";
+#else
+  arena_test::TempDir dir;
+  // ALSA told to play on a sound card this machine does not have: its library fails to open it, and
+  // would say so on stderr itself.
+  const fs::path alsaConfig = dir / "asound.conf";
+  std::ofstream(alsaConfig) << "pcm.!default { type hw card ArenaNoSuchCard }\n"
+                               "ctl.!default { type hw card ArenaNoSuchCard }\n";
+  auto result =
+      arena_test::RunCommand({"env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=alsa",
+                              "ALSA_CONFIG_PATH=" + alsaConfig.string(), "ASAN_OPTIONS=detect_leaks=0", ARENA_EXE,
+                              "--data-dir", (dir / "data").string(), "--window", "320x200", "--frames", "5"},
+                             dir.Path());
+  if (NoDisplay(result)) GTEST_SKIP() << "no display could be made: " << result.err;
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err.find("ALSA"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("snd_"), std::string::npos) << result.err;
+  const std::size_t said = result.out.find("[arena] no sound: ");
+  EXPECT_NE(said, std::string::npos) << result.out;
+  EXPECT_EQ(said, result.out.rfind("[arena] no sound")) << "once: " << result.out;
+  EXPECT_NE(result.out.find("quit after 5 frames"), std::string::npos) << "the game plays on in silence";
+#endif
+}
+
 TEST(ArenaWindow, WithoutAWindowTheGameSaysSoOnceAndRunsHeadless) {
   arena_test::TempDir dir;
   auto noDisplay = arena_test::RunCommand({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",

@@ -17,12 +17,33 @@ constexpr int kChannels = 2;
 // Sound queued ahead of the device: enough to ride out a slow frame, short enough to stay in time.
 constexpr int kAheadFrames = kRate / 10;
 
+// ALSA's library prints every failure to open a device (a machine with no sound card, a container)
+// on stderr as well as returning it; SDL reports it anyway, so the library is told to keep quiet.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+/// Loads ALSA's library, when there is one, with its complaints silenced; null without it. SDL loads
+/// the same library for its ALSA driver, which so inherits the silence.
+void* SilenceAlsa() {
+  void* alsa = SDL_LoadObject("libasound.so.2");
+  if (!alsa) {
+    SDL_ClearError();
+    return nullptr;
+  }
+  using SetHandler = int (*)(AlsaErrorHandler);
+  if (auto set = reinterpret_cast<SetHandler>(SDL_LoadFunction(alsa, "snd_lib_error_set_handler"))) set(QuietAlsa);
+  SDL_ClearError();
+  return alsa;
+}
+
 }  // namespace
 
 struct AudioDevice::State {
   std::filesystem::path contentDir;
   Log& log;
   SDL_AudioDeviceID device = 0;
+  bool paused = false;
+  void* alsa = nullptr;  // ALSA's library, held while the sound is open (SilenceAlsa)
   AudioMixer mixer;
 
   State(std::filesystem::path dir, Log& l)
@@ -73,9 +94,11 @@ AudioDevice::AudioDevice(std::filesystem::path contentDir, Log& log)
 AudioDevice::~AudioDevice() {
   if (state_->device) SDL_CloseAudioDevice(state_->device);
   if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (state_->alsa) SDL_UnloadObject(state_->alsa);
 }
 
 std::string AudioDevice::Open() {
+  state_->alsa = SilenceAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("no sound: ") + SDL_GetError();
   SDL_AudioSpec want{};
   want.freq = kRate;
@@ -87,6 +110,15 @@ std::string AudioDevice::Open() {
   if (!state_->device) return std::string("no sound: ") + SDL_GetError();
   SDL_PauseAudioDevice(state_->device, 0);
   return {};
+}
+
+void AudioDevice::Pause(bool paused) {
+  state_->paused = paused;
+  if (state_->device) SDL_PauseAudioDevice(state_->device, paused ? 1 : 0);
+}
+
+bool AudioDevice::Paused() const {
+  return state_->device ? SDL_GetAudioDeviceStatus(state_->device) == SDL_AUDIO_PAUSED : state_->paused;
 }
 
 void AudioDevice::Update(const Runtime& runtime) {

@@ -21,10 +21,14 @@ class AudioDevice {
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
-  /// Opens the default output device. Returns empty, or why not (then Update does nothing).
+  /// Opens the default output device. Returns empty, or why not in one line (then Update does
+  /// nothing); the sound libraries say nothing of their own on the console.
   std::string Open();
   /// Follows the sources of `runtime` and queues the mixed sound for the time ahead.
   void Update(const Runtime& runtime);
+  /// Stops the sound where it is (the game stopped while the player is away), or plays it on.
+  void Pause(bool paused);
+  bool Paused() const;
 
  private:
   struct State;

@@ -149,10 +149,23 @@ WindowEvents Window::Poll(InputRouter& router) {
       case SDL_QUIT: events.quit = true; break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) events.resized = true;
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) router.Focus(false);
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) router.Focus(true);
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) events.exposed = true;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          router.Focus(false);
+          events.focused = false;
+        }
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          router.Focus(true);
+          events.focused = true;
+        }
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) events.minimised = true;
+        if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+          events.minimised = false;
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) events.quit = true;
         break;
+      // A phone's app going to the background and coming back.
+      case SDL_APP_DIDENTERBACKGROUND: events.minimised = true; break;
+      case SDL_APP_DIDENTERFOREGROUND: events.minimised = false; break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         const bool down = event.type == SDL_KEYDOWN;
@@ -229,6 +242,8 @@ WindowEvents Window::Poll(InputRouter& router) {
   }
   return events;
 }
+
+void Window::WaitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(state_->window); }
 

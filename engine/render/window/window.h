@@ -1,10 +1,12 @@
 #pragma once
 // Window: the SDL2 window with its OpenGL 3.3 core context (through epoxy). Resizable and high-DPI
 // aware (sizes below are drawable pixels); F11 or Alt+Enter toggles full screen. Poll feeds keys,
-// mouse, touches and a game controller to an InputRouter, in drawable pixels with y up.
+// mouse, touches and a game controller to an InputRouter, in drawable pixels with y up, and reports
+// focus, minimising and the app going to the background, which stop the game's frames.
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine::render {
@@ -24,6 +26,12 @@ struct WindowSettings {
 struct WindowEvents {
   bool quit = false;     ///< the window was closed
   bool resized = false;  ///< the drawable size changed
+  bool exposed = false;  ///< the window's picture was lost and wants drawing again
+  /// Whether the window has the keyboard focus, when that changed (the last change of the poll); the
+  /// router heard each change as it came.
+  std::optional<bool> focused;
+  /// Whether the window is minimised (or the app sent to the background), when that changed.
+  std::optional<bool> minimised;
 };
 
 class Window {
@@ -40,6 +48,8 @@ class Window {
   static bool DisplayAvailable();
 
   WindowEvents Poll(InputRouter& router);
+  /// Waits until an event is there for the next Poll, or `milliseconds` passed.
+  void WaitForEvent(int milliseconds);
   void SwapBuffers();
   glm::ivec2 DrawableSize() const;
   void ToggleFullscreen();
