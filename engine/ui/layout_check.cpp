@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
@@ -123,12 +124,24 @@ class Checker {
     }
     if (const RectTransform* layout = object.GetComponent<RectTransform>()) {
       const Rect rect = layout->GetRect();
+      // A plain opaque picture over the whole screen hides every text drawn before it.
+      if (CoversScreen(object, ToPixels(rect, scale))) texts_.clear();
       for (const Text* text : object.GetComponents<Text>())
         if (text->Enabled() && !text->text.empty() && text->color.w > 0.0f && text->fontSize > 0.0f)
           Check(object, *text, rect, scale);
       if (const char* kind = TouchKind(object)) Check(object, kind, ToPixels(rect, scale));
     }
     for (const SceneObject* child : object.Children()) Object(*child, scale);
+  }
+
+  bool CoversScreen(const SceneObject& object, const PixelRect& rect) const {
+    if (glm::any(glm::greaterThan(rect.min, glm::vec2(kOffScreenPixels))) ||
+        glm::any(glm::lessThan(rect.max, screen_ - kOffScreenPixels)))
+      return false;
+    // A sprite may leave pixels clear: only a plain colour is known to hide what lies under it.
+    for (const Image* image : object.GetComponents<Image>())
+      if (image->Enabled() && image->sprite.empty() && image->color.w >= 1.0f) return true;
+    return false;
   }
 
   const char* TouchKind(const SceneObject& object) const {

@@ -9,7 +9,9 @@
 //   wide as the line and one font size high, placed as the text aligns it; a line that runs past the
 //   sides of its layout rectangle counts where it is drawn, and empty room in a large rectangle (a
 //   corner readout on a full-screen box) counts for nothing. The text drawn later is named first: it
-//   is the one drawn over the other. Every two texts are compared, whatever panel lies between them.
+//   is the one drawn over the other. Every two texts are compared, whatever panel lies between them,
+//   except that a plain (sprite-less) fully opaque image covering the whole screen hides every text
+//   drawn before it: a modal dialog's backdrop, say. Translucent panels and pictures hide nothing.
 // - a text overflows its box when its lines, laid out with the game's font as Text lays them out
 //   (wrapped at the box's width when it wraps, each explicit line whole when not), are wider or
 //   taller than its layout rectangle, or when wrapping had to break a word that is wider than the box.

@@ -1,127 +1,164 @@
-// `layout-check` over the game's own screens, as a designer runs it: the main menu's panels and level 1's
-// HUD and brief on a 16:9 and a 20:9 phone. The content's layout faults are printed, not judged here;
-// what is checked is that the command runs on every screen, that every line it prints is one of its
-// forms, and that a fault made on purpose is found.
+// `layout-check` over the game's own screens, as a designer runs it: every screen a player meets in the
+// menu and in level 1, on tablets, desktops and phones held in landscape, from 4:3 to 21:9. Each screen
+// and size must come out clean (no `[layout]` line at all), and a fault made on purpose on each size must
+// be found and named with the size it has on that screen.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/scripted_arena.h"
 
 namespace {
 
-using testing::Contains;
+struct Size {
+  const char* name;
+  const char* wh;     // "W H"
+  int plantedPixels;  // a 40 × 40 unit widget on this screen, pixels
+  int minimumPixels;  // the touchable minimum on this screen
+};
+
+// The canvases are laid out for 1080 units of height, so a widget's pixels follow the screen's height.
+const Size kSizes[] = {
+    {"960x540", "960 540", 20, 49},
+    {"1024x768_4x3", "1024 768", 28, 70},
+    {"1280x800_16x10", "1280 800", 30, 72},
+    {"1920x1080_16x9", "1920 1080", 40, 98},
+    {"2340x1080_19_5x9", "2340 1080", 40, 98},
+    {"2400x1080_20x9", "2400 1080", 40, 98},
+    {"3440x1440_21x9", "3440 1440", 53, 130},
+};
+
+const char* const kMenu = "until-scene MainMenu 10\nframes 1\n";
+const char* const kAccepted = "until-scene MainMenu 10\nframes 1\nclick \"Policy Accept Button\"\nframes 1\n";
+const std::string kInPlay = std::string(kAccepted) +
+                            "click \"Play Button\"\nframes 1\nclick \"Level 1 Button\"\nuntil-scene Arena 5\n"
+                            "wait 6\nclick \"Mission Start Button\"\nframes 1\n";
 
 struct Screen {
-  const char* size;   // "W H"
-  int plantedPixels;  // a 40 × 40 unit button on this screen, pixels
+  const char* name;
+  std::string script;  // from a fresh start to the screen
+  const char* shown;   // an object that is active only while the screen is up
 };
 
-// Each screen size runs on a fresh data folder, so the menu opens on the policy dialog every time.
-class ArenaLayout : public arena_test::ScriptedArena, public testing::WithParamInterface<Screen> {
- protected:
-  /// The "[layout]" lines of `out`, in order.
-  static std::vector<std::string> LayoutLines(const std::string& out) {
-    std::istringstream in(out);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind("[layout]", 0) == 0) lines.push_back(line);
-    return lines;
-  }
-
-  /// Every line is one problem, naming a kind of widget and the object by its quoted name.
-  static void ExpectWellFormed(const std::vector<std::string>& lines) {
-    static const std::regex form(R"(\[layout\] (text|button|stick|touchpad|touch button) "[^"]+" )"
-                                 R"((overlaps text "[^"]+"|overflows its box|is partly off-screen|is off-screen|)"
-                                 R"(is [0-9]+x[0-9]+ px, under the touchable [0-9]+ px))");
-    for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, form)) << line;
-  }
-
-  static void Print(const std::string& what, const std::vector<std::string>& lines) {
-    std::cout << what << ": " << lines.size() << " [layout] lines\n";
-    for (const std::string& line : lines) std::cout << "  " << line << "\n";
-  }
+const Screen kScreens[] = {
+    {"PolicyDialog", kMenu, "Policy Accept Button"},
+    {"MainMenu", kAccepted, "Quit Button"},
+    {"LevelSelect", std::string(kAccepted) + "click \"Play Button\"\nframes 1\n", "Level 5 Button"},
+    {"CarouselKnight", std::string(kAccepted) + "click \"Characters Button\"\nframes 1\n", "Knight Display"},
+    {"CarouselRanger",
+     std::string(kAccepted) + "click \"Characters Button\"\nframes 1\nclick \"Next Character Button\"\nframes 1\n",
+     "Ranger Display"},
+    {"CarouselBerserker",
+     std::string(kAccepted) + "click \"Characters Button\"\nframes 1\nclick \"Next Character Button\"\nframes 1\n"
+                              "click \"Next Character Button\"\nframes 1\n",
+     "Berserker Display"},
+    {"ShopList", std::string(kAccepted) + "click \"Shop Button\"\nframes 1\n", "Berserker Row"},
+    {"LevelOneFlyIn",
+     std::string(kAccepted) +
+         "click \"Play Button\"\nframes 1\nclick \"Level 1 Button\"\nuntil-scene Arena 5\nframes 1\n",
+     "LevelNumber"},
+    {"LevelOneBrief",
+     std::string(kAccepted) +
+         "click \"Play Button\"\nframes 1\nclick \"Level 1 Button\"\nuntil-scene Arena 5\nwait 6\n",
+     "Mission Start Button"},
+    {"LevelOneHud", kInPlay, "Attack Button"},
+    {"Pause", kInPlay + "click \"Pause Button\"\nframes 1\n", "Resume Button"},
+    {"GameOver", kInPlay + "send Knight GotDamage 1000\nwait 3\n", "Game Over Restart Button"},
+    {"LevelComplete",
+     kInPlay + "send \"Level 1 Gate Guard West\" GotDamage 1000\nsend \"Level 1 Gate Guard East\" GotDamage 1000\n"
+               "wait 2.5\n",
+     "Next Level Button"},
 };
 
-TEST_P(ArenaLayout, TheMenuPanelsAreChecked) {
-  const Screen& screen = GetParam();
-  // Each screen of the menu, then the quit button shrunk on purpose.
-  auto result = Play(std::string("screen ") + screen.size + R"(
-until-scene MainMenu
-frames 1
-layout-check
-click "Policy Accept Button"
-frames 1
-layout-check
-click "Play Button"
-frames 1
-layout-check
-click "Level Select Back Button"
-frames 1
-click "Characters Button"
-frames 1
-layout-check
-click "Character Select Back Button"
-frames 1
-click "Shop Button"
-frames 1
-layout-check
-click "Character List Back Button"
-frames 1
-set "Quit Button" RectTransform sizeDelta [40, 40]
-layout-check
-quit
-)");
+/// The "[layout]" lines of `out`, in order.
+std::vector<std::string> LayoutLines(const std::string& out) {
+  std::istringstream in(out);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("[layout]", 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+/// Whether `list` printed `name` among the active objects.
+bool Listed(const std::string& out, const std::string& name) {
+  std::istringstream in(out);
+  const std::string line = "[list] " + name;
+  for (std::string l; std::getline(in, l);)
+    if (l == line || l.rfind(line + " ", 0) == 0) return true;
+  return false;
+}
+
+// Each case runs on a fresh data folder, so the menu opens on the policy dialog every time.
+class ArenaLayout : public arena_test::ScriptedArena,
+                    public testing::WithParamInterface<std::tuple<const Screen*, const Size*>> {};
+
+TEST_P(ArenaLayout, TheScreenHasNoLayoutFault) {
+  const auto [screen, size] = GetParam();
+  auto result = Play(std::string("screen ") + size->wh + "\n" + screen->script + "list\nlayout-check\nquit\n");
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_THAT(result.out, testing::Not(testing::HasSubstr("[script]")));
-  const std::vector<std::string> lines = LayoutLines(result.out);
-  Print(std::string("main menu at ") + screen.size, lines);
-  ExpectWellFormed(lines);
-  EXPECT_THAT(lines, Contains("[layout] button \"Quit Button\" is " + std::to_string(screen.plantedPixels) + "x" +
-                              std::to_string(screen.plantedPixels) + " px, under the touchable 98 px"));
+  ASSERT_TRUE(Listed(result.out, screen->shown)) << screen->name << " is not on screen\n" << result.out;
+  EXPECT_THAT(LayoutLines(result.out), testing::IsEmpty());
 }
 
-TEST_P(ArenaLayout, LevelOnesHudAndBriefAreChecked) {
-  const Screen& screen = GetParam();
-  // The HUD during the fly-in, the brief over it, the HUD with the on-screen controls, then the sprint
-  // button shrunk on purpose: the on-screen controls count.
-  auto result = Play(std::string("screen ") + screen.size + R"(
-until-scene MainMenu
-frames 1
-click "Play Button"
-frames 1
-click "Level 1 Button"
-until-scene Arena 5
-frames 1
-layout-check
-wait 6
-layout-check
-click "Mission Start Button"
-frames 1
-layout-check
-set "Sprint Button" RectTransform sizeDelta [40, 40]
-layout-check
-quit
-)");
+std::string CaseName(const testing::TestParamInfo<std::tuple<const Screen*, const Size*>>& info) {
+  return std::string(std::get<0>(info.param)->name) + "_" + std::get<1>(info.param)->name;
+}
+
+std::vector<const Screen*> AllScreens() {
+  std::vector<const Screen*> all;
+  for (const Screen& screen : kScreens) all.push_back(&screen);
+  return all;
+}
+
+std::vector<const Size*> AllSizes() {
+  std::vector<const Size*> all;
+  for (const Size& size : kSizes) all.push_back(&size);
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreenAndSize, ArenaLayout,
+                         testing::Combine(testing::ValuesIn(AllScreens()), testing::ValuesIn(AllSizes())), CaseName);
+
+// A widget shrunk on purpose is found on every size, and nothing else is: a menu button (whose caption
+// then no longer fits it) and one of the on-screen controls (which count as touch targets too).
+class ArenaLayoutFault : public arena_test::ScriptedArena, public testing::WithParamInterface<const Size*> {};
+
+TEST_P(ArenaLayoutFault, AShrunkButtonIsTooSmallAndItsCaptionOverflowsIt) {
+  const Size& size = *GetParam();
+  auto result = Play(std::string("screen ") + size.wh + "\n" + kAccepted +
+                     "set \"Quit Button\" RectTransform sizeDelta [40, 40]\nlayout-check\nquit\n");
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_THAT(result.out, testing::Not(testing::HasSubstr("[script]")));
-  const std::vector<std::string> lines = LayoutLines(result.out);
-  Print(std::string("level 1 at ") + screen.size, lines);
-  ExpectWellFormed(lines);
-  EXPECT_THAT(lines, Contains("[layout] touch button \"Sprint Button\" is " + std::to_string(screen.plantedPixels) +
-                              "x" + std::to_string(screen.plantedPixels) + " px, under the touchable 98 px"));
+  const std::string px = std::to_string(size.plantedPixels);
+  EXPECT_THAT(LayoutLines(result.out),
+              testing::ElementsAre("[layout] button \"Quit Button\" is " + px + "x" + px + " px, under the touchable " +
+                                       std::to_string(size.minimumPixels) + " px",
+                                   "[layout] text \"Quit Caption\" overflows its box"));
 }
 
-// The game's canvases are laid out for 1920 × 1080 and scale halfway between width and height.
-INSTANTIATE_TEST_SUITE_P(SixteenByNineAndTwentyByNine, ArenaLayout,
-                         testing::Values(Screen{"1920 1080", 40}, Screen{"2400 1080", 45}));
+TEST_P(ArenaLayoutFault, AShrunkOnScreenControlIsTheOnlyFault) {
+  const Size& size = *GetParam();
+  auto result = Play(std::string("screen ") + size.wh + "\n" + kInPlay +
+                     "set \"Sprint Button\" RectTransform sizeDelta [40, 40]\nlayout-check\nquit\n");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_THAT(result.out, testing::Not(testing::HasSubstr("[script]")));
+  const std::string px = std::to_string(size.plantedPixels);
+  EXPECT_THAT(LayoutLines(result.out),
+              testing::ElementsAre("[layout] touch button \"Sprint Button\" is " + px + "x" + px +
+                                   " px, under the touchable " + std::to_string(size.minimumPixels) + " px"));
+}
+
+std::string SizeName(const testing::TestParamInfo<const Size*>& info) { return info.param->name; }
+
+INSTANTIATE_TEST_SUITE_P(EverySize, ArenaLayoutFault, testing::ValuesIn(AllSizes()), SizeName);
 
 }  // namespace

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "ui_world.h"
 
@@ -190,6 +192,68 @@ TEST_F(LayoutCheck, TheCanvasDrawnLaterIsNamedFirst) {
   Label("Dialog Title", dialog.Object(), {100, 100}, {400, 80}, "SURE?");
   Label("Menu Title", menu.Object(), {100, 100}, {400, 80}, "ARENA");
   EXPECT_EQ(Lines(), std::vector<std::string>{"text \"Dialog Title\" overlaps text \"Menu Title\""});
+}
+
+TEST_F(LayoutCheck, AnOpaqueBackdropOverTheWholeScreenHidesTheTextsDrawnBeforeIt) {
+  const struct {
+    const char* what;
+    glm::vec2 corner;
+    glm::vec2 size;
+    glm::vec4 color;
+    const char* sprite;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"opaque over the whole screen", {0, 0}, {1920, 1080}, {0, 0, 0, 1}, "", {}},
+      {"larger than the screen", {-10, -10}, {1940, 1100}, {0.1f, 0.1f, 0.2f, 1}, "", {}},
+      {"translucent",
+       {0, 0},
+       {1920, 1080},
+       {0, 0, 0, 0.96f},
+       "",
+       {"text \"Dialog Title\" overlaps text \"Menu Title\""}},
+      {"a picture, which may be clear in places",
+       {0, 0},
+       {1920, 1080},
+       {1, 1, 1, 1},
+       "ui/menu_background.png",
+       {"text \"Dialog Title\" overlaps text \"Menu Title\""}},
+      {"short of the top edge",
+       {0, 0},
+       {1920, 1000},
+       {0, 0, 0, 1},
+       "",
+       {"text \"Dialog Title\" overlaps text \"Menu Title\""}},
+  };
+  runtime.SetScreenSize(kLandscape);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Canvas& canvas = Landscape();
+    Label("Menu Title", canvas.Object(), {100, 100}, {400, 80}, "ARENA");
+    SceneObject& backdrop = Box("Backdrop", canvas.Object(), c.corner, c.size).Object();
+    auto& image = backdrop.AddComponent<engine::ui::Image>();
+    image.color = c.color;
+    image.sprite = c.sprite;
+    Label("Dialog Title", backdrop, {100, 100}, {400, 80}, "SURE?");
+    // Texts drawn after the backdrop are still compared with each other.
+    Label("Dialog Message", backdrop, {700, 500}, {400, 80}, "OK");
+    Label("Dialog Caption", backdrop, {700, 480}, {400, 80}, "GO");
+    std::vector<std::string> expected = c.expected;
+    expected.push_back("text \"Dialog Caption\" overlaps text \"Dialog Message\"");
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> lines = Lines();
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, expected);
+    canvas.Object().SetActive(false);
+  }
+  // A backdrop on a canvas drawn later hides the earlier canvas's texts too.
+  Canvas& menu = Landscape("Menu Canvas");
+  Label("Menu Title", menu.Object(), {100, 100}, {400, 80}, "ARENA");
+  Canvas& dialog = Landscape("Dialog Canvas");
+  dialog.sortingOrder = 1;
+  Box("Backdrop", dialog.Object(), {0, 0}, {1920, 1080}).Object().AddComponent<engine::ui::Image>().color = {0, 0, 0,
+                                                                                                             1};
+  Label("Dialog Title", dialog.Object(), {100, 100}, {400, 80}, "SURE?");
+  EXPECT_EQ(Lines(), std::vector<std::string>{});
 }
 
 TEST(TouchableMinimum, IsNinePercentOfTheShortSideRoundedUp) {
