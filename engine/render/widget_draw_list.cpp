@@ -7,6 +7,7 @@
 #include "engine/input/on_screen_control.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_order.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
@@ -154,31 +155,12 @@ class Builder {
   const SceneObject* root_ = nullptr;
 };
 
-bool UnderCanvas(const SceneObject& object) {
-  for (const SceneObject* above = object.Parent(); above; above = above->Parent())
-    if (above->GetComponent<ui::Canvas>()) return true;
-  return false;
-}
-
 }  // namespace
 
 std::vector<WidgetDraw> BuildWidgetDrawList(const Runtime& runtime, const WidgetView& view) {
-  std::vector<const ui::Canvas*> canvases;
-  for (const Scene* scene : {&runtime.ActiveScene(), &runtime.PersistentScene()})
-    for (const auto& object : scene->Objects()) {
-      const ui::Canvas* canvas = object->GetComponent<ui::Canvas>();
-      if (canvas && canvas->Enabled() && object->ActiveInHierarchy() && !UnderCanvas(*object))
-        canvases.push_back(canvas);
-    }
-  // World-space canvases sit in the scene, under every screen overlay.
-  std::stable_sort(canvases.begin(), canvases.end(), [](const ui::Canvas* a, const ui::Canvas* b) {
-    const bool aWorld = a->renderMode == ui::RenderMode::WorldSpace;
-    const bool bWorld = b->renderMode == ui::RenderMode::WorldSpace;
-    if (aWorld != bWorld) return aWorld;
-    return a->sortingOrder < b->sortingOrder;
-  });
   std::vector<WidgetDraw> out;
-  for (const ui::Canvas* canvas : canvases) Builder(view, out).Canvas(*canvas);
+  for (const ui::Canvas* canvas : ui::CanvasesInDrawOrder(runtime, ui::CanvasKinds::All))
+    Builder(view, out).Canvas(*canvas);
   return out;
 }
 

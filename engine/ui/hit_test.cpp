@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_order.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_click_receiver.h"
 #include "engine/ui/rect_transform.h"
@@ -33,10 +34,6 @@ bool TakesRaycasts(const SceneObject& object) {
   return HandlesClicks(object);
 }
 
-bool DrawnCanvas(const Canvas* canvas) {
-  return canvas && canvas->Enabled() && canvas->renderMode == RenderMode::ScreenSpace;
-}
-
 /// The topmost target under `screenPixels` in `object`'s subtree: the reverse of drawing order, so
 /// children (later ones first) before their parent.
 SceneObject* TopmostIn(SceneObject& object, glm::vec2 screenPixels, glm::vec2 canvasPoint) {
@@ -54,24 +51,11 @@ SceneObject* TopmostIn(SceneObject& object, glm::vec2 screenPixels, glm::vec2 ca
   return nullptr;
 }
 
-bool UnderCanvas(const SceneObject& object) {
-  for (const SceneObject* above = object.Parent(); above; above = above->Parent())
-    if (above->GetComponent<Canvas>()) return true;
-  return false;
-}
-
 }  // namespace
 
 ClickTarget FindClickTarget(const engine::Runtime& runtime, glm::vec2 screenPixels) {
-  std::vector<Canvas*> canvases;
-  for (const Scene* scene : {&runtime.ActiveScene(), &runtime.PersistentScene()})
-    for (const auto& object : scene->Objects()) {
-      Canvas* canvas = object->GetComponent<Canvas>();
-      if (DrawnCanvas(canvas) && object->ActiveInHierarchy() && !UnderCanvas(*object)) canvases.push_back(canvas);
-    }
-  // Drawn in ascending sorting order, equal orders in scene order; clicks try the last drawn first.
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // Clicks try the last drawn canvas first.
+  const std::vector<Canvas*> canvases = CanvasesInDrawOrder(runtime, CanvasKinds::ScreenSpaceOnly);
 
   ClickTarget target;
   for (auto canvas = canvases.rbegin(); canvas != canvases.rend() && !target.hit; ++canvas)

@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_order.h"
 #include "engine/ui/font.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -194,12 +195,6 @@ class Checker {
   const SceneObject* root_ = nullptr;
 };
 
-bool UnderCanvas(const SceneObject& object) {
-  for (const SceneObject* above = object.Parent(); above; above = above->Parent())
-    if (above->GetComponent<ui::Canvas>()) return true;
-  return false;
-}
-
 }  // namespace
 
 std::string LayoutProblem::Describe() const {
@@ -221,20 +216,9 @@ int TouchableMinimumPixels(glm::vec2 screenPixels) {
 }
 
 std::vector<LayoutProblem> CheckLayout(const engine::Runtime& runtime, std::span<const TouchTarget> controls) {
-  // The screen-space canvases in drawing order, as the draw list and the hit test order them.
-  std::vector<const ui::Canvas*> canvases;
-  for (const Scene* scene : {&runtime.ActiveScene(), &runtime.PersistentScene()})
-    for (const auto& object : scene->Objects()) {
-      const ui::Canvas* canvas = object->GetComponent<ui::Canvas>();
-      if (canvas && canvas->Enabled() && canvas->renderMode == RenderMode::ScreenSpace && object->ActiveInHierarchy() &&
-          !UnderCanvas(*object))
-        canvases.push_back(canvas);
-    }
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const ui::Canvas* a, const ui::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   std::vector<LayoutProblem> problems;
   Checker checker(controls, problems);
-  for (const ui::Canvas* canvas : canvases) checker.Canvas(*canvas);
+  for (const ui::Canvas* canvas : CanvasesInDrawOrder(runtime, CanvasKinds::ScreenSpaceOnly)) checker.Canvas(*canvas);
   return problems;
 }
 
