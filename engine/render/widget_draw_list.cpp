@@ -122,22 +122,11 @@ class Builder {
     if (text.color.w <= 0.0f) return;
     const std::vector<ui::TextLine> lines = text.Lines();
     if (lines.empty()) return;
-    const float block = static_cast<float>(lines.size()) * text.fontSize;
-    const int anchor = static_cast<int>(text.alignment);
-    const int column = anchor % 3;  // left, centre, right
-    const int row = anchor / 3;     // upper, middle, lower
-    // Canvas y grows upwards: the block's top edge.
-    float top = rect.y + rect.height;
-    if (row == 1) top = rect.y + (rect.height + block) * 0.5f;
-    if (row == 2) top = rect.y + block;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const ui::TextLine& line = lines[i];
-      float left = rect.x;
-      if (column == 1) left = rect.x + (rect.width - line.width) * 0.5f;
-      if (column == 2) left = rect.x + rect.width - line.width;
-      const float lineTop = top - static_cast<float>(i) * text.fontSize;
-      auto origin = placement.ToScreen({left, lineTop});
-      auto below = placement.ToScreen({left, lineTop - text.fontSize});
+      const ui::Rect box = text.LineBox(rect, i, lines.size(), line.width);
+      auto origin = placement.ToScreen({box.x, box.y + box.height});
+      auto below = placement.ToScreen({box.x, box.y});
       if (!origin || !below || line.text.empty()) continue;
       WidgetDraw draw;
       draw.kind = WidgetDraw::Kind::Text;

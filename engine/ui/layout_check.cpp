@@ -41,23 +41,9 @@ bool Overlap(const PixelRect& a, const PixelRect& b) {
 /// each as wide as its line and one font size high. Lines without width draw nothing.
 std::vector<Rect> DrawnLines(const Text& text, const Rect& rect) {
   const std::vector<TextLine> lines = text.Lines();
-  const float block = static_cast<float>(lines.size()) * text.fontSize;
-  const int anchor = static_cast<int>(text.alignment);
-  const int column = anchor % 3;  // left, centre, right
-  const int row = anchor / 3;     // upper, middle, lower
-  float top = rect.y + rect.height;
-  if (row == 1) top = rect.y + (rect.height + block) * 0.5f;
-  if (row == 2) top = rect.y + block;
   std::vector<Rect> drawn;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const TextLine& line = lines[i];
-    if (line.width <= 0.0f) continue;
-    float left = rect.x;
-    if (column == 1) left = rect.x + (rect.width - line.width) * 0.5f;
-    if (column == 2) left = rect.x + rect.width - line.width;
-    const float lineTop = top - static_cast<float>(i) * text.fontSize;
-    drawn.push_back({left, lineTop - text.fontSize, line.width, text.fontSize});
-  }
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].width > 0.0f) drawn.push_back(text.LineBox(rect, i, lines.size(), lines[i].width));
   return drawn;
 }
 

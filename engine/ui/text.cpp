@@ -40,6 +40,22 @@ float Text::PreferredWidth() const {
 
 float Text::PreferredHeight() const { return static_cast<float>(AllLines().size()) * fontSize; }
 
+Rect Text::LineBox(const Rect& rect, std::size_t index, std::size_t count, float width) const {
+  const float block = static_cast<float>(count) * fontSize;
+  const int anchor = static_cast<int>(alignment);
+  const int column = anchor % 3;  // left, centre, right
+  const int row = anchor / 3;     // upper, middle, lower
+  // Canvas y grows upwards: the block's top edge.
+  float top = rect.y + rect.height;
+  if (row == 1) top = rect.y + (rect.height + block) * 0.5f;
+  if (row == 2) top = rect.y + block;
+  float left = rect.x;
+  if (column == 1) left = rect.x + (rect.width - width) * 0.5f;
+  if (column == 2) left = rect.x + rect.width - width;
+  const float lineTop = top - static_cast<float>(index) * fontSize;
+  return {left, lineTop - fontSize, width, fontSize};
+}
+
 std::vector<TextLine> Text::Lines() const {
   std::vector<TextLine> lines = AllLines();
   if (verticalOverflow == VerticalWrapMode::Truncate && fontSize > 0.0f && Attached()) {

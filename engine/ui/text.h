@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/font.h"
+#include "engine/ui/rect.h"
 
 namespace engine::ui {
 
@@ -48,6 +49,9 @@ class Text : public Component {
   /// The lines to draw, top to bottom, wrapped as for PreferredHeight; with verticalOverflow Truncate
   /// only the lines that fit the rectangle's height whole.
   std::vector<TextLine> Lines() const;
+  /// Where line `index` of `count` lines, `width` wide, is drawn inside `rect` (canvas units, y up): a
+  /// box as wide as the line and one font size high, placed by `alignment`. Allocates nothing.
+  Rect LineBox(const Rect& rect, std::size_t index, std::size_t count, float width) const;
 
  private:
   std::vector<TextLine> AllLines() const;
