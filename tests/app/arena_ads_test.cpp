@@ -155,14 +155,7 @@ TEST_P(ArenaAdsUnderFaults, ALevelRunCompletesAndNothingIsLeftOnScreen) {
   std::vector<std::string> args = Config(GetParam());
   // A stuck pause would stop game time and the waits with it: the frame limit turns that into a failure.
   args.insert(args.end(), {"--frames", "3000"});
-  auto result = Play(R"(until-scene MainMenu
-frames 1
-click "Policy Accept Button"
-click "Play Button"
-frames 1
-click "Level 1 Button"
-until-scene Arena 5
-wait 6
+  auto result = Play(std::string(arena_test::kToLevelOne) + R"(wait 6
 click "Mission Start Button"
 frames 90
 send "Level 1 Gate Guard West" GotDamage 100

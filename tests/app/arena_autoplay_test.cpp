@@ -72,14 +72,7 @@ TEST_F(ArenaAutoplay, StopsAfterTheAskedLevelsAndGoesOnFromTheSave) {
 }
 
 TEST_F(ArenaAutoplay, AfterAScriptTheBotPlaysOnAndADeathFailsTheRun) {
-  auto result = Play(R"(until-scene MainMenu
-frames 1
-click "Policy Accept Button"
-click "Play Button"
-frames 1
-click "Level 1 Button"
-until-scene Arena 5
-frames 2
+  auto result = Play(std::string(arena_test::kToLevelOne) + R"(frames 2
 set Knight PlayerController health 1
 )",
                      {"--autoplay"});

@@ -14,14 +14,7 @@ namespace {
 
 using ArenaEnemies = arena_test::ScriptedArena;
 
-constexpr const char* kKillBothGuards = R"(until-scene MainMenu
-frames 1
-click "Policy Accept Button"
-click "Play Button"
-frames 1
-click "Level 1 Button"
-until-scene Arena 5
-frames 90
+const std::string kKillBothGuards = std::string(arena_test::kToLevelOne) + R"(frames 90
 send "Level 1 Gate Guard West" GotDamage 100
 send "Level 1 Gate Guard West" GotDamage 100
 inspect "Level 1 Gate Guard West" StateController

@@ -16,6 +16,16 @@
 
 namespace arena_test {
 
+/// From a fresh start to level 1's fly-in: the policy accepted, level 1 chosen from the level panel.
+inline constexpr const char* kToLevelOne = R"(until-scene MainMenu
+frames 1
+click "Policy Accept Button"
+click "Play Button"
+frames 1
+click "Level 1 Button"
+until-scene Arena 5
+)";
+
 class ScriptedArena : public ::testing::Test {
  protected:
   /// Runs `arena --headless --script` on `script` with the test's data folder (kept between its runs).
