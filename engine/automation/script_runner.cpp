@@ -116,9 +116,19 @@ void ScriptRunner::Execute(const Command& command) {
     case CommandKind::Key:
     case CommandKind::Button: Press(command); break;
     case CommandKind::Axis: input_.SetAxis(command.words[0], command.value); break;
-    case CommandKind::Stick: HoldControl<input::OnScreenStick>(command, "stick"); break;
-    case CommandKind::Touchpad: HoldControl<input::OnScreenTouchpad>(command, "touchpad"); break;
-    case CommandKind::TouchButton: Press(command); break;
+    // The on-screen controls are played by touch: they show as a finger on them would make them.
+    case CommandKind::Stick:
+      input_.NoteDevice(input::InputDevice::Touch);
+      HoldControl<input::OnScreenStick>(command, "stick");
+      break;
+    case CommandKind::Touchpad:
+      input_.NoteDevice(input::InputDevice::Touch);
+      HoldControl<input::OnScreenTouchpad>(command, "touchpad");
+      break;
+    case CommandKind::TouchButton:
+      input_.NoteDevice(input::InputDevice::Touch);
+      Press(command);
+      break;
     case CommandKind::Focus: runtime_.SetFocus(command.flag); break;
     case CommandKind::Quit: state_ = ScriptState::Finished; break;
     case CommandKind::Inspect: {
@@ -179,7 +189,9 @@ void ScriptRunner::Execute(const Command& command) {
       break;
     case CommandKind::Screen: runtime_.SetScreenSize({command.value, command.value2}); break;
     case CommandKind::ClickAt:
-      if (!ui::ClickAt(runtime_, {command.value, command.value2}))
+      // As the window's hit test: past the on-screen controls while they are hidden.
+      if (!ui::ClickAt(runtime_, {command.value, command.value2},
+                       [this](const SceneObject& object) { return input_.HidesFromScreen(object); }))
         Info(fmt::format("[script] click-at {} {}: nothing there took the click", command.words[0], command.words[1]));
       break;
     case CommandKind::LayoutCheck:

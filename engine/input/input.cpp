@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/scene_object.h"
 #include "engine/input/on_screen_control.h"
 
 namespace engine::input {
@@ -127,6 +128,19 @@ void Input::AddControl(OnScreenControl& control) {
 }
 
 void Input::RemoveControl(OnScreenControl& control) { std::erase(controls_, &control); }
+
+bool Input::OnScreenControlsShown() const {
+  switch (controlsMode_) {
+    case OnScreenControlsMode::Always: return true;
+    case OnScreenControlsMode::Never: return false;
+    case OnScreenControlsMode::Automatic: break;
+  }
+  return !lastDevice_ || *lastDevice_ == InputDevice::Touch;
+}
+
+bool Input::HidesFromScreen(const SceneObject& object) const {
+  return !OnScreenControlsShown() && object.GetComponent<OnScreenControl>() != nullptr;
+}
 
 OnScreenControl* Input::FindControl(std::string_view control) const {
   for (OnScreenControl* c : controls_)

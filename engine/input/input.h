@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +19,19 @@
 #include "engine/input/input_bindings.h"
 #include "engine/input/key.h"
 
+namespace engine {
+class SceneObject;
+}
+
 namespace engine::input {
 
 class OnScreenControl;
+
+/// When the on-screen controls are drawn and take touches: on a phone while the player uses the
+/// screen (Automatic, the default), always, or never (the game's settings choose).
+enum class OnScreenControlsMode { Automatic, Always, Never };
+/// What the player last played with, as the window reports it.
+enum class InputDevice { Touch, Keyboard, Mouse, Controller };
 
 /// What pressed pause: a key (which a recording replays as the key) or a controller button (which it
 /// cannot).
@@ -54,7 +65,9 @@ class Input {
   float GetAxis(std::string_view name) const;
 
   /// The on-screen control named `control` ("Joystick0", "Touchpad0", "Attack"): its axis, or whether
-  /// it is held / went down / went up this frame. A control that is not shown reads 0 and false.
+  /// it is held / went down / went up this frame. A control that is not shown (inactive or disabled)
+  /// reads 0 and false. Controls hidden from the screen for another device (OnScreenControlsShown) still
+  /// answer: hiding them is a matter of drawing and touches only.
   float GetControlAxis(std::string_view control, std::string_view axis) const;
   bool GetControlButton(std::string_view control) const;
   bool GetControlButtonDown(std::string_view control) const;
@@ -81,6 +94,23 @@ class Input {
   /// Called by on-screen controls as they are shown and hidden.
   void AddControl(OnScreenControl& control);
   void RemoveControl(OnScreenControl& control);
+
+  // --- Which controls the screen shows ---
+  void SetOnScreenControlsMode(OnScreenControlsMode mode) { controlsMode_ = mode; }
+  OnScreenControlsMode GetOnScreenControlsMode() const { return controlsMode_; }
+  /// The player used `device` (the window reports each press, touch and controller move as it comes;
+  /// a script's stick, touchpad and touch-button commands count as touch).
+  void NoteDevice(InputDevice device) { lastDevice_ = device; }
+  /// The device noted last; none before the first.
+  std::optional<InputDevice> LastDevice() const { return lastDevice_; }
+  /// Whether the on-screen controls are drawn and hit-tested: Always; never with Never; with Automatic
+  /// while the last device is touch, and before any device has been used at all, so that a game that
+  /// starts on a phone shows them from its first frame (and a headless run, which reports no device,
+  /// always sees them). A desktop window hides them at the first key, click or controller move.
+  bool OnScreenControlsShown() const;
+  /// Whether `object` carries an on-screen control that the screen hides just now
+  /// (OnScreenControlsShown is false): the draw list and the hit test pass over it and what it holds.
+  bool HidesFromScreen(const SceneObject& object) const;
 
   /// Whether the bindings in use name this button (or axis): what SetButton and SetAxis accept.
   bool IsButtonName(std::string_view name) const;
@@ -115,6 +145,8 @@ class Input {
   std::vector<Axis> axes_;
   std::vector<OnScreenControl*> controls_;
   PauseHandler pauseHandler_;
+  OnScreenControlsMode controlsMode_ = OnScreenControlsMode::Automatic;
+  std::optional<InputDevice> lastDevice_;
 };
 
 }  // namespace engine::input

@@ -147,16 +147,21 @@ void RegisterInputTypes(engine::content::Registry& registry) {
       .Field("movementRange", &OnScreenStick::movementRange)
       .LiveState([](const OnScreenStick& s, nlohmann::json& out) {
         out["value"] = {WriteFloat(s.Value().x), WriteFloat(s.Value().y)};
+        out["onScreen"] = s.OnScreen();
       });
   registry.AddComponent<OnScreenTouchpad>("OnScreenTouchpad")
       .Field("controlName", &OnScreenTouchpad::controlName)
       .Field("sensitivity", &OnScreenTouchpad::sensitivity)
       .LiveState([](const OnScreenTouchpad& t, nlohmann::json& out) {
         out["value"] = {WriteFloat(t.Value().x), WriteFloat(t.Value().y)};
+        out["onScreen"] = t.OnScreen();
       });
   registry.AddComponent<OnScreenButton>("OnScreenButton")
       .Field("controlName", &OnScreenButton::controlName)
-      .LiveState([](const OnScreenButton& b, nlohmann::json& out) { out["held"] = b.Held(); });
+      .LiveState([](const OnScreenButton& b, nlohmann::json& out) {
+        out["held"] = b.Held();
+        out["onScreen"] = b.OnScreen();
+      });
   RegisterInputBindingTypes(registry);
 }
 

@@ -18,6 +18,12 @@ float AxisOf(const glm::vec2& value, std::string_view axis) {
 
 float OnScreenControl::Axis(std::string_view) const { return 0.0f; }
 
+bool OnScreenControl::OnScreen() const {
+  if (!Attached() || !IsActiveAndEnabled()) return false;
+  const Input* input = GetRuntime().Module<Input>();
+  return !input || input->OnScreenControlsShown();
+}
+
 void OnScreenControl::OnEnabled() {
   if (Input* input = GetRuntime().Module<Input>()) input->AddControl(*this);
 }

@@ -2,6 +2,9 @@
 // On-screen controls: a stick, a touchpad and buttons drawn over the game, queried by their control
 // name ("Joystick0", "Touchpad0", "Attack", "Sprint") through Input. A control answers only while it
 // is shown and enabled; hiding it releases it. Touches (the window) and scripts set their state.
+// While the player uses the keyboard, mouse or a controller, Input hides the controls from the screen
+// (not drawn, not touchable) without disabling them: the game still reads them, and the objects stay
+// as the game switched them.
 
 #include <cstdint>
 #include <string>
@@ -26,6 +29,9 @@ class OnScreenControl : public Component {
   virtual bool WentUp() const { return false; }
   /// Lets go: a stick or touchpad reads 0, a button is released.
   virtual void Release() {}
+  /// Whether the player sees it and can touch it: active and enabled, and the input shows on-screen
+  /// controls for the device in use (Input::OnScreenControlsShown).
+  bool OnScreen() const;
 
  protected:
   void OnEnabled() override;

@@ -103,7 +103,12 @@ void InputRouter::SetOverlays(const Overlays* overlays, glm::vec2 screenPixels) 
   screen_ = screenPixels;
 }
 
+ui::HitSkip InputRouter::HiddenControls() const {
+  return [&input = input_](const SceneObject& object) { return input.HidesFromScreen(object); };
+}
+
 void InputRouter::Key(input::Key key, bool down) {
+  if (down) input_.NoteDevice(input::InputDevice::Keyboard);
   // Releases always reach the game, so nothing stays held that was pressed before an overlay came up.
   if (down && overlays_ && overlays_->Key(key)) return;
   SetKey(key, down);
@@ -122,6 +127,8 @@ input::OnScreenControl* InputRouter::ShownTouchpad() const {
 }
 
 void InputRouter::PointerDown(std::int64_t id, glm::vec2 screenPixels, PointerButton button, PointerSource source) {
+  // Noted first: a finger brings the on-screen controls back in time to land on them.
+  input_.NoteDevice(source == PointerSource::Mouse ? input::InputDevice::Mouse : input::InputDevice::Touch);
   if (Pointer* old = Find(id)) ReleasePointer(*old);
   if (overlays_ && overlays_->Pointer(screen_, {screenPixels.x, screen_.y - screenPixels.y}, true)) {
     std::erase_if(pointers_, [&](const Pointer& p) { return p.id == id; });
@@ -130,7 +137,7 @@ void InputRouter::PointerDown(std::int64_t id, glm::vec2 screenPixels, PointerBu
   Pointer pointer;
   pointer.id = id;
   pointer.last = screenPixels;
-  ui::ClickTarget target = ui::FindClickTarget(runtime_, screenPixels);
+  ui::ClickTarget target = ui::FindClickTarget(runtime_, screenPixels, HiddenControls());
   input::OnScreenControl* control = ShownControl(target.hit);
   if (source == PointerSource::Mouse && dynamic_cast<input::OnScreenTouchpad*>(control)) {
     target = {};
@@ -215,31 +222,38 @@ void InputRouter::PointerUp(std::int64_t id, glm::vec2 screenPixels) {
   if (!pointer) return;
   // A click lands when the press and the release are on the same widget, and no overlay took it.
   const bool click = !taken && pointer->holds == Pointer::Holds::Widget && pointer->widget &&
-                     ui::FindClickTarget(runtime_, screenPixels).handler == pointer->widget.Get();
+                     ui::FindClickTarget(runtime_, screenPixels, HiddenControls()).handler == pointer->widget.Get();
   ReleasePointer(*pointer);
   std::erase_if(pointers_, [&](const Pointer& p) { return p.id == id; });
   if (click) {
     if (recorder_) recorder_->ClickAt(screenPixels);
-    ui::ClickAt(runtime_, screenPixels);
+    ui::ClickAt(runtime_, screenPixels, HiddenControls());
   }
 }
 
 void InputRouter::PadAxisMoved(PadAxis axis, float value) {
+  // A stick resting inside its dead zone (or a trigger short of its threshold) has not been used.
+  bool used = false;
   for (const PadAxisTarget& target : padAxes_[Index(axis)]) {
     const float read = DeadZone(value, target.deadZone);
+    used = used || read != 0.0f;
     SetAxis(target.axis, target.invert ? -read : read);
   }
   if (axis == look_.padX) rightStick_.x = DeadZone(value, look_.deadZone);
   if (axis == look_.padY) rightStick_.y = (look_.padInvertY ? -1.0f : 1.0f) * DeadZone(value, look_.deadZone);
+  if ((axis == look_.padX || axis == look_.padY) && DeadZone(value, look_.deadZone) != 0.0f) used = true;
   if (!padTriggers_[Index(axis)].empty()) {
     const bool pulled = value > triggerThreshold_;
+    used = used || pulled;
     if (pulled != triggerHeld_[Index(axis)])
       for (const std::string& name : padTriggers_[Index(axis)]) SetButton(name, pulled);
     triggerHeld_[Index(axis)] = pulled;
   }
+  if (used) input_.NoteDevice(input::InputDevice::Controller);
 }
 
 void InputRouter::PadButtonChanged(PadButton button, bool down) {
+  if (down) input_.NoteDevice(input::InputDevice::Controller);
   const PadButtonRoute& route = padButtons_[Index(button)];
   for (const std::string& name : route.buttons) SetButton(name, down);
   for (input::Key key : route.keys) SetKey(key, down);

@@ -16,6 +16,11 @@
 // buttons bound to that pointer button, or drags the look touchpad. For the mouse the touchpad counts
 // as open view.
 //
+// On-screen controls fit the device in use: each key press, click, touch and controller move tells the
+// input which device the player uses (Input::NoteDevice), and while the input hides the controls a
+// press passes over them as if they were not there. A finger brings them back before it is routed, so
+// the first touch on the stick already moves it.
+//
 // Overlays (a shown ad, the consent form) hear pointer presses, releases and key presses first: what
 // they take reaches no widget, control or key of the game.
 
@@ -31,6 +36,7 @@
 #include "engine/core/ref.h"
 #include "engine/input/input_bindings.h"
 #include "engine/input/key.h"
+#include "engine/ui/hit_test.h"
 
 namespace engine {
 class Runtime;
@@ -113,6 +119,8 @@ class InputRouter {
   };
 
   Pointer* Find(std::int64_t id);
+  /// What the hit test passes over: the on-screen controls while the input hides them.
+  ui::HitSkip HiddenControls() const;
   void MoveStick(Pointer& pointer, glm::vec2 screenPixels);
   input::OnScreenControl* ShownTouchpad() const;
   void SetKey(input::Key key, bool down);

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/runtime.h"
+#include "engine/input/input.h"
 #include "engine/input/on_screen_control.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -35,7 +36,8 @@ struct Placement {
 
 class Builder {
  public:
-  Builder(const WidgetView& view, std::vector<WidgetDraw>& out) : view_(view), out_(out) {}
+  Builder(const WidgetView& view, const input::Input* input, std::vector<WidgetDraw>& out)
+      : view_(view), input_(input), out_(out) {}
 
   void Canvas(const ui::Canvas& canvas) {
     Placement placement;
@@ -57,6 +59,8 @@ class Builder {
  private:
   void Object(const SceneObject& object, const Placement& outer) {
     if (!object.ActiveSelf()) return;
+    // On-screen controls the player does not use just now (the keyboard is in play, say).
+    if (input_ && input_->HidesFromScreen(object)) return;
     Placement placement = outer;
     // A canvas inside another lays out in its own units.
     if (const ui::Canvas* nested = object.GetComponent<ui::Canvas>(); nested && &object != root_) {
@@ -140,6 +144,7 @@ class Builder {
   }
 
   const WidgetView& view_;
+  const input::Input* input_;
   std::vector<WidgetDraw>& out_;
   const SceneObject* root_ = nullptr;
 };
@@ -148,8 +153,9 @@ class Builder {
 
 std::vector<WidgetDraw> BuildWidgetDrawList(const Runtime& runtime, const WidgetView& view) {
   std::vector<WidgetDraw> out;
+  const input::Input* input = runtime.Module<input::Input>();
   for (const ui::Canvas* canvas : ui::CanvasesInDrawOrder(runtime, ui::CanvasKinds::All))
-    Builder(view, out).Canvas(*canvas);
+    Builder(view, input, out).Canvas(*canvas);
   return out;
 }
 

@@ -4,7 +4,8 @@
 // to the screen (Runtime::SetScreenSize) and drawn by sortingOrder, then scene order; inside a canvas
 // parents come before children and earlier siblings before later ones (the reverse of hit testing).
 // World-space canvases are placed by their object's pose and projected through the camera. Besides
-// pictures, texts and slider fills, an on-screen stick draws its knob where it is held.
+// pictures, texts and slider fills, an on-screen stick draws its knob where it is held. On-screen
+// controls the runtime's input hides (Input::OnScreenControlsShown) are left out with what they hold.
 //
 // Coordinates here are ImGui's: origin at the screen's upper-left corner, y down.
 

@@ -36,8 +36,8 @@ bool TakesRaycasts(const SceneObject& object) {
 
 /// The topmost target under `screenPixels` in `object`'s subtree: the reverse of drawing order, so
 /// children (later ones first) before their parent.
-SceneObject* TopmostIn(SceneObject& object, glm::vec2 screenPixels, glm::vec2 canvasPoint) {
-  if (!object.ActiveSelf()) return nullptr;
+SceneObject* TopmostIn(SceneObject& object, glm::vec2 screenPixels, glm::vec2 canvasPoint, const HitSkip& skip) {
+  if (!object.ActiveSelf() || (skip && skip(object))) return nullptr;
   // A canvas inside another lays out in its own units.
   if (const Canvas* canvas = object.GetComponent<Canvas>()) {
     if (!canvas->Enabled()) return nullptr;
@@ -45,7 +45,7 @@ SceneObject* TopmostIn(SceneObject& object, glm::vec2 screenPixels, glm::vec2 ca
   }
   const std::vector<SceneObject*>& children = object.Children();
   for (auto child = children.rbegin(); child != children.rend(); ++child)
-    if (SceneObject* hit = TopmostIn(**child, screenPixels, canvasPoint)) return hit;
+    if (SceneObject* hit = TopmostIn(**child, screenPixels, canvasPoint, skip)) return hit;
   if (const RectTransform* rect = object.GetComponent<RectTransform>())
     if (TakesRaycasts(object) && rect->GetRect().Contains(canvasPoint)) return &object;
   return nullptr;
@@ -53,20 +53,20 @@ SceneObject* TopmostIn(SceneObject& object, glm::vec2 screenPixels, glm::vec2 ca
 
 }  // namespace
 
-ClickTarget FindClickTarget(const engine::Runtime& runtime, glm::vec2 screenPixels) {
+ClickTarget FindClickTarget(const engine::Runtime& runtime, glm::vec2 screenPixels, const HitSkip& skip) {
   // Clicks try the last drawn canvas first.
   const std::vector<Canvas*> canvases = CanvasesInDrawOrder(runtime, CanvasKinds::ScreenSpaceOnly);
 
   ClickTarget target;
   for (auto canvas = canvases.rbegin(); canvas != canvases.rend() && !target.hit; ++canvas)
-    target.hit = TopmostIn((*canvas)->Object(), screenPixels, (*canvas)->ScreenToCanvas(screenPixels));
+    target.hit = TopmostIn((*canvas)->Object(), screenPixels, (*canvas)->ScreenToCanvas(screenPixels), skip);
   for (SceneObject* at = target.hit; at && !target.handler; at = at->Parent())
     if (HandlesClicks(*at)) target.handler = at;
   return target;
 }
 
-bool ClickAt(engine::Runtime& runtime, glm::vec2 screenPixels) {
-  SceneObject* handler = FindClickTarget(runtime, screenPixels).handler;
+bool ClickAt(engine::Runtime& runtime, glm::vec2 screenPixels, const HitSkip& skip) {
+  SceneObject* handler = FindClickTarget(runtime, screenPixels, skip).handler;
   if (!handler) return false;
   // Collected first: a click may add or remove components on the handler.
   std::vector<Ref<Component>> receivers;

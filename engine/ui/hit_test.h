@@ -10,7 +10,12 @@
 // to the first object from the hit up through its parents that has an enabled Button or
 // PointerClickReceiver, so a caption passes its click to its button. The hit stops the search even when
 // nothing handles the click, so a non-interactable button or a plain picture blocks what lies beneath.
+//
+// A caller may pass over more objects than the hidden ones (`skip`): the window's on-screen controls,
+// say, while the player plays with the keyboard. A skipped object and what it holds take no click, as
+// if hidden, and what lies beneath them is hit instead.
 
+#include <functional>
 #include <glm/glm.hpp>
 
 namespace engine {
@@ -25,13 +30,16 @@ struct ClickTarget {
   engine::SceneObject* handler = nullptr;  ///< the object that takes the click, or nullptr
 };
 
+/// Objects the hit test treats as hidden, with everything under them; empty: none.
+using HitSkip = std::function<bool(const engine::SceneObject&)>;
+
 /// Searches the loaded and persistent scenes. `screenPixels`: a point on the screen in pixels, origin
 /// at its lower-left corner, y up (Runtime::SetScreenSize's pixels); each canvas maps it to its own units
 /// through its scale factor. With no screen size set, pixels and canvas units coincide.
-ClickTarget FindClickTarget(const engine::Runtime& runtime, glm::vec2 screenPixels);
+ClickTarget FindClickTarget(const engine::Runtime& runtime, glm::vec2 screenPixels, const HitSkip& skip = {});
 
 /// Finds the target and clicks every enabled Button and PointerClickReceiver of its handler, in
 /// component order. Returns whether any of them took the click (a non-interactable button does not).
-bool ClickAt(engine::Runtime& runtime, glm::vec2 screenPixels);
+bool ClickAt(engine::Runtime& runtime, glm::vec2 screenPixels, const HitSkip& skip = {});
 
 }  // namespace engine::ui

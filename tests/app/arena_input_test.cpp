@@ -78,6 +78,28 @@ TEST_F(ArenaInput, ScriptsNameTheButtonsAndAxesOfTheContentsBindings) {
   EXPECT_THAT(gone.err, HasSubstr(":2: no button named 'Sprint'"));
 }
 
+TEST_F(ArenaInput, InspectingAnOnScreenControlSaysWhetherThePlayerSeesIt) {
+  // Under the mission brief the game has switched its controls off; past it they are on screen, and a
+  // script's keys, which come from no device, leave them there.
+  auto run = Play(
+      "until-scene MainMenu 10\nframes 1\nclick \"Play Button\"\nframes 1\nclick \"Level 1 Button\"\n"
+      "until-scene Arena 5\nframes 2\ninspect Joystick OnScreenStick\ninspect \"Attack Button\" OnScreenButton\n"
+      "wait 6\nclick \"Mission Start Button\"\nframes 1\nkey W tap\nframes 1\ninspect Joystick OnScreenStick\n"
+      "inspect Touchpad OnScreenTouchpad\ninspect \"Attack Button\" OnScreenButton\nquit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto sticks = AllInspected(run.out, "Joystick OnScreenStick");
+  const auto attacks = AllInspected(run.out, "Attack Button OnScreenButton");
+  ASSERT_EQ(sticks.size(), 2u);
+  ASSERT_EQ(attacks.size(), 2u);
+  EXPECT_EQ(sticks[0]["onScreen"], false);
+  EXPECT_EQ(attacks[0]["onScreen"], false);
+  EXPECT_EQ(sticks[0]["enabled"], true) << "switched off with its object, not disabled";
+  EXPECT_EQ(sticks[1]["onScreen"], true);
+  EXPECT_EQ(attacks[1]["onScreen"], true);
+  EXPECT_EQ(Inspected(run.out, "Touchpad OnScreenTouchpad")["onScreen"], true);
+  EXPECT_EQ(sticks[1]["value"], nlohmann::json::parse("[0.0, 0.0]")) << "the existing fields stay";
+}
+
 TEST_F(ArenaInput, AMalformedBindingsFileIsNamedByFileAndPathAndTheGameDoesNotStart) {
   struct Break {
     const char* find;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <vector>
 
 #include "engine/input/input.h"
@@ -169,6 +170,71 @@ TEST(OnScreenControls, AHiddenControlReadsNothingAndIsReleased) {
   object.SetActive(true);
   EXPECT_FLOAT_EQ(input.GetControlAxis("Joystick0", "Vertical"), 0.0f);  // let go when hidden
   EXPECT_EQ(input.FindControl("Joystick0"), &stick);
+}
+
+TEST(OnScreenControls, TheModeAndTheLastDeviceDecideWhetherTheScreenShowsThem) {
+  using engine::input::InputDevice;
+  using Mode = engine::input::OnScreenControlsMode;
+  struct Case {
+    Mode mode;
+    std::optional<InputDevice> last;
+    bool shown;
+  };
+  const Case cases[] = {
+      {Mode::Automatic, std::nullopt, true},  // nothing used yet: a phone shows them from the start
+      {Mode::Automatic, InputDevice::Touch, true},
+      {Mode::Automatic, InputDevice::Keyboard, false},
+      {Mode::Automatic, InputDevice::Mouse, false},
+      {Mode::Automatic, InputDevice::Controller, false},
+      {Mode::Always, std::nullopt, true},
+      {Mode::Always, InputDevice::Touch, true},
+      {Mode::Always, InputDevice::Keyboard, true},
+      {Mode::Always, InputDevice::Mouse, true},
+      {Mode::Always, InputDevice::Controller, true},
+      {Mode::Never, std::nullopt, false},
+      {Mode::Never, InputDevice::Touch, false},
+      {Mode::Never, InputDevice::Keyboard, false},
+      {Mode::Never, InputDevice::Mouse, false},
+      {Mode::Never, InputDevice::Controller, false},
+  };
+  for (const Case& c : cases) {
+    Input input;
+    EXPECT_EQ(input.GetOnScreenControlsMode(), Mode::Automatic) << "the default";
+    input.SetOnScreenControlsMode(c.mode);
+    if (c.last) input.NoteDevice(*c.last);
+    EXPECT_EQ(input.LastDevice(), c.last);
+    EXPECT_EQ(input.OnScreenControlsShown(), c.shown)
+        << "mode " << static_cast<int>(c.mode) << ", last device " << (c.last ? static_cast<int>(*c.last) : -1);
+  }
+}
+
+TEST(OnScreenControls, HiddenFromTheScreenTheyStayEnabledAndKeepAnswering) {
+  engine::FixedStepClock clock(1.0 / 60.0);
+  engine::TestPlatform platform;
+  engine::Log log;
+  engine::input::Input input;
+  engine::Runtime runtime({clock, platform, log, nullptr});
+  input.UseTime(runtime.GetTime());
+  runtime.Provide(&input);
+  auto& object = runtime.CreateObject("Attack Button");
+  auto& button = object.AddComponent<engine::input::OnScreenButton>();
+  button.controlName = "Attack";
+  auto& plain = runtime.CreateObject("Label");
+  EXPECT_TRUE(button.OnScreen());
+  EXPECT_FALSE(input.HidesFromScreen(object));
+
+  input.NoteDevice(engine::input::InputDevice::Keyboard);
+  EXPECT_FALSE(button.OnScreen());
+  EXPECT_TRUE(input.HidesFromScreen(object));
+  EXPECT_FALSE(input.HidesFromScreen(plain)) << "only on-screen controls hide";
+  EXPECT_TRUE(button.IsActiveAndEnabled());
+  button.SetPressed(true);  // the autoplay bot presses it as before
+  EXPECT_TRUE(input.GetControlButton("Attack"));
+
+  input.NoteDevice(engine::input::InputDevice::Touch);
+  EXPECT_TRUE(button.OnScreen());
+  object.SetActive(false);
+  EXPECT_FALSE(button.OnScreen()) << "an inactive control is not on screen whatever the device";
 }
 
 }  // namespace

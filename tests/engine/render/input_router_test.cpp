@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/automation/script_recorder.h"
 #include "engine/input/on_screen_control.h"
 #include "engine/render/overlays.h"
 #include "engine/render/render_world.h"
+#include "engine/render/widget_draw_list.h"
 
 namespace {
 
@@ -18,6 +21,23 @@ class InputRouting : public render_test::RenderWorld {
  protected:
   InputRouting() { runtime.SetScreenSize({1000.0f, 500.0f}); }
   engine::ui::Canvas& Screen() { return MakeCanvas({1000.0f, 500.0f}); }
+  /// A 200 x 200 stick in the lower-left corner, centred on (100, 100), a finger's 100 units for full
+  /// deflection.
+  engine::input::OnScreenStick& Stick(engine::ui::Canvas& canvas) {
+    engine::ui::RectTransform& pad = Box("Joystick", canvas.Object(), {0.0f, 0.0f}, {200.0f, 200.0f});
+    pad.Object().AddComponent<engine::ui::Image>();
+    auto& stick = pad.Object().AddComponent<engine::input::OnScreenStick>();
+    stick.controlName = "Joystick0";
+    stick.movementRange = 100.0f;
+    return stick;
+  }
+  bool Drawn(const engine::SceneObject& object) {
+    engine::render::WidgetView view;
+    view.screenPixels = {1000.0f, 500.0f};
+    for (const engine::render::WidgetDraw& item : engine::render::BuildWidgetDrawList(runtime, view))
+      if (item.source == &object) return true;
+    return false;
+  }
   InputRouter router{runtime, input, nullptr};
 };
 
@@ -265,6 +285,94 @@ TEST_F(InputRouting, AnOverlayThatIsUpTakesPressesBeforeTheWidgetsAndKeysUnderne
   routed.Key(Key::Escape, true);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(pauses, 1);
+}
+
+TEST_F(InputRouting, TheOnScreenControlsHideForOtherDevicesAndTheFirstTouchBringsThemBack) {
+  engine::ui::Canvas& canvas = Screen();
+  engine::input::OnScreenStick& stick = Stick(canvas);
+  runtime.Step();
+  ASSERT_TRUE(Drawn(stick.Object())) << "before any input the screen shows them";
+
+  struct Case {
+    const char* device;
+    std::function<void()> use;
+  };
+  const Case cases[] = {
+      {"a key",
+       [&] {
+         router.Key(Key::W, true);
+         router.Key(Key::W, false);
+       }},
+      {"a click",
+       [&] {
+         router.PointerDown(-1, {900.0f, 400.0f}, engine::render::PointerButton::Primary,
+                            engine::render::PointerSource::Mouse);
+         router.PointerUp(-1, {900.0f, 400.0f});
+       }},
+      {"a controller button",
+       [&] {
+         router.PadButtonChanged(engine::render::PadButton::East, true);
+         router.PadButtonChanged(engine::render::PadButton::East, false);
+       }},
+      {"a controller stick",
+       [&] {
+         router.PadAxisMoved(engine::render::PadAxis::LeftY, -1.0f);
+         router.PadAxisMoved(engine::render::PadAxis::LeftY, 0.0f);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device);
+    c.use();
+    runtime.Step();
+    EXPECT_FALSE(Drawn(stick.Object()));
+    EXPECT_TRUE(stick.IsActiveAndEnabled()) << "hidden from the screen only";
+    // The mouse on where the stick was reaches the open view: it attacks and leaves the stick alone.
+    router.PointerDown(-1, {150.0f, 100.0f}, engine::render::PointerButton::Primary,
+                       engine::render::PointerSource::Mouse);
+    runtime.Step();
+    EXPECT_FLOAT_EQ(input.GetControlAxis("Joystick0", "Horizontal"), 0.0f);
+    EXPECT_TRUE(input.GetButton("Fire1"));
+    router.PointerUp(-1, {150.0f, 100.0f});
+
+    // A finger brings them back and the same touch moves the stick.
+    router.PointerDown(7, {150.0f, 100.0f});
+    runtime.Step();
+    EXPECT_TRUE(Drawn(stick.Object()));
+    EXPECT_FLOAT_EQ(input.GetControlAxis("Joystick0", "Horizontal"), 0.5f);
+    EXPECT_FALSE(input.GetButton("Fire1"));
+    router.PointerUp(7, {150.0f, 100.0f});
+    runtime.Step();
+  }
+
+  router.PadAxisMoved(engine::render::PadAxis::LeftX, 0.1f);  // a resting stick inside its dead zone
+  runtime.Step();
+  EXPECT_TRUE(Drawn(stick.Object())) << "a controller that is not used does not hide them";
+}
+
+TEST_F(InputRouting, NeverHidesTheOnScreenControlsFromEveryTouchAndAlwaysShowsThemToEveryDevice) {
+  engine::ui::Canvas& canvas = Screen();
+  engine::input::OnScreenStick& stick = Stick(canvas);
+  runtime.Step();
+
+  input.SetOnScreenControlsMode(engine::input::OnScreenControlsMode::Never);
+  EXPECT_FALSE(Drawn(stick.Object()));
+  router.PointerDown(7, {150.0f, 100.0f});
+  runtime.Step();
+  EXPECT_FALSE(Drawn(stick.Object()));
+  EXPECT_FLOAT_EQ(input.GetControlAxis("Joystick0", "Horizontal"), 0.0f) << "the finger is on the open view";
+  EXPECT_TRUE(input.GetButton("Fire1"));
+  router.PointerUp(7, {150.0f, 100.0f});
+  runtime.Step();
+
+  input.SetOnScreenControlsMode(engine::input::OnScreenControlsMode::Always);
+  router.Key(Key::W, true);
+  router.PadButtonChanged(engine::render::PadButton::East, true);
+  router.PointerDown(-1, {150.0f, 100.0f}, engine::render::PointerButton::Primary,
+                     engine::render::PointerSource::Mouse);
+  runtime.Step();
+  EXPECT_TRUE(Drawn(stick.Object()));
+  EXPECT_FLOAT_EQ(input.GetControlAxis("Joystick0", "Horizontal"), 0.5f) << "the mouse holds the stick";
+  EXPECT_FALSE(input.GetButton("Fire1"));
 }
 
 }  // namespace

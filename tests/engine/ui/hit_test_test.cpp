@@ -104,6 +104,19 @@ TEST_F(HitTest, HiddenObjectsAndDisabledOrNonTargetGraphicsLetClicksThrough) {
   EXPECT_EQ(clicked, std::vector<std::string>{"under"});
 }
 
+TEST_F(HitTest, ASkippedObjectAndWhatItHoldsLetClicksThroughToWhatLiesBeneath) {
+  Button& under = MakeButton("under", canvas.Object(), {0, 0}, {1080, 1920});
+  Button& stick = MakeButton("stick", canvas.Object(), {0, 0}, {400, 400});
+  RectTransform& knob = Stretched("knob", stick.Object());
+  knob.Object().AddComponent<Text>().text = "O";
+  const engine::ui::HitSkip skipStick = [&](const SceneObject& object) { return &object == &stick.Object(); };
+  ASSERT_EQ(Hit({200, 200}), &knob.Object());
+  EXPECT_EQ(FindClickTarget(runtime, {200, 200}, skipStick).hit, &under.Object());
+  EXPECT_TRUE(ClickAt(runtime, {200, 200}, skipStick));
+  EXPECT_EQ(clicked, std::vector<std::string>{"under"});
+  EXPECT_TRUE(stick.Object().ActiveSelf()) << "skipping changes nothing";
+}
+
 TEST_F(HitTest, CaptionPassesItsClickToItsButton) {
   Button& shop = MakeButton("Shop", canvas.Object(), {100, 100}, {400, 150});
   RectTransform& captionRect = Stretched("caption", shop.Object());
