@@ -12,14 +12,9 @@
 #include "engine/automation/game_probe.h"
 #include "engine/automation/script.h"
 #include "engine/automation/script_runner.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input.h"
 #include "game/autoplay/autoplay.h"
-
-namespace engine {
-class Runtime;
-namespace input {
-class Input;
-}
-}  // namespace engine
 
 namespace app {
 
