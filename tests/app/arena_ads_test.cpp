@@ -141,7 +141,9 @@ wait 8
 }
 
 INSTANTIATE_TEST_SUITE_P(Consent, ArenaAdsAfterConsent, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Accepted" : "Declined"; });
+                         [](const testing::TestParamInfo<bool>& answer) {
+                           return answer.param ? "Accepted" : "Declined";
+                         });
 
 }  // namespace
 
