@@ -10,6 +10,7 @@ namespace app {
 namespace {
 
 namespace render = engine::render;
+namespace ui = engine::ui;
 using sdk::mobile_ads::AdFormat;
 
 constexpr glm::vec4 kAdBackground{0.06f, 0.07f, 0.10f, 1.0f};
@@ -30,20 +31,58 @@ render::WidgetDraw Rect(glm::vec2 min, glm::vec2 max, glm::vec4 color) {
   return draw;
 }
 
-/// One line centred on `centreX`, its top at `top`.
-render::WidgetDraw Centred(std::string text, float centreX, float top, float size, glm::vec4 color) {
-  const float width = engine::ui::Font::Default().Measure(text, size);
-  return render::TextLine(std::move(text), {centreX - width * 0.5f, top}, size, color);
+/// A box in the overlay's pixels (upper-left origin, y down) as the layout check takes it (y up).
+ui::Rect FromTop(glm::vec2 min, glm::vec2 max, glm::vec2 screen) {
+  return {min.x, screen.y - max.y, max.x - min.x, max.y - min.y};
+}
+
+/// `text` in the box from `min` to `max` (overlay pixels), one `size` high line placed by `alignment`.
+ui::ScreenText TextBox(const char* kind, std::string text, float size, glm::vec2 min, glm::vec2 max, glm::vec2 screen,
+                       ui::TextAnchor alignment = ui::TextAnchor::MiddleCenter) {
+  ui::ScreenText box;
+  box.what = std::string(kind) + " text";
+  box.name = text;
+  box.text = std::move(text);
+  box.fontSize = size;
+  box.alignment = alignment;
+  box.box = FromTop(min, max, screen);
+  return box;
+}
+
+/// Paints `text`'s lines where the layout check places them.
+void DrawText(const ui::ScreenText& text, glm::vec4 color, glm::vec2 screen, std::vector<render::WidgetDraw>& out) {
+  for (const ui::PlacedLine& line : ui::PlaceLines(text))
+    out.push_back(
+        render::TextLine(line.line.text, {line.box.x, screen.y - line.box.y - line.box.height}, text.fontSize, color));
 }
 
 /// Text sizes follow the screen's smaller side, so a portrait phone and a landscape window both fit.
 float Unit(glm::vec2 screen) { return std::min(screen.x, screen.y); }
 
+float ButtonTextSize(glm::vec2 screen) { return Unit(screen) * 0.05f; }
+
 AdsOverlay::Button MakeButton(AdsOverlay::Action action, std::string label, glm::vec2 centre, glm::vec2 screen) {
   const float unit = Unit(screen);
-  const float width = std::max(engine::ui::Font::Default().Measure(label, unit * 0.05f) + unit * 0.08f, unit * 0.3f);
+  const float width =
+      std::max(engine::ui::Font::Default().Measure(label, ButtonTextSize(screen)) + unit * 0.08f, unit * 0.3f);
   const glm::vec2 half(width * 0.5f, unit * 0.05f);
   return {action, std::move(label), centre - half, centre + half};
+}
+
+/// Close sits in the upper-right corner, as on a phone's full-screen ad.
+AdsOverlay::Button CloseButton(glm::vec2 screen) {
+  const float unit = Unit(screen);
+  AdsOverlay::Button close = MakeButton(AdsOverlay::Action::Close, "Close", {0.0f, 0.0f}, screen);
+  const glm::vec2 size = close.max - close.min;
+  close.min = {screen.x - unit * 0.04f - size.x, unit * 0.04f};
+  close.max = close.min + size;
+  return close;
+}
+
+/// The consent form's card: half its size, around the screen's centre.
+glm::vec2 CardHalf(glm::vec2 screen) {
+  const float unit = Unit(screen);
+  return {std::min(screen.x * 0.45f, unit * 0.75f), unit * 0.4f};
 }
 
 bool Inside(const AdsOverlay::Button& button, glm::vec2 at) {
@@ -83,12 +122,7 @@ std::vector<AdsOverlay::Button> AdsOverlay::Buttons(glm::vec2 screen) const {
   }
   const std::optional<sdk::mobile_ads::ShownAd> ad = ads_.AdOnTop();
   if (!ad) return buttons;
-  // Close sits in the upper-right corner, as on a phone's full-screen ad.
-  Button close = MakeButton(Action::Close, "Close", {0.0f, 0.0f}, screen);
-  const glm::vec2 size = close.max - close.min;
-  close.min = {screen.x - unit * 0.04f - size.x, unit * 0.04f};
-  close.max = close.min + size;
-  buttons.push_back(close);
+  buttons.push_back(CloseButton(screen));
   if (ad->rewarded && !ad->rewardGiven) {
     const glm::vec2 centre(screen.x * 0.5f, screen.y * 0.5f + unit * 0.3f);
     buttons.push_back(MakeButton(Action::GetReward, "Get reward", centre, screen));
@@ -96,50 +130,85 @@ std::vector<AdsOverlay::Button> AdsOverlay::Buttons(glm::vec2 screen) const {
   return buttons;
 }
 
-void AdsOverlay::Draw(glm::vec2 screen, std::vector<render::WidgetDraw>& out) const {
-  const float unit = Unit(screen);
-  const float centre = screen.x * 0.5f;
-  auto drawButtons = [&] {
-    for (const Button& button : Buttons(screen)) {
-      const bool quiet = button.action == Action::Close || button.action == Action::Decline;
-      glm::vec4 color = quiet ? kQuietButton : kButton;
-      if (pressed_ == button.action) color *= render::kPressedTint;
-      out.push_back(Rect(button.min, button.max, color));
-      const float size = unit * 0.05f;
-      out.push_back(Centred(button.label, (button.min.x + button.max.x) * 0.5f,
-                            (button.min.y + button.max.y) * 0.5f - size * 0.6f, size, kLight));
-    }
-  };
+const char* AdsOverlay::Kind() const {
+  if (ads_.ConsentFormOnScreen()) return "consent form";
+  return ads_.AdOnTop() ? "ad" : nullptr;
+}
 
-  if (const std::optional<sdk::mobile_ads::ShownAd> ad = ads_.AdOnTop(); ad && !ads_.ConsentFormOnScreen()) {
-    out.push_back(render::FullScreenPanel(screen, kAdBackground));
-    out.push_back(render::TextLine("Test ad", {unit * 0.04f, unit * 0.05f}, unit * 0.045f, kDim));
-    const float middle = screen.y * 0.5f;
-    out.push_back(Centred(AdCaption(ad->format), centre, middle - unit * 0.2f, unit * 0.1f, kGold));
-    std::string status;
-    const std::string left = ad->secondsLeft ? fmt::format("{:.0f}", std::ceil(*ad->secondsLeft)) : std::string();
-    if (ad->rewarded && ad->rewardGiven) {
-      status = "Reward earned";
-    } else if (ad->rewarded) {
-      status = ad->secondsLeft && ad->watchedToTheEnd ? fmt::format("Watch to the end for your reward: {} s", left)
-                                                      : "Watch to the end for your reward";
-    } else if (ad->secondsLeft) {
-      status = fmt::format("Closes in {} s", left);
-    }
-    if (!status.empty()) out.push_back(Centred(status, centre, middle, unit * 0.055f, kLight));
-    drawButtons();
-    return;
+std::vector<AdsOverlay::Label> AdsOverlay::Labels(glm::vec2 screen) const {
+  std::vector<Label> labels;
+  const char* kind = Kind();
+  const float unit = Unit(screen);
+  const float margin = unit * 0.04f;
+  if (ads_.ConsentFormOnScreen()) {
+    const glm::vec2 middle = screen * 0.5f;
+    const float left = middle.x - CardHalf(screen).x + margin;
+    const float right = middle.x + CardHalf(screen).x - margin;
+    auto line = [&](std::string text, float top, float size) {
+      labels.push_back({TextBox(kind, std::move(text), size, {left, top}, {right, top + size}, screen), kDark});
+    };
+    line("Your privacy", middle.y - unit * 0.33f, unit * 0.075f);
+    line("We and our partners use your data to show", middle.y - unit * 0.17f, unit * 0.042f);
+    line("you personalised ads. Do you agree?", middle.y - unit * 0.1f, unit * 0.042f);
+    return labels;
   }
+  const std::optional<sdk::mobile_ads::ShownAd> ad = ads_.AdOnTop();
+  if (!ad) return labels;
+  // "Test ad" in the upper-left corner, level with Close and clear of it.
+  const Button close = CloseButton(screen);
+  labels.push_back({TextBox(kind, "Test ad", unit * 0.045f, {margin, close.min.y}, {close.min.x - margin, close.max.y},
+                            screen, ui::TextAnchor::MiddleLeft),
+                    kDim});
+  const float middle = screen.y * 0.5f;
+  auto line = [&](std::string text, float top, float size, glm::vec4 color) {
+    labels.push_back(
+        {TextBox(kind, std::move(text), size, {margin, top}, {screen.x - margin, top + size}, screen), color});
+  };
+  line(AdCaption(ad->format), middle - unit * 0.2f, unit * 0.1f, kGold);
+  std::string status;
+  const std::string left = ad->secondsLeft ? fmt::format("{:.0f}", std::ceil(*ad->secondsLeft)) : std::string();
+  if (ad->rewarded && ad->rewardGiven) {
+    status = "Reward earned";
+  } else if (ad->rewarded) {
+    status = ad->secondsLeft && ad->watchedToTheEnd ? fmt::format("Watch to the end for your reward: {} s", left)
+                                                    : "Watch to the end for your reward";
+  } else if (ad->secondsLeft) {
+    status = fmt::format("Closes in {} s", left);
+  }
+  if (!status.empty()) line(std::move(status), middle, unit * 0.055f, kLight);
+  return labels;
+}
+
+std::optional<ui::OverlayScreen> AdsOverlay::LayoutScreen(glm::vec2 screen) const {
+  const char* kind = Kind();
+  if (!kind) return std::nullopt;
+  ui::OverlayScreen layout;
+  layout.screenPixels = screen;
+  for (Label& label : Labels(screen)) layout.texts.push_back(std::move(label.text));
+  for (const Button& button : Buttons(screen)) {
+    layout.texts.push_back(TextBox(kind, button.label, ButtonTextSize(screen), button.min, button.max, screen));
+    layout.targets.push_back({std::string(kind) + " button", button.label, FromTop(button.min, button.max, screen)});
+  }
+  return layout;
+}
+
+void AdsOverlay::Draw(glm::vec2 screen, std::vector<render::WidgetDraw>& out) const {
+  const char* kind = Kind();
+  if (!kind) return;
   if (ads_.ConsentFormOnScreen()) {
     out.push_back(render::FullScreenPanel(screen, kShade));
-    const glm::vec2 half(std::min(screen.x * 0.45f, unit * 0.75f), unit * 0.4f);
     const glm::vec2 middle = screen * 0.5f;
-    out.push_back(Rect(middle - half, middle + half, kCard));
-    out.push_back(Centred("Your privacy", centre, middle.y - unit * 0.33f, unit * 0.075f, kDark));
-    const float line = unit * 0.042f;
-    out.push_back(Centred("We and our partners use your data to show", centre, middle.y - unit * 0.17f, line, kDark));
-    out.push_back(Centred("you personalised ads. Do you agree?", centre, middle.y - unit * 0.1f, line, kDark));
-    drawButtons();
+    out.push_back(Rect(middle - CardHalf(screen), middle + CardHalf(screen), kCard));
+  } else {
+    out.push_back(render::FullScreenPanel(screen, kAdBackground));
+  }
+  for (const Label& label : Labels(screen)) DrawText(label.text, label.color, screen, out);
+  for (const Button& button : Buttons(screen)) {
+    const bool quiet = button.action == Action::Close || button.action == Action::Decline;
+    glm::vec4 color = quiet ? kQuietButton : kButton;
+    if (pressed_ == button.action) color *= render::kPressedTint;
+    out.push_back(Rect(button.min, button.max, color));
+    DrawText(TextBox(kind, button.label, ButtonTextSize(screen), button.min, button.max, screen), kLight, screen, out);
   }
 }
 

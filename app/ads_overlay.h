@@ -6,6 +6,10 @@
 // `ad close|reward` and `consent accept|decline` do; Escape closes the ad. While either is up it takes
 // every press, so nothing reaches the game underneath.
 //
+// Its geometry needs no window: Buttons and LayoutScreen give, for any screen size, the buttons and
+// the text boxes Draw paints (each text placed in its box by the layout check's own rules), so the
+// script command `layout-check` checks the ad screen headless as the player sees it.
+//
 //   app::AdsOverlay adsOverlay(setup.ads);
 //   adsOverlay.Install(overlays);   // overlays and router must not outlive adsOverlay
 //   router.SetOverlays(&overlays, screen);
@@ -19,6 +23,7 @@
 #include "engine/input/key.h"
 #include "engine/render/overlays.h"
 #include "engine/render/widget_draw_list.h"
+#include "engine/ui/layout_check.h"
 #include "sdk/mobile_ads/simulated_mobile_ads.h"
 
 namespace app {
@@ -47,6 +52,10 @@ class AdsOverlay {
   bool Up() const;
   /// The buttons shown on a screen of `screenPixels`, the consent form's while it is up.
   std::vector<Button> Buttons(glm::vec2 screenPixels) const;
+  /// What is on screen for the layout check: its texts (buttons' labels last, as drawn) and buttons,
+  /// named `ad text "..."`, `ad button "Close"`, `consent form button "Accept"`; none while the overlay
+  /// is not up.
+  std::optional<engine::ui::OverlayScreen> LayoutScreen(glm::vec2 screenPixels) const;
   /// Appends the ad and the consent form on screen, bottom first.
   void Draw(glm::vec2 screenPixels, std::vector<engine::render::WidgetDraw>& out) const;
   /// A press or release at `at` (pixels, upper-left origin): a button acts on release over the button
@@ -56,6 +65,15 @@ class AdsOverlay {
   bool Key(engine::input::Key key);
 
  private:
+  /// A text the overlay draws, and its colour.
+  struct Label {
+    engine::ui::ScreenText text;
+    glm::vec4 color{1.0f};
+  };
+  /// The texts on screen besides the buttons' labels, in drawing order.
+  std::vector<Label> Labels(glm::vec2 screenPixels) const;
+  /// What the layout check calls the overlay's parts ("ad", "consent form"); null while it is not up.
+  const char* Kind() const;
   void Act(Action action);
 
   sdk::mobile_ads::SimulatedMobileAds& ads_;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/ads_overlay.h"
 #include "engine/content/content_library.h"
 #include "engine/core/quit_signals.h"
 
@@ -61,8 +62,15 @@ std::unique_ptr<Session> Session::Create(const RunOptions& options, int& exitCod
   s.probe_ = std::make_unique<engine::automation::GameProbe>(*s.runtime_, s.game_->registry, &library);
   s.drivers_ = std::make_unique<RunDrivers>(std::move(script), *s.runtime_, s.modules_->input, *s.probe_,
                                             &s.ads_->extensions, options.autoplay, options.autoplayLevels);
-  if (s.drivers_->Runner())
-    s.drivers_->Runner()->SetFrameTimeHandler([&s](double seconds) { s.pinnedSeconds_ = seconds; });
+  if (engine::automation::ScriptRunner* runner = s.drivers_->Runner()) {
+    runner->SetFrameTimeHandler([&s](double seconds) { s.pinnedSeconds_ = seconds; });
+    // `layout-check` looks at the ad or the consent form while one is up, as the window would draw it
+    // on the current screen (headless runs without `screen` draw on the widgets' default screen).
+    runner->SetOverlayScreenSource([&s] {
+      const glm::vec2 screen = s.runtime_->ScreenSize().value_or(engine::render::WidgetView{}.screenPixels);
+      return AdsOverlay(s.ads_->ads).LayoutScreen(screen);
+    });
+  }
   exitCode = 0;
   return session;
 }

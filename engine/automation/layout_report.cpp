@@ -2,7 +2,6 @@
 
 #include "engine/core/runtime.h"
 #include "engine/input/on_screen_control.h"
-#include "engine/ui/layout_check.h"
 
 namespace engine::automation {
 namespace {
@@ -16,7 +15,7 @@ const char* ControlKind(const input::OnScreenControl& control) {
 
 }  // namespace
 
-std::vector<std::string> LayoutReport(const Runtime& runtime) {
+std::vector<std::string> LayoutReport(const Runtime& runtime, const ui::OverlayScreen* overlay) {
   std::vector<ui::TouchTarget> controls;
   for (const Scene* scene : {&runtime.ActiveScene(), &runtime.PersistentScene()})
     for (const auto& object : scene->Objects())
@@ -26,7 +25,7 @@ std::vector<std::string> LayoutReport(const Runtime& runtime) {
           break;
         }
   std::vector<std::string> lines;
-  for (const ui::LayoutProblem& problem : ui::CheckLayout(runtime, controls))
+  for (const ui::LayoutProblem& problem : ui::CheckLayout(runtime, controls, overlay))
     lines.push_back("[layout] " + problem.Describe());
   return lines;
 }

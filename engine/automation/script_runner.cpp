@@ -194,9 +194,11 @@ void ScriptRunner::Execute(const Command& command) {
                        [this](const SceneObject& object) { return input_.HidesFromScreen(object); }))
         Info(fmt::format("[script] click-at {} {}: nothing there took the click", command.words[0], command.words[1]));
       break;
-    case CommandKind::LayoutCheck:
-      for (const std::string& line : LayoutReport(runtime_)) Info(line);
+    case CommandKind::LayoutCheck: {
+      const std::optional<ui::OverlayScreen> overlay = overlayScreen_ ? overlayScreen_() : std::nullopt;
+      for (const std::string& line : LayoutReport(runtime_, overlay ? &*overlay : nullptr)) Info(line);
       break;
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/automation/game_probe.h"
 #include "engine/automation/script.h"
+#include "engine/ui/layout_check.h"
 
 namespace engine {
 class Runtime;
@@ -42,6 +43,12 @@ class ScriptRunner {
   /// What `dt SECONDS` does: the run sets the duration of every following frame (a fixed-step clock's
   /// step). Without a handler `dt` is logged and ignored.
   void SetFrameTimeHandler(std::function<void(double seconds)> handler) { frameTime_ = std::move(handler); }
+  /// The screen the host draws over the widgets now (a full-screen ad), laid out for the current screen
+  /// size, or none while nothing is drawn over them.
+  using OverlayScreenSource = std::function<std::optional<ui::OverlayScreen>()>;
+  /// What `layout-check` checks while it is up, instead of the widgets under it. Without a source only
+  /// the widgets are checked.
+  void SetOverlayScreenSource(OverlayScreenSource source) { overlayScreen_ = std::move(source); }
 
  private:
   struct Waiting {
@@ -78,6 +85,7 @@ class ScriptRunner {
   std::optional<Release> release_;
   ScriptState state_ = ScriptState::Running;
   std::function<void(double)> frameTime_;
+  OverlayScreenSource overlayScreen_;
 };
 
 }  // namespace engine::automation

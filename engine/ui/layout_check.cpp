@@ -37,13 +37,16 @@ bool Overlap(const PixelRect& a, const PixelRect& b) {
   return shared.x > kOverlapPixels && shared.y > kOverlapPixels;
 }
 
-/// The boxes of the lines Text draws in `rect`, placed as the draw list places them (canvas units):
+/// The lines Text draws in `rect` with their boxes, placed as the draw list places them (canvas units):
 /// each as wide as its line and one font size high. Lines without width draw nothing.
-std::vector<Rect> DrawnLines(const Text& text, const Rect& rect) {
-  const std::vector<TextLine> lines = text.Lines();
-  std::vector<Rect> drawn;
+std::vector<PlacedLine> DrawnLines(const Text& text, const Rect& rect) {
+  std::vector<TextLine> lines = text.Lines();
+  std::vector<PlacedLine> drawn;
   for (std::size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].width > 0.0f) drawn.push_back(text.LineBox(rect, i, lines.size(), lines[i].width));
+    if (lines[i].width > 0.0f) {
+      const Rect box = text.LineBox(rect, i, lines.size(), lines[i].width);
+      drawn.push_back({std::move(lines[i]), box});
+    }
   return drawn;
 }
 
@@ -70,18 +73,33 @@ bool Fits(const Text& text, const Rect& rect) {
   return true;
 }
 
-LayoutProblem Problem(LayoutProblem::Kind kind, std::string what, const SceneObject& object) {
+LayoutProblem Problem(LayoutProblem::Kind kind, std::string what, std::string name) {
   LayoutProblem problem;
   problem.kind = kind;
   problem.what = std::move(what);
-  problem.name = object.name;
+  problem.name = std::move(name);
   return problem;
 }
 
+/// A text already checked: what drew it (texts of one owner are not compared), what to call it, and
+/// the boxes of its lines.
 struct ShownText {
-  const SceneObject* object;
+  const void* owner;
+  std::string what;
+  std::string name;
   std::vector<PixelRect> lines;
 };
+
+/// A detached Text with `screen`'s string, size and alignment: laid out without a rectangle to wrap in,
+/// so every explicit line stays whole.
+Text AsText(const ScreenText& screen) {
+  Text text;
+  text.text = screen.text;
+  text.fontSize = screen.fontSize;
+  text.alignment = screen.alignment;
+  text.wordWrap = false;
+  return text;
+}
 
 bool Overlap(const std::vector<PixelRect>& a, const std::vector<PixelRect>& b) {
   for (const PixelRect& one : a)
@@ -94,9 +112,18 @@ class Checker {
  public:
   Checker(std::span<const TouchTarget> controls, std::vector<LayoutProblem>& out) : controls_(controls), out_(out) {}
 
+  void Overlay(const OverlayScreen& overlay) {
+    Screen(overlay.screenPixels);
+    for (const ScreenText& screenText : overlay.texts) {
+      const Text text = AsText(screenText);
+      if (!text.text.empty() && text.fontSize > 0.0f)
+        Check(&screenText, screenText.what, screenText.name, text, screenText.box, 1.0f);
+    }
+    for (const ScreenTarget& target : overlay.targets) Check(target.what, target.name, ToPixels(target.box, 1.0f));
+  }
+
   void Canvas(const ui::Canvas& canvas) {
-    screen_ = canvas.ScreenSize();
-    minimum_ = TouchableMinimumPixels(screen_);
+    Screen(canvas.ScreenSize());
     root_ = &canvas.Object();
     Object(canvas.Object(), canvas.ScaleFactor());
   }
@@ -115,10 +142,15 @@ class Checker {
       if (CoversScreen(object, ToPixels(rect, scale))) texts_.clear();
       for (const Text* text : object.GetComponents<Text>())
         if (text->Enabled() && !text->text.empty() && text->color.w > 0.0f && text->fontSize > 0.0f)
-          Check(object, *text, rect, scale);
-      if (const char* kind = TouchKind(object)) Check(object, kind, ToPixels(rect, scale));
+          Check(&object, "text", object.name, *text, rect, scale);
+      if (const char* kind = TouchKind(object)) Check(kind, object.name, ToPixels(rect, scale));
     }
     for (const SceneObject* child : object.Children()) Object(*child, scale);
+  }
+
+  void Screen(glm::vec2 pixels) {
+    screen_ = pixels;
+    minimum_ = TouchableMinimumPixels(screen_);
   }
 
   bool CoversScreen(const SceneObject& object, const PixelRect& rect) const {
@@ -139,33 +171,34 @@ class Checker {
     return nullptr;
   }
 
-  void Check(const SceneObject& object, const Text& text, const Rect& rect, float scale) {
-    if (!Fits(text, rect)) out_.push_back(Problem(LayoutProblem::Kind::Overflow, "text", object));
-    ShownText shown{&object, {}};
-    for (const Rect& line : DrawnLines(text, rect)) shown.lines.push_back(ToPixels(line, scale));
+  void Check(const void* owner, const std::string& what, const std::string& name, const Text& text, const Rect& rect,
+             float scale) {
+    if (!Fits(text, rect)) out_.push_back(Problem(LayoutProblem::Kind::Overflow, what, name));
+    ShownText shown{owner, what, name, {}};
+    for (const PlacedLine& line : DrawnLines(text, rect)) shown.lines.push_back(ToPixels(line.box, scale));
     for (const ShownText& earlier : texts_)
-      if (earlier.object != &object && Overlap(shown.lines, earlier.lines)) {
-        LayoutProblem problem = Problem(LayoutProblem::Kind::Overlap, "text", object);
-        problem.otherWhat = "text";
-        problem.otherName = earlier.object->name;
+      if (earlier.owner != owner && Overlap(shown.lines, earlier.lines)) {
+        LayoutProblem problem = Problem(LayoutProblem::Kind::Overlap, what, name);
+        problem.otherWhat = earlier.what;
+        problem.otherName = earlier.name;
         out_.push_back(std::move(problem));
       }
     texts_.push_back(std::move(shown));
   }
 
-  void Check(const SceneObject& object, const std::string& kind, const PixelRect& rect) {
+  void Check(const std::string& kind, const std::string& name, const PixelRect& rect) {
     const PixelRect screen{{0.0f, 0.0f}, screen_};
     if (glm::any(glm::lessThanEqual(rect.max, screen.min)) || glm::any(glm::greaterThanEqual(rect.min, screen.max))) {
-      out_.push_back(Problem(LayoutProblem::Kind::OffScreen, kind, object));
+      out_.push_back(Problem(LayoutProblem::Kind::OffScreen, kind, name));
       return;
     }
     if (glm::any(glm::lessThan(rect.min, screen.min - kOffScreenPixels)) ||
         glm::any(glm::greaterThan(rect.max, screen.max + kOffScreenPixels)))
-      out_.push_back(Problem(LayoutProblem::Kind::PartlyOffScreen, kind, object));
+      out_.push_back(Problem(LayoutProblem::Kind::PartlyOffScreen, kind, name));
     const glm::vec2 size = rect.max - rect.min;
     const glm::ivec2 pixels(static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
     if (pixels.x < minimum_ || pixels.y < minimum_) {
-      LayoutProblem problem = Problem(LayoutProblem::Kind::TooSmall, kind, object);
+      LayoutProblem problem = Problem(LayoutProblem::Kind::TooSmall, kind, name);
       problem.pixels = pixels;
       problem.minimumPixels = minimum_;
       out_.push_back(std::move(problem));
@@ -201,9 +234,17 @@ int TouchableMinimumPixels(glm::vec2 screenPixels) {
   return static_cast<int>((shortSide * 9 + 99) / 100);
 }
 
-std::vector<LayoutProblem> CheckLayout(const engine::Runtime& runtime, std::span<const TouchTarget> controls) {
+std::vector<PlacedLine> PlaceLines(const ScreenText& text) { return DrawnLines(AsText(text), text.box); }
+
+std::vector<LayoutProblem> CheckLayout(const engine::Runtime& runtime, std::span<const TouchTarget> controls,
+                                       const OverlayScreen* overlay) {
   std::vector<LayoutProblem> problems;
   Checker checker(controls, problems);
+  // The overlay takes every touch and covers the widgets: the player deals with it alone.
+  if (overlay) {
+    checker.Overlay(*overlay);
+    return problems;
+  }
   for (const ui::Canvas* canvas : CanvasesInDrawOrder(runtime, CanvasKinds::ScreenSpaceOnly)) checker.Canvas(*canvas);
   return problems;
 }

@@ -29,11 +29,22 @@
 //
 // The screen is the one each canvas is scaled to: Runtime::SetScreenSize's, or, when none was set,
 // the canvas's reference resolution.
+//
+// Screens the caller draws over the widgets (`OverlayScreen`: a full-screen ad, the consent form) are
+// not widgets, so the caller describes them: their texts as boxes with a string, a size and an
+// alignment, laid out and placed by Text's rules with the same font, and their buttons as rectangles,
+// all in screen pixels. While such a screen is up it is what the player sees and touches: it takes
+// every touch, and it hides the widgets under it (an ad's opaque backdrop) or leaves them dimmed around
+// a card of its own (the consent form), whose texts never lie over theirs. So its texts and targets are
+// checked by the rules above, and the widgets and controls under it are not: a fault of theirs is one
+// of the screen without the overlay, and is found there.
 
 #include <glm/glm.hpp>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "engine/ui/text.h"
 
 namespace engine {
 class Runtime;
@@ -49,6 +60,44 @@ struct TouchTarget {
   std::string kind;
 };
 
+/// A text drawn by the caller rather than by a widget: laid out and placed in `box` as a Text with the
+/// same string, size and alignment, every explicit line whole (no wrapping). Screen pixels, origin lower
+/// left, y up; `fontSize` is the line height in pixels.
+struct ScreenText {
+  std::string what = "text";  ///< what to call it in a problem ("ad text")
+  std::string name;           ///< which one ("Interstitial ad")
+  std::string text;           ///< UTF-8; '\n' starts a new line
+  float fontSize = 0.0f;
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  Rect box;
+};
+
+/// One line of a ScreenText where it is drawn: its text and width, and its box (pixels, y up).
+struct PlacedLine {
+  TextLine line;
+  Rect box;
+};
+
+/// The lines `text` draws, top to bottom, placed as the layout check sees them; a drawer that paints
+/// these boxes shows what was checked. Lines without width are left out.
+std::vector<PlacedLine> PlaceLines(const ScreenText& text);
+
+/// A rectangle the player touches on a screen the caller draws (an overlay's button), screen pixels,
+/// origin lower left, y up.
+struct ScreenTarget {
+  std::string what;  ///< "ad button"
+  std::string name;  ///< its label ("Close")
+  Rect box;
+};
+
+/// A screen drawn over the widgets that takes every touch while up, as its drawer lays it out on a
+/// screen of `screenPixels`: texts in drawing order, then the targets.
+struct OverlayScreen {
+  glm::vec2 screenPixels{0.0f};
+  std::vector<ScreenText> texts;
+  std::vector<ScreenTarget> targets;
+};
+
 struct LayoutProblem {
   enum class Kind {
     Overlap,          ///< `name` is drawn over `otherName`
@@ -58,8 +107,8 @@ struct LayoutProblem {
     TooSmall,         ///< `pixels` is under `minimumPixels` on at least one side
   };
   Kind kind = Kind::Overlap;
-  std::string what;  ///< "text", "button", or a TouchTarget's kind
-  std::string name;  ///< the object's name
+  std::string what;  ///< "text", "button", a TouchTarget's kind, or a ScreenText's or ScreenTarget's
+  std::string name;  ///< the object's name, or a ScreenText's or ScreenTarget's
   std::string otherWhat;
   std::string otherName;
   glm::ivec2 pixels{0};   ///< TooSmall: the target's size on screen, whole pixels
@@ -76,9 +125,11 @@ struct LayoutProblem {
 int TouchableMinimumPixels(glm::vec2 screenPixels);
 
 /// Checks the widgets of `runtime`'s loaded and persistent scenes, with `controls` as further touch
-/// targets (hidden ones are skipped as the rest are). Problems come in drawing order of the objects
-/// they name first; per object, overflow, then overlaps (with the texts drawn before, in their order),
-/// then off-screen, then size.
-std::vector<LayoutProblem> CheckLayout(const engine::Runtime& runtime, std::span<const TouchTarget> controls = {});
+/// targets (hidden ones are skipped as the rest are); or, when `overlay` is given, that screen instead
+/// of the widgets it covers. Problems come in drawing order of the objects (or overlay texts, then
+/// targets) they name first; per object, overflow, then overlaps (with the texts drawn before, in their
+/// order), then off-screen, then size.
+std::vector<LayoutProblem> CheckLayout(const engine::Runtime& runtime, std::span<const TouchTarget> controls = {},
+                                       const OverlayScreen* overlay = nullptr);
 
 }  // namespace engine::ui

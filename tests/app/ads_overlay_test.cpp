@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/ui/font.h"
@@ -87,6 +88,7 @@ TEST_F(AdsOverlay, NothingOnScreenDrawsNothingAndTakesNoInput) {
   EXPECT_FALSE(overlay.Up());
   EXPECT_TRUE(Draw(overlay).empty());
   EXPECT_TRUE(overlay.Buttons(kScreen).empty());
+  EXPECT_FALSE(overlay.LayoutScreen(kScreen).has_value());
   EXPECT_FALSE(overlay.Pointer(kScreen, {400.0f, 300.0f}, true));
   EXPECT_FALSE(overlay.Key(engine::input::Key::Escape));
 }
@@ -111,6 +113,38 @@ TEST_F(AdsOverlay, AnInterstitialCoversTheScreenWithItsCaptionACountdownAndClose
   EXPECT_GT(buttons[0].min.x, kScreen.x * 0.5f) << "Close sits in the upper-right corner";
   EXPECT_LT(buttons[0].max.y, kScreen.y * 0.5f);
   EXPECT_LE(buttons[0].max.x, kScreen.x);
+}
+
+// What the layout check is given is what is painted: every text drawn, where it is drawn (y flipped),
+// and every button, named for the screen they are on.
+TEST_F(AdsOverlay, TheLayoutScreenHoldsEveryDrawnTextWhereItIsDrawnAndEveryButton) {
+  ShownAds ads(5.0);
+  ads.ShowRewarded();
+  Overlay overlay(ads.world.ads);
+  const std::optional<engine::ui::OverlayScreen> layout = overlay.LayoutScreen(kScreen);
+  ASSERT_TRUE(layout.has_value());
+  EXPECT_EQ(layout->screenPixels, kScreen);
+  std::vector<std::string> drawn, checked;
+  for (const WidgetDraw& item : Draw(overlay))
+    if (item.kind == WidgetDraw::Kind::Text)
+      drawn.push_back(
+          ::testing::PrintToString(std::make_tuple(item.text, item.origin.x, item.origin.y, item.fontPixels)));
+  for (const engine::ui::ScreenText& text : layout->texts) {
+    EXPECT_EQ(text.what, "ad text");
+    for (const engine::ui::PlacedLine& line : engine::ui::PlaceLines(text))
+      checked.push_back(::testing::PrintToString(
+          std::make_tuple(line.line.text, line.box.x, kScreen.y - line.box.y - line.box.height, text.fontSize)));
+  }
+  EXPECT_EQ(checked, drawn);
+  EXPECT_EQ(drawn.size(), 5u) << "Test ad, the caption, the status and two labels";
+  const std::vector<Overlay::Button> buttons = overlay.Buttons(kScreen);
+  ASSERT_EQ(layout->targets.size(), buttons.size());
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    EXPECT_EQ(layout->targets[i].what, "ad button");
+    EXPECT_EQ(layout->targets[i].name, buttons[i].label);
+    EXPECT_EQ(layout->targets[i].box.Min(), glm::vec2(buttons[i].min.x, kScreen.y - buttons[i].max.y));
+    EXPECT_EQ(layout->targets[i].box.Size(), buttons[i].max - buttons[i].min);
+  }
 }
 
 TEST_F(AdsOverlay, AClickOnCloseClosesTheAdAndAClickElsewhereIsTakenAndDoesNothing) {

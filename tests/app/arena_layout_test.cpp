@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -160,5 +161,86 @@ TEST_P(ArenaLayoutFault, AShrunkOnScreenControlIsTheOnlyFault) {
 std::string SizeName(const testing::TestParamInfo<const Size*>& info) { return info.param->name; }
 
 INSTANTIATE_TEST_SUITE_P(EverySize, ArenaLayoutFault, testing::ValuesIn(AllSizes()), SizeName);
+
+}  // namespace
+
+// The simulated ads' screens, which the app draws over the widgets: every ad format and the consent
+// form, on every size above. While one is up `layout-check` looks at it instead of the widgets it covers,
+// so each must come out clean; its user then closes it (or answers it) without being told nothing is up.
+namespace {
+
+struct AdScreen {
+  const char* name;
+  const char* script;  // from a fresh start to the ad screen
+  const char* shown;   // AdmobManager's flag for the ad on screen; null for the consent form
+  const char* answer;  // what the user does on it
+};
+
+const char* const kConsentWaits = R"({"consent": {"required": true, "answer": "wait"}})";
+
+// clang-format off
+const AdScreen kAdScreens[] = {
+    {"Interstitial", "until-scene MainMenu 10\nwait 4\nsend AdsController ShowInterstitialAd_Admob\nframes 2\n",
+     "isShowingInterstitial", "ad close"},
+    {"Rewarded", "until-scene MainMenu 10\nwait 4\nsend AdsController Test_ShowReward_Admob\nframes 2\n",
+     "isShowingRewarded", "ad close"},
+    {"RewardedInterstitial", "until-scene MainMenu 10\nwait 4\nsend AdsController Test_ShowRewardInter_Admob\nframes 2\n",
+     "isShowingRewardedInterstitial", "ad close"},
+    {"AppOpen", "until-scene MainMenu 10\nwait 4\nfocus lost\nframes 2\nfocus gained\nframes 2\n",
+     "isShowingAppopen", "ad close"},
+    {"ConsentForm", "wait 2\n", nullptr, "consent accept"},
+};
+// clang-format on
+
+class ArenaAdsLayout : public arena_test::ScriptedArena {
+ protected:
+  /// Plays `script` with the consent form left to the script's user when `consent`.
+  arena_test::CommandResult PlayAds(const std::string& script, bool consent) {
+    if (!consent) return Play(script);
+    std::ofstream(dir / "ads.json") << kConsentWaits;
+    return Play(script, {"--ads-config", (dir / "ads.json").string()});
+  }
+};
+
+class ArenaAdScreenLayout : public ArenaAdsLayout,
+                            public testing::WithParamInterface<std::tuple<const AdScreen*, const Size*>> {};
+
+TEST_P(ArenaAdScreenLayout, TheAdScreenHasNoLayoutFault) {
+  const auto [ad, size] = GetParam();
+  auto result = PlayAds(std::string("screen ") + size->wh + "\n" + ad->script +
+                            "inspect AdsController AdmobManager\nlayout-check\n" + ad->answer + "\nframes 1\nquit\n",
+                        ad->shown == nullptr);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err, "") << ad->name << " is not on screen";
+  if (ad->shown) {
+    EXPECT_EQ(Inspected(result.out, "AdsController AdmobManager")[ad->shown], true) << result.out;
+  }
+  EXPECT_THAT(LayoutLines(result.out), testing::IsEmpty());
+}
+
+std::vector<const AdScreen*> AllAdScreens() {
+  std::vector<const AdScreen*> all;
+  for (const AdScreen& ad : kAdScreens) all.push_back(&ad);
+  return all;
+}
+
+std::string AdCaseName(const testing::TestParamInfo<std::tuple<const AdScreen*, const Size*>>& info) {
+  return std::string(std::get<0>(info.param)->name) + "_" + std::get<1>(info.param)->name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAdScreenAndSize, ArenaAdScreenLayout,
+                         testing::Combine(testing::ValuesIn(AllAdScreens()), testing::ValuesIn(AllSizes())),
+                         AdCaseName);
+
+// On a phone held upright (a screen the game is not laid out for) the longest caption is wider than
+// the screen: the check names it, and only it, although the menu's widgets under the ad do not fit
+// that screen either.
+TEST_F(ArenaAdsLayout, ACaptionWiderThanAnUprightPhoneIsTheOnlyFault) {
+  auto result = PlayAds(std::string("screen 1080 2400\n") + kAdScreens[2].script + "layout-check\nquit\n", false);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_THAT(LayoutLines(result.out),
+              testing::ElementsAre("[layout] ad text \"Rewarded interstitial ad\" overflows its box"));
+}
 
 }  // namespace

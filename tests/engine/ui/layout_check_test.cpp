@@ -256,6 +256,47 @@ TEST_F(LayoutCheck, AnOpaqueBackdropOverTheWholeScreenHidesTheTextsDrawnBeforeIt
   EXPECT_EQ(Lines(), std::vector<std::string>{});
 }
 
+TEST_F(LayoutCheck, AnOverlayScreenIsCheckedInsteadOfTheWidgetsItCovers) {
+  runtime.SetScreenSize(kLandscape);
+  Canvas& canvas = Landscape();
+  Label("Name", canvas.Object(), {100, 500}, {400, 80}, "KNIGHT");
+  Label("Price", canvas.Object(), {100, 460}, {400, 80}, "750");
+  MakeButton("Tiny Button", canvas.Object(), {900, 500}, {10, 10});
+  ASSERT_EQ(Lines().size(), 2u) << "the widgets' own faults, while nothing covers them";
+
+  engine::ui::OverlayScreen overlay;
+  overlay.screenPixels = {960.0f, 540.0f};  // the overlay's screen, not the canvas's
+  const auto text = [](std::string words, float size, engine::ui::Rect box) {
+    engine::ui::ScreenText shown;
+    shown.what = "ad text";
+    shown.name = words;
+    shown.text = std::move(words);
+    shown.fontSize = size;
+    shown.box = box;
+    return shown;
+  };
+  overlay.texts = {text("Caption", 50, {100, 300, 700, 60}), text("Below", 50, {100, 270, 700, 60}),
+                   text("A caption far too long for its box", 50, {100, 100, 200, 60}),
+                   text("Fits", 40, {600, 100, 300, 40})};
+  overlay.targets = {{"ad button", "Close", {900, 480, 100, 60}},
+                     {"ad button", "Small", {400, 20, 100, 40}},
+                     {"ad button", "Fine", {100, 20, 100, 49}}};
+  std::vector<std::string> lines;
+  for (const LayoutProblem& problem : CheckLayout(runtime, {}, &overlay)) lines.push_back(problem.Describe());
+  EXPECT_EQ(lines, (std::vector<std::string>{"ad text \"Below\" overlaps ad text \"Caption\"",
+                                             "ad text \"A caption far too long for its box\" overflows its box",
+                                             "ad button \"Close\" is partly off-screen",
+                                             "ad button \"Small\" is 100x40 px, under the touchable 49 px"}));
+
+  // A drawer paints each line where the check placed it: here centred in its box.
+  const std::vector<engine::ui::PlacedLine> placed = engine::ui::PlaceLines(overlay.texts[3]);
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_EQ(placed[0].line.text, "Fits");
+  EXPECT_FLOAT_EQ(placed[0].box.x, 600 + (300 - placed[0].line.width) * 0.5f);
+  EXPECT_FLOAT_EQ(placed[0].box.y, 100);
+  EXPECT_FLOAT_EQ(placed[0].box.height, 40);
+}
+
 TEST(TouchableMinimum, IsNinePercentOfTheShortSideRoundedUp) {
   const struct {
     glm::vec2 screen;
