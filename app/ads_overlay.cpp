@@ -56,7 +56,8 @@ void DrawText(const ui::ScreenText& text, glm::vec4 color, glm::vec2 screen, std
         render::TextLine(line.line.text, {line.box.x, screen.y - line.box.y - line.box.height}, text.fontSize, color));
 }
 
-/// Text sizes follow the screen's smaller side, so a portrait phone and a landscape window both fit.
+/// Sizes follow the screen's smaller side, so the screen keeps its proportions from 4:3 to 21:9. On a
+/// phone held upright (which the game is not laid out for) the longest caption is wider than the screen.
 float Unit(glm::vec2 screen) { return std::min(screen.x, screen.y); }
 
 float ButtonTextSize(glm::vec2 screen) { return Unit(screen) * 0.05f; }
