@@ -38,18 +38,33 @@ TEST_F(ArenaSettings, ChangesShowAtOnceAndTheNextRunStartsWithThem) {
   EXPECT_EQ(Inspected(first.out, "Settings Music Value Text").value("text", ""), "70 %");
   EXPECT_EQ(Inspected(first.out, "On-Screen Controls Caption Text").value("text", ""), "NEVER");
 
-  // The next run reads them back, shows them on the panel and plays the level with the controls hidden.
+  // The next run reads them back and plays the level with the controls hidden; the pause screen's
+  // settings show the same values, and a change there takes effect in the level at once.
   auto second = Play(std::string(arena_test::kToLevelOne) +
                      "inspect Settings GameSettings\nwait 6\nclick \"Mission Start Button\"\nframes 1\n"
                      "inspect \"Attack Button\" OnScreenButton\nclick \"Pause Button\"\nframes 1\n"
-                     "click \"Pause Settings Button\"\nframes 1\ninspect \"Settings Music Value\" Text\nquit\n");
+                     "click \"Pause Settings Button\"\nframes 1\ninspect \"Settings Music Value\" Text\n"
+                     "click \"On-Screen Controls Button\"\ninspect \"Attack Button\" OnScreenButton\nquit\n");
   ASSERT_EQ(second.exitCode, 0) << second.err;
   const nlohmann::json kept = Inspected(second.out, "Settings GameSettings");
   EXPECT_FLOAT_EQ(kept.value("musicVolume", -1.0f), 0.7f) << second.out;
   EXPECT_FLOAT_EQ(kept.value("effectsVolume", -1.0f), 0.9f);
   EXPECT_EQ(kept.value("onScreenControls", ""), "Never");
-  EXPECT_EQ(Inspected(second.out, "Attack Button OnScreenButton").value("onScreen", true), false);
   EXPECT_EQ(Inspected(second.out, "Settings Music Value Text").value("text", ""), "70 %");
+  const std::vector<nlohmann::json> attack = AllInspected(second.out, "Attack Button OnScreenButton");
+  ASSERT_EQ(attack.size(), 2u) << second.out;
+  EXPECT_EQ(attack[0].value("onScreen", true), false) << "Never hides the on-screen controls";
+  EXPECT_EQ(attack[1].value("onScreen", false), true) << "back to Automatic: shown, as no key was used";
+}
+
+TEST_F(ArenaSettings, TheProgressWipeReturnsTheSettingsToTheirDefaults) {
+  auto run = Play(std::string(kOpenSettings) +
+                  "click \"Music Down Button\"\nclick \"On-Screen Controls Button\"\nclick \"Settings Back Button\"\n"
+                  "frames 1\nkey R tap\nframes 2\ninspect Settings GameSettings\nquit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const nlohmann::json settings = Inspected(run.out, "Settings GameSettings");
+  EXPECT_EQ(settings.value("musicVolume", -1.0f), 1.0f) << run.out;
+  EXPECT_EQ(settings.value("onScreenControls", ""), "Automatic");
 }
 
 TEST_F(ArenaSettings, ADamagedStoredValueFallsBackToTheDefaultWithAWarning) {
