@@ -46,13 +46,16 @@ void GameSettings::OnCreated() {
   // A second one from a later scene goes at the end of this frame; the registered one stays.
   if (!ClaimInstance(instance, *this)) return;
   if (!Object().Parent()) GetRuntime().DontDestroyOnLoad(Object());
+  defaultMusicVolume_ = musicVolume;
+  defaultEffectsVolume_ = effectsVolume;
+  defaultOnScreenControls_ = onScreenControls;
   Reload();
 }
 
 void GameSettings::Reload() {
-  musicVolume = StoredVolume(kMusicVolumeKey);
-  effectsVolume = StoredVolume(kEffectsVolumeKey);
-  onScreenControls = OnScreenControlsMode::Automatic;
+  musicVolume = StoredVolume(kMusicVolumeKey, defaultMusicVolume_);
+  effectsVolume = StoredVolume(kEffectsVolumeKey, defaultEffectsVolume_);
+  onScreenControls = defaultOnScreenControls_;
   const engine::PreferenceStore& prefs = GetRuntime().GetPlatform().Prefs();
   if (prefs.HasKey(kOnScreenControlsKey)) {
     const std::string stored = prefs.GetString(kOnScreenControlsKey);
@@ -60,21 +63,21 @@ void GameSettings::Reload() {
     if (found != kModes.end()) {
       onScreenControls = found->first;
     } else {
-      GetLog().Warning(fmt::format("Settings: the stored {} is not Automatic, Always or Never; using Automatic",
-                                   kOnScreenControlsKey));
+      GetLog().Warning(fmt::format("Settings: the stored {} is not Automatic, Always or Never; using {}",
+                                   kOnScreenControlsKey, ModeName(onScreenControls)));
     }
   }
   Apply();
 }
 
-float GameSettings::StoredVolume(std::string_view key) {
+float GameSettings::StoredVolume(std::string_view key, float fallback) {
   const engine::PreferenceStore& prefs = GetRuntime().GetPlatform().Prefs();
-  if (!prefs.HasKey(key)) return 1.0f;
+  if (!prefs.HasKey(key)) return fallback;
   // NaN marks a value of another kind: GetFloat hands back the fallback for those.
   const float stored = prefs.GetFloat(key, std::nanf(""));
   if (std::isnan(stored)) {
-    GetLog().Warning(fmt::format("Settings: the stored {} is not a volume; using 1", key));
-    return 1.0f;
+    GetLog().Warning(fmt::format("Settings: the stored {} is not a volume; using {}", key, fallback));
+    return fallback;
   }
   return std::clamp(stored, 0.0f, 1.0f);
 }

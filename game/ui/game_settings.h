@@ -6,8 +6,9 @@
 // and the settings panels of the menu and the pause screen change it through its instance.
 //
 // Stored as "MusicVolume" and "EffectsVolume" (floats, 0..1) and "OnScreenControls" ("Automatic",
-// "Always" or "Never"). A missing value reads as the default (full volume, automatic); a damaged one
-// (of another kind, not a number, an unknown name) does too, with a warning; volumes are clamped to 0..1.
+// "Always" or "Never"). A missing value reads as the default, the authored value (full volume and
+// automatic unless the content says otherwise); a damaged one (of another kind, an unknown name) does
+// too, with a warning; stored volumes are clamped to 0..1.
 
 #include <string_view>
 
@@ -21,7 +22,7 @@ class GameSettings : public engine::Component {
  public:
   static thread_local engine::Ref<GameSettings> instance;
 
-  /// The values in use, 0..1 and the mode; what the store holds once they have been changed.
+  /// The values in use, 0..1 and the mode; as authored, the defaults for what the store lacks.
   float musicVolume = 1.0f;
   float effectsVolume = 1.0f;
   engine::input::OnScreenControlsMode onScreenControls = engine::input::OnScreenControlsMode::Automatic;
@@ -43,7 +44,11 @@ class GameSettings : public engine::Component {
 
  private:
   void Apply();
-  float StoredVolume(std::string_view key);
+  float StoredVolume(std::string_view key, float fallback);
+
+  float defaultMusicVolume_ = 1.0f;
+  float defaultEffectsVolume_ = 1.0f;
+  engine::input::OnScreenControlsMode defaultOnScreenControls_ = engine::input::OnScreenControlsMode::Automatic;
 };
 
 }  // namespace game

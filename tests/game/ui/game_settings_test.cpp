@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/audio/audio_group_volumes.h"
@@ -130,6 +131,22 @@ TEST_F(Settings, DamagedValuesFallBackToTheDefaultsWithAWarningAndVolumesAreClam
     runtime.Destroy(object);
     runtime.Step();
   }
+}
+
+TEST_F(Settings, TheAuthoredValuesAreTheDefaultsForWhatTheStoreLacks) {
+  Prefs().SetFloat("EffectsVolume", 0.4f);
+  auto authored = std::make_unique<GameSettings>();
+  authored->musicVolume = 0.5f;
+  authored->effectsVolume = 0.8f;
+  authored->onScreenControls = OnScreenControlsMode::Always;
+  GameSettings& settings =
+      static_cast<GameSettings&>(runtime.CreateObject("Settings").AddComponent(std::move(authored)));
+  EXPECT_EQ(groups.Volume(AudioGroup::Music), 0.5f);
+  EXPECT_FLOAT_EQ(groups.Volume(AudioGroup::Effects), 0.4f);
+  EXPECT_EQ(input.GetOnScreenControlsMode(), OnScreenControlsMode::Always);
+  Prefs().DeleteAll();
+  settings.Reload();
+  EXPECT_EQ(settings.effectsVolume, 0.8f) << "the authored default, once the stored value is gone";
 }
 
 TEST_F(Settings, ReloadAfterTheStoreIsWipedReturnsToTheDefaults) {
