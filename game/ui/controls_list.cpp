@@ -1,5 +1,7 @@
 #include "game/ui/controls_list.h"
 
+#include <utility>
+
 #include "engine/core/runtime.h"
 #include "engine/input/control_labels.h"
 #include "engine/input/input.h"
