@@ -1,8 +1,9 @@
 #pragma once
 // RuntimeModules: the engine services a game run installs in its runtime: input (with the content's
-// bindings), the physics world (with the content's collision layers) and the navigation world, which
-// bakes from the physics world's walkable colliders. Declare it before the runtime and install it right
-// after creating the runtime: the runtime's last objects still reach the modules as they go.
+// bindings), the audio groups' volumes (which the game's settings set), the physics world (with the content's collision
+// layers) and the navigation world, which bakes from the physics world's walkable colliders. Declare it before the
+// runtime and install it right after creating the runtime: the runtime's last objects still reach the modules as they
+// go.
 //
 //   app::RuntimeModules modules(library);
 //   engine::Runtime runtime(...);
@@ -10,6 +11,7 @@
 
 #include <cassert>
 
+#include "engine/audio/audio_group_volumes.h"
 #include "engine/content/content_library.h"
 #include "engine/core/layer_table.h"
 #include "engine/core/runtime.h"
@@ -36,11 +38,13 @@ struct RuntimeModules {
   void Install(engine::Runtime& runtime) {
     input.UseTime(runtime.GetTime());
     runtime.Provide(&input);
+    runtime.Provide(&audioGroups);
     physics.Install(runtime);
     navigation.Install(runtime);
   }
 
   engine::input::Input input;
+  engine::AudioGroupVolumes audioGroups;
   engine::physics::PhysicsWorld physics;
   engine::navigation::NavigationWorld navigation;
   engine::navigation::ColliderGeometrySource colliders{physics};

@@ -1,6 +1,7 @@
 #include "game/game_types.h"
 
 #include "engine/animation/animation_types.h"
+#include "engine/audio/audio_group_volumes.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/particle_system.h"
 #include "engine/content/library_context.h"
@@ -24,11 +25,14 @@ namespace game {
 namespace {
 
 void RegisterEngineTypes(engine::content::Registry& registry) {
+  registry.AddEnum<engine::AudioGroup>(
+      "AudioGroup", {{"Effects", engine::AudioGroup::Effects}, {"Music", engine::AudioGroup::Music}});
   registry.AddComponent<engine::AudioSource>("AudioSource")
       .Field("clip", &engine::AudioSource::clip)
       .Field("volume", &engine::AudioSource::volume)
       .Field("loop", &engine::AudioSource::loop)
       .Field("playOnAwake", &engine::AudioSource::playOnAwake)
+      .Field("group", &engine::AudioSource::group)
       .Method("Play", &engine::AudioSource::Play)
       .Method("Stop", &engine::AudioSource::Stop)
       .LiveState([](const engine::AudioSource& a, nlohmann::json& out) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/audio/audio_group_volumes.h"
 #include "engine/core/component.h"
 
 namespace engine {
@@ -14,6 +15,8 @@ class AudioSource : public Component {
   float volume = 1.0f;
   bool loop = false;
   bool playOnAwake = false;
+  /// Whose volume it follows besides its own (AudioGroupVolumes): music or, by default, effects.
+  AudioGroup group = AudioGroup::Effects;
 
   void Play();
   void Stop();

@@ -6,6 +6,7 @@
 
 #include "engine/content/field_writer.h"
 #include "engine/content/registry.h"
+#include "engine/input/input.h"
 #include "engine/input/input_bindings.h"
 #include "engine/input/key_codec.h"
 #include "engine/input/on_screen_control.h"
@@ -142,6 +143,9 @@ void RegisterInputBindingTypes(engine::content::Registry& registry) {
 
 void RegisterInputTypes(engine::content::Registry& registry) {
   using engine::content::WriteFloat;
+  registry.AddEnum<OnScreenControlsMode>("OnScreenControlsMode", {{"Automatic", OnScreenControlsMode::Automatic},
+                                                                  {"Always", OnScreenControlsMode::Always},
+                                                                  {"Never", OnScreenControlsMode::Never}});
   registry.AddComponent<OnScreenStick>("OnScreenStick")
       .Field("controlName", &OnScreenStick::controlName)
       .Field("movementRange", &OnScreenStick::movementRange)

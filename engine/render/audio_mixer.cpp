@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_group_volumes.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
 
@@ -46,9 +47,10 @@ void AudioMixer::Follow(const Runtime& runtime) {
     if (!source) return true;
     return !v.oneShot && (!source->IsPlaying() || !source->IsActiveAndEnabled());
   });
+  const AudioGroupVolumes* groups = runtime.Module<AudioGroupVolumes>();
   for (Voice& voice : voices_) {
     const AudioSource* source = voice.source.Get();
-    voice.volume = std::clamp(source->volume, 0.0f, 1.0f);
+    voice.volume = std::clamp(source->volume, 0.0f, 1.0f) * (groups ? groups->Volume(source->group) : 1.0f);
     voice.loop = !voice.oneShot && source->loop;
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // AudioMixer: what the scenes' audio sources play, mixed into stereo samples. Each Follow looks at every
 // source: a new Play starts its clip from the top (looping while the source loops), a Stop, a disabled
-// source or one that is gone ends it, and each one-shot plays once over it; volumes follow the sources.
+// source or one that is gone ends it, and each one-shot plays once over it; volumes follow the sources, each
+// times its group's volume (the runtime's AudioGroupVolumes, when it has one).
 // It knows no sound library: the window's audio device loads the clips and queues what Mix produces.
 
 #include <functional>

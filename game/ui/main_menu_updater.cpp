@@ -7,6 +7,7 @@
 #include "game/ads/ads_controller.h"
 #include "game/state/game_manager.h"
 #include "game/state/save_load.h"
+#include "game/ui/game_settings.h"
 
 namespace game {
 
@@ -20,8 +21,12 @@ void MainMenuUpdater::OnFirstFrame() {
 void MainMenuUpdater::OnTick() {
   UpdateUI();
   if (KeyHeld(engine::input::Key::L)) ResetLevels();
-  // A developer shortcut: wipes and rewrites the save on every frame the key stays down.
-  if (KeyHeld(engine::input::Key::R)) SaveLoad::instance->Delete();
+  // A developer shortcut: wipes and rewrites the save on every frame the key stays down. The wipe
+  // empties the preference store, so the settings go back to their defaults.
+  if (KeyHeld(engine::input::Key::R)) {
+    SaveLoad::instance->Delete();
+    if (GameSettings::instance) GameSettings::instance->Reload();
+  }
 }
 
 void MainMenuUpdater::UpdateUI() {

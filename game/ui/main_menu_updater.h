@@ -1,7 +1,7 @@
 #pragma once
 // MainMenuUpdater: the main menu's own behaviour. It shows the privacy policy window until the policy
 // is accepted, keeps the coin, gem and version labels current every frame, and carries two developer
-// keys: L relocks every level after the first, R wipes all progress.
+// keys: L relocks every level after the first, R wipes all progress (and the settings with it).
 
 #include <string>
 #include <vector>

@@ -1,17 +1,95 @@
 #include "game/ui/ui_types.h"
 
+#include "engine/content/read_context.h"
 #include "engine/content/registry.h"
+#include "engine/core/scene_object.h"
 #include "game/player/player_controller.h"
 #include "game/ui/alert_message.h"
+#include "game/ui/controls_list.h"
 #include "game/ui/fps_display.h"
+#include "game/ui/game_settings.h"
 #include "game/ui/hud.h"
 #include "game/ui/level_button.h"
 #include "game/ui/main_menu_updater.h"
 #include "game/ui/player_equip_button.h"
 #include "game/ui/player_purchase_ui.h"
 #include "game/ui/player_select_screen.h"
+#include "game/ui/settings_panel.h"
+#include "game/ui/sub_screen.h"
 
 namespace game {
+namespace {
+
+using engine::content::ReadContext;
+
+void CheckVolume(float volume, const char* field, ReadContext& context) {
+  if (volume >= 0.0f && volume <= 1.0f) return;
+  auto atField = context.At(field);
+  context.Error("a volume is from 0 to 1");
+}
+
+/// A Move row names its two axes; a Buttons row at least one button; Look and Pause rows none.
+void CheckControlsRows(const ControlsList& list, ReadContext& context) {
+  auto inList = context.At("rows");
+  for (std::size_t i = 0; i < list.rows.size(); ++i) {
+    const ControlsRow& row = list.rows[i];
+    const std::size_t count = row.bindings.size();
+    const char* problem = nullptr;
+    if (row.kind == ControlsRowKind::Move && count != 2)
+      problem = "a Move row names two axes, horizontal then vertical";
+    if (row.kind == ControlsRowKind::Buttons && count == 0) problem = "a Buttons row names at least one button";
+    if ((row.kind == ControlsRowKind::Look || row.kind == ControlsRowKind::Pause) && count != 0)
+      problem = "a Look or Pause row names no bindings";
+    if (!problem) continue;
+    auto atEntry = context.At(i);
+    auto atField = context.At("bindings");
+    context.Error(problem);
+  }
+}
+
+void RegisterSettingsTypes(engine::content::Registry& registry) {
+  registry.AddComponent<GameSettings>("GameSettings")
+      .Field("musicVolume", &GameSettings::musicVolume)
+      .Field("effectsVolume", &GameSettings::effectsVolume)
+      .Field("onScreenControls", &GameSettings::onScreenControls)
+      .Method("ChangeMusicVolume", &GameSettings::ChangeMusicVolume)
+      .Method("ChangeEffectsVolume", &GameSettings::ChangeEffectsVolume)
+      .Method("NextOnScreenControls", &GameSettings::NextOnScreenControls)
+      .Method("Reload", &GameSettings::Reload)
+      .Check([](const GameSettings& settings, ReadContext& context) {
+        CheckVolume(settings.musicVolume, "musicVolume", context);
+        CheckVolume(settings.effectsVolume, "effectsVolume", context);
+      });
+  registry.AddComponent<SettingsPanel>("SettingsPanel")
+      .Field("musicVolumeText", &SettingsPanel::musicVolumeText)
+      .Field("effectsVolumeText", &SettingsPanel::effectsVolumeText)
+      .Field("onScreenControlsText", &SettingsPanel::onScreenControlsText)
+      .Method("ChangeMusicVolume", &SettingsPanel::ChangeMusicVolume)
+      .Method("ChangeEffectsVolume", &SettingsPanel::ChangeEffectsVolume)
+      .Method("NextOnScreenControls", &SettingsPanel::NextOnScreenControls)
+      .Method("UpdateUI", &SettingsPanel::UpdateUI);
+  registry.AddEnum<ControlsRowKind>("ControlsRowKind", {{"Buttons", ControlsRowKind::Buttons},
+                                                        {"Move", ControlsRowKind::Move},
+                                                        {"Look", ControlsRowKind::Look},
+                                                        {"Pause", ControlsRowKind::Pause}});
+  registry.AddRecord<ControlsRow>("ControlsRow")
+      .Field("kind", &ControlsRow::kind)
+      .Field("bindings", &ControlsRow::bindings)
+      .Field("keyboardText", &ControlsRow::keyboardText)
+      .Field("controllerText", &ControlsRow::controllerText);
+  registry.AddComponent<ControlsList>("ControlsList")
+      .Field("rows", &ControlsList::rows)
+      .Method("UpdateUI", &ControlsList::UpdateUI)
+      .Check(CheckControlsRows);
+  registry.AddComponent<SubScreen>("SubScreen")
+      .Method("OpenFrom", &SubScreen::OpenFrom)
+      .Method("Close", &SubScreen::Close)
+      .LiveState([](const SubScreen& screen, nlohmann::json& out) {
+        out["openedFrom"] = screen.OpenedFrom() ? nlohmann::json(screen.OpenedFrom()->name) : nlohmann::json();
+      });
+}
+
+}  // namespace
 
 void RegisterGameUiTypes(engine::content::Registry& registry) {
   registry.AddComponent<MainMenuUpdater>("MainMenuUpdater")
@@ -92,6 +170,7 @@ void RegisterGameUiTypes(engine::content::Registry& registry) {
       .Method("UpdateSlider", &HUD::UpdateSlider)
       .Method("TestUI", &HUD::TestUI)
       .Routine("UiUpdate", &HUD::UiUpdate);
+  RegisterSettingsTypes(registry);
 }
 
 }  // namespace game

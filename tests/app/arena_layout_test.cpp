@@ -69,6 +69,12 @@ const Screen kScreens[] = {
      "Mission Start Button"},
     {"LevelOneHud", kInPlay, "Attack Button"},
     {"Pause", kInPlay + "click \"Pause Button\"\nframes 1\n", "Resume Button"},
+    {"Controls", std::string(kAccepted) + "click \"Controls Button\"\nframes 1\n", "Controls Back Button"},
+    {"Settings", std::string(kAccepted) + "click \"Settings Button\"\nframes 1\n", "Settings Back Button"},
+    {"PauseControls", kInPlay + "click \"Pause Button\"\nframes 1\nclick \"Pause Controls Button\"\nframes 1\n",
+     "Controls Back Button"},
+    {"PauseSettings", kInPlay + "click \"Pause Button\"\nframes 1\nclick \"Pause Settings Button\"\nframes 1\n",
+     "Settings Back Button"},
     {"GameOver", kInPlay + "send Knight GotDamage 1000\nwait 3\n", "Game Over Restart Button"},
     {"LevelComplete",
      kInPlay + "send \"Level 1 Gate Guard West\" GotDamage 1000\nsend \"Level 1 Gate Guard East\" GotDamage 1000\n"

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/audio/audio_group_volumes.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/test_world.h"
 
@@ -88,6 +91,46 @@ TEST_F(AudioMixing, ASourceThatIsDestroyedFallsSilent) {
   runtime.Step();
   mixer.Follow(runtime);
   EXPECT_EQ(mixer.VoiceCount(), 0u);
+}
+
+TEST_F(AudioMixing, EachGroupsVolumeScalesItsSourcesAtOnce) {
+  engine::AudioGroupVolumes groups;
+  runtime.Provide(&groups);
+  engine::AudioSource& music = Source("half.wav");
+  music.group = engine::AudioGroup::Music;
+  music.loop = true;
+  engine::AudioSource& effect = Source("quarter.wav");
+  effect.loop = true;
+  music.Play();
+  effect.Play();
+  groups.SetVolume(engine::AudioGroup::Music, 0.5f);
+  groups.SetVolume(engine::AudioGroup::Effects, 0.5f);
+  mixer.Follow(runtime);
+  EXPECT_EQ(mixer.Mix(1), AudioSamples({0.375f, 0.375f})) << "0.5 × 0.5 music + 0.5 × 0.25 effects";
+  // A change while both play takes effect at the next Follow, on the group it names alone.
+  groups.SetVolume(engine::AudioGroup::Music, 1.0f);
+  groups.SetVolume(engine::AudioGroup::Effects, 0.0f);
+  mixer.Follow(runtime);
+  EXPECT_EQ(mixer.Mix(1), AudioSamples({0.5f, 0.5f})) << "the music alone at full volume";
+  groups.SetVolume(engine::AudioGroup::Music, 0.0f);
+  mixer.Follow(runtime);
+  EXPECT_EQ(mixer.Mix(1), AudioSamples({0.0f, 0.0f}));
+  runtime.Provide<engine::AudioGroupVolumes>(nullptr);
+}
+
+TEST(AudioGroupVolumes, VolumesAreClampedAndDefaultToFull) {
+  engine::AudioGroupVolumes groups;
+  EXPECT_EQ(groups.Volume(engine::AudioGroup::Music), 1.0f);
+  EXPECT_EQ(groups.Volume(engine::AudioGroup::Effects), 1.0f);
+  // clang-format off
+  const struct { float set, read; } kCases[] = {{0.3f, 0.3f}, {-1.0f, 0.0f}, {4.0f, 1.0f}, {std::nanf(""), 1.0f}};
+  // clang-format on
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.set);
+    groups.SetVolume(engine::AudioGroup::Music, c.set);
+    EXPECT_EQ(groups.Volume(engine::AudioGroup::Music), c.read);
+    EXPECT_EQ(groups.Volume(engine::AudioGroup::Effects), 1.0f);
+  }
 }
 
 }  // namespace
