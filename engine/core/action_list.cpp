@@ -11,7 +11,8 @@ namespace {
 // An action may click another button whose actions click back: content can build a loop. Deeper than
 // this is such a loop, not a menu.
 constexpr int kMaxNesting = 16;
-int nesting = 0;
+// Per thread: game sessions on separate threads run their actions apart.
+thread_local int nesting = 0;
 
 struct NestingScope {
   NestingScope() { ++nesting; }
