@@ -19,6 +19,10 @@ namespace {
 /// The scenes the game loads by name (SceneManagement): after the splash screen, at the end of the last level.
 constexpr const char* kNamedScenes[] = {"SplashScreen", "MainMenu", "TheEnd"};
 
+/// The kinds whose first instance registers and whose later ones remove their own scene object.
+constexpr const char* kSingleInstanceTypes[] = {"GameManager",    "AdsController", "AdsManager", "AdmobManager",
+                                                "FirebaseObject", "InAppReview",   "FPSDisplay"};
+
 template <class T>
 const engine::content::ComponentEntry* FindComponent(const std::vector<engine::content::ObjectEntry>& objects) {
   for (const auto& object : objects)
@@ -45,6 +49,24 @@ void CheckSceneList(engine::content::LibraryContext& library) {
                       fmt::format("the level '{}' plays the scene '{}', which is not in the build list", level.label,
                                   level.sceneToLoad));
     }
+  }
+}
+
+void CheckSingleInstanceObjects(engine::content::LibraryContext& library) {
+  for (const std::string& scene : library.BuildList()) {
+    const std::vector<engine::content::ObjectEntry>* objects = library.SceneObjects(scene);
+    if (!objects) continue;  // the scene has errors of its own
+    for (const auto& object : *objects)
+      for (const char* kind : kSingleInstanceTypes) {
+        const auto count =
+            std::count_if(object.components.begin(), object.components.end(),
+                          [&](const engine::content::ComponentEntry& c) { return c.type->name == kind; });
+        if (count > 1)
+          library.Error(object.file, object.jsonPath + "/components",
+                        fmt::format("the object '{}' has {} {} components; the game keeps one, and a second "
+                                    "removes its object with the first on it",
+                                    object.name, count, kind));
+      }
   }
 }
 

@@ -12,6 +12,11 @@ namespace game {
 /// "SplashScreen", "MainMenu", "TheEnd" and every level's `sceneToLoad` are in the build list.
 void CheckSceneList(engine::content::LibraryContext& library);
 
+/// No scene object carries two components of a kind the game keeps one of (GameManager, the ads
+/// facade and managers, FirebaseObject, InAppReview, FPSDisplay): the second would remove its own
+/// object, and the first with it.
+void CheckSingleInstanceObjects(engine::content::LibraryContext& library);
+
 /// The start-up scene (build index 0) holds a GameManager whose levelsData and playerData are
 /// assigned, and a SaveLoad.
 void CheckStartupScene(engine::content::LibraryContext& library);

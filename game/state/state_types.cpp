@@ -85,7 +85,9 @@ void RegisterStateTypes(engine::content::Registry& registry) {
 }
 
 void RegisterStateRules(engine::content::Registry& registry) {
-  registry.AddLibraryCheck(CheckSceneList).AddLibraryCheck(CheckStartupScene);
+  registry.AddLibraryCheck(CheckSceneList)
+      .AddLibraryCheck(CheckStartupScene)
+      .AddLibraryCheck(CheckSingleInstanceObjects);
 }
 
 }  // namespace game

@@ -128,6 +128,13 @@ TEST_F(LibraryRules, EachBrokenRuleIsOneErrorNamingTheFileAndPath) {
            { "type": "GameManager", "levelsData": "data/levels.json", "playerData": null } ] } ] })"}},
        "scenes/Startup.json: /objects/0/components/1: the start-up GameManager has no playerData; the game needs its "
        "character catalogue"},
+      {"two game managers on one object",
+       {{startup, R"({ "objects": [ { "name": "SaveLoad", "components": [ { "type": "SaveLoad" } ] },
+           { "name": "GM", "components": [
+             { "type": "GameManager", "levelsData": "data/levels.json", "playerData": "data/players.json" },
+             { "type": "GameManager", "levelsData": "data/levels.json", "playerData": "data/players.json" } ] } ] })"}},
+       "scenes/Startup.json: /objects/1/components: the object 'GM' has 2 GameManager components; the game keeps "
+       "one, and a second removes its object with the first on it"},
       // The start-up scene is whichever comes first in the build list.
       {"another scene first",
        {{build, R"({ "scenes": ["MainMenu", "Startup", "SplashScreen", "Arena", "TheEnd"] })"}},
