@@ -1,6 +1,7 @@
 // The end-to-end tests' process runner: a program that never finishes is ended at the runner's
 // limit with everything it started, and a finished one leaves nothing behind either.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -48,6 +49,15 @@ TEST(CommandRunner, AProgramThatNeverEndsIsKilledAtTheLimitWithEverythingItStart
   EXPECT_EQ(result.exitCode, -1);
   EXPECT_EQ(result.out, "started\n");
   ASSERT_GT(result.processGroup, 0);
+  EXPECT_EQ(LiveProcessesAfterAWhile(result.processGroup), 0);
+}
+
+TEST(CommandRunner, AHungGameIsEndedAtTheLimit) {
+  arena_test::TempDir dir("arena-runner");
+  auto result = arena_test::RunCommand(
+      {ARENA_EXE, "--headless", "--data-dir", (dir / "data").string(), "--debug-hang-frame", "1"}, dir.Path(), 5s);
+  EXPECT_TRUE(result.timedOut);
+  EXPECT_THAT(result.out, ::testing::HasSubstr("[arena] frame 1 hangs"));
   EXPECT_EQ(LiveProcessesAfterAWhile(result.processGroup), 0);
 }
 
