@@ -13,6 +13,7 @@
 #include "app/run_options.h"
 #include "app/save_command.h"
 #include "app/session.h"
+#include "engine/core/clock.h"
 #if ARENA_HAS_WINDOW
 #include "app/window_front_end.h"
 #endif
@@ -117,7 +118,8 @@ int RunCommandLine(int argc, const char* const* argv) {
   cli.add_flag("--headless", headless, "Run without a window, at a fixed frame time");
   cli.add_option("--frames", run.frames, "Frames to run, then quit (default: until the game quits)")
       ->check(WholeNumber<std::int64_t>("a frame count"));
-  cli.add_option("--dt", run.frameSeconds, "Seconds per frame (default 1/60)")->check(Seconds(1e-4, 1.0));
+  cli.add_option("--dt", run.frameSeconds, "Seconds per frame (default 1/60)")
+      ->check(Seconds(engine::kMinFrameSeconds, engine::kMaxFrameSeconds));
   cli.add_option("--data-dir", run.dataDir,
                  "Folder for the save file and preferences (default: the user's data folder)");
   cli.add_option("--content", run.contentDir, "Content folder (scenes, prefabs, data)")->check(CLI::ExistingDirectory);
@@ -138,6 +140,10 @@ int RunCommandLine(int argc, const char* const* argv) {
   cli.add_option("--levels", run.autoplayLevels, "With --autoplay: how many levels to win (default: all)")
       ->check(CLI::Range(1, 1000000))
       ->needs("--autoplay");
+  // Not in the help: it exists for the test of the quit watchdog.
+  cli.add_option("--debug-hang-frame", run.debugHangFrame, "Frame N never returns (for tests of the quit watchdog)")
+      ->check(WholeNumber<std::int64_t>("a frame number"))
+      ->group("");
 
   CLI::App* save = cli.add_subcommand("save", "Inspect a save file");
   save->require_subcommand(1);

@@ -23,6 +23,8 @@ struct RunOptions {
   bool adsDebug = false;              ///< the ads facade starts with DebugMode on
   bool autoplay = false;              ///< let the bot play, after the script if there is one
   std::optional<int> autoplayLevels;  ///< levels the bot is to win; none: all
+  /// For tests of the quit watchdog only: frame N (from 0) never returns.
+  std::optional<std::int64_t> debugHangFrame;
 
   // --- The window's ---
   glm::ivec2 windowSize{1280, 720};  ///< in points

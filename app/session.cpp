@@ -1,7 +1,9 @@
 #include "app/session.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include "app/ads_overlay.h"
 #include "engine/content/content_library.h"
@@ -11,6 +13,17 @@ namespace app {
 namespace {
 
 constexpr int kUsageError = 2;
+/// A run still going this long after SIGTERM or SIGINT has a frame that does not return: it exits at
+/// once with its own code (README's exit codes).
+constexpr engine::QuitWatchdog kQuitWatchdog{.seconds = 5, .exitCode = 3};
+
+/// The test-only hang: the frame never returns, whatever it is asked, as a frame caught in an endless
+/// loop would not.
+[[noreturn]] void HangForever(std::int64_t frame) {
+  std::printf("[arena] frame %lld hangs (--debug-hang-frame)\n", static_cast<long long>(frame));
+  std::fflush(stdout);
+  for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
 
 /// Files the run will write are checked before the game starts, not found unwritable at the end.
 bool CanWriteOutputs(const RunOptions& options) {
@@ -35,13 +48,21 @@ std::unique_ptr<Session> Session::Create(const RunOptions& options, int& exitCod
   exitCode = 1;
   std::unique_ptr<Session> session(new Session(options));
   Session& s = *session;
+  const std::filesystem::path dataDir =
+      options.dataDir.empty() ? engine::DesktopPlatform::DefaultDataDirectory() : options.dataDir;
+  std::string lockError;
+  s.dataLock_ = engine::DataFolderLock::Acquire(dataDir, lockError);
+  if (!s.dataLock_) {
+    std::fprintf(stderr, "arena: %s\n", lockError.c_str());
+    return nullptr;
+  }
   s.ads_ = SetUpAds(options.adsConfig, options.adsDebug);
   if (!s.ads_) return nullptr;
   if (!CanWriteOutputs(options)) {
     exitCode = kUsageError;
     return nullptr;
   }
-  s.game_ = SetUpGame({options.dataDir, options.contentDir, options.seed, options.logFile});
+  s.game_ = SetUpGame({dataDir, options.contentDir, options.seed, options.logFile});
   if (!s.game_) return nullptr;
 
   engine::content::ContentLibrary& library = *s.game_->library;
@@ -80,7 +101,7 @@ int Session::Run(FrontEnd& frontEnd) {
     std::fprintf(stderr, "arena: %s\n", error.c_str());
     return 1;
   }
-  engine::InstallQuitSignalHandlers();
+  engine::InstallQuitSignalHandlers(kQuitWatchdog);
   if (!runtime_->Boot()) return 1;
   announceScene_(*runtime_);
 
@@ -98,6 +119,7 @@ int Session::Run(FrontEnd& frontEnd) {
     const double seconds = pinnedSeconds_.value_or(frontEnd.FrameSeconds());
     clock_.SetStep(seconds);
     frontEnd.BeginFrame(seconds);
+    if (options_.debugHangFrame == frame_) HangForever(frame_);
     runtime_->Step();
     ++frame_;
     announceScene_(*runtime_);

@@ -30,6 +30,7 @@
 #include "engine/automation/game_probe.h"
 #include "engine/automation/pause_shortcut.h"
 #include "engine/core/clock.h"
+#include "engine/core/data_folder_lock.h"
 #include "engine/core/runtime.h"
 #include "game/state/save_report.h"
 
@@ -37,8 +38,9 @@ namespace app {
 
 class Session {
  public:
-  /// Null, after one line on stderr per problem, when the ads configuration, a file the run is to
-  /// write, the log file, the content, the font, the data folder or the script cannot be used;
+  /// Null, after one line on stderr per problem, when the data folder is in use by another game (the
+  /// first check, before anything is loaded), or the ads configuration, a file the run is to write,
+  /// the log file, the content, the font, the data folder or the script cannot be used;
   /// `exitCode` is then 2 for a bad script or output file and 1 otherwise.
   static std::unique_ptr<Session> Create(const RunOptions& options, int& exitCode);
   Session(const Session&) = delete;
@@ -69,6 +71,8 @@ class Session {
   explicit Session(const RunOptions& options);
 
   RunOptions options_;
+  /// Taken first and let go last: no other game uses the data folder while this one may write there.
+  std::unique_ptr<engine::DataFolderLock> dataLock_;
   // The simulated SDK and the modules outlive the runtime: its last objects still reach them as they go.
   std::unique_ptr<AdsSetup> ads_;
   std::unique_ptr<GameSetup> game_;

@@ -1,5 +1,6 @@
 #include "app/window_front_end.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -149,7 +150,8 @@ void WindowFrontEnd::Idle(Session&) { parts_->window.WaitForEvent(kIdleMilliseco
 
 double WindowFrontEnd::FrameSeconds() {
   // The frame's duration: measured on the wall clock, or pinned by a screenshot run.
-  measuredSeconds_ = parts_->wall.NextFrameSeconds();
+  // Kept to the frames a script can pin, so a recording replays as it ran (the first frame measures 0).
+  measuredSeconds_ = std::clamp(parts_->wall.NextFrameSeconds(), engine::kMinFrameSeconds, engine::kMaxFrameSeconds);
   return options_.screenshot.empty() ? measuredSeconds_ : options_.frameSeconds;
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/clock.h"
 #include "engine/input/input.h"
 #include "engine/input/key.h"
 
@@ -137,7 +138,9 @@ constexpr CommandSyntax kCommands[] = {
      }},
     {"quit", CommandKind::Quit, ""},
     {"dt", CommandKind::FrameTime, "SECONDS", false,
-     [](Command& c, const input::Input*) { c.seconds = ParseNumber(c.words[0], "SECONDS", 0.0, 1.0); }},
+     [](Command& c, const input::Input*) {
+       c.seconds = ParseNumber(c.words[0], "SECONDS", kMinFrameSeconds, kMaxFrameSeconds);
+     }},
     {"screen", CommandKind::Screen, "W H", false,
      [](Command& c, const input::Input*) { ParsePoint(c, 0, 1.0, 65536.0, "W", "H"); }},
     {"click-at", CommandKind::ClickAt, "X Y", false,
@@ -217,6 +220,18 @@ Command ParseLine(std::string_view line, const ScriptExtensions* extensions, con
   return command;
 }
 
+// What a path that is not a regular file is, as a message says it ("is a folder").
+const char* FileTypeName(std::filesystem::file_type type) {
+  switch (type) {
+    case std::filesystem::file_type::directory: return "a folder";
+    case std::filesystem::file_type::fifo: return "a FIFO (named pipe)";
+    case std::filesystem::file_type::socket: return "a socket";
+    case std::filesystem::file_type::character: return "a character device";
+    case std::filesystem::file_type::block: return "a block device";
+    default: return "not a regular file";
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> BuiltInCommandUsages() {
@@ -256,8 +271,11 @@ std::optional<Script> ParseScript(std::string_view text, const std::string& file
 std::optional<Script> LoadScript(const std::filesystem::path& path, std::string& error,
                                  const ScriptExtensions* extensions, const input::Input* input) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    error = fmt::format("{}: no such script file", path.string());
+  const std::filesystem::file_type type = std::filesystem::status(path, ec).type();
+  if (type != std::filesystem::file_type::regular) {
+    error = type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::none
+                ? fmt::format("{}: no such script file", path.string())
+                : fmt::format("{}: is {}, not a script file", path.string(), FileTypeName(type));
     return std::nullopt;
   }
   if (std::filesystem::file_size(path, ec) > kMaxScriptBytes) {

@@ -87,8 +87,9 @@ bool ScriptRunner::WaitOver() {
     case Waiting::Kind::Scene:
       if (runtime_.ActiveScene().Name() == waiting_->scene) return true;
       if (time.unscaledTime + kTimeEpsilon >= waiting_->until) {
-        runtime_.GetLog().Error(fmt::format("[script] until-scene {}: still in \"{}\" after the time allowed",
-                                            waiting_->scene, runtime_.ActiveScene().Name()));
+        // The command waited on is the last one started.
+        Error(script_.commands[next_ - 1], fmt::format("until-scene {}: still in \"{}\" after the time allowed",
+                                                       waiting_->scene, runtime_.ActiveScene().Name()));
         state_ = ScriptState::Failed;
       }
       return false;

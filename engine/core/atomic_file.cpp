@@ -23,34 +23,33 @@ std::string Describe(const std::filesystem::path& path, const char* what, int er
   return fmt::format("{}: {}: {}", path.string(), what, std::strerror(err));
 }
 
-bool IsTemporaryFileOf(const std::string& candidate, const std::string& name) {
-  const std::size_t prefix = name.size() + kTemporaryMark.size();
-  if (candidate.size() != prefix + kUniqueSuffix.size() || candidate.compare(0, name.size(), name) != 0 ||
-      candidate.compare(name.size(), kTemporaryMark.size(), kTemporaryMark) != 0)
+// "<name>.tmp-XXXXXX" for some name of at least one character.
+bool IsTemporaryFile(const std::string& candidate) {
+  const std::size_t tail = kTemporaryMark.size() + kUniqueSuffix.size();
+  if (candidate.size() <= tail ||
+      candidate.compare(candidate.size() - tail, kTemporaryMark.size(), kTemporaryMark) != 0)
     return false;
+  const std::size_t prefix = candidate.size() - kUniqueSuffix.size();
   return std::all_of(candidate.begin() + static_cast<std::ptrdiff_t>(prefix), candidate.end(),
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
-// A writer killed between creating its temporary file and renaming it leaves that file behind;
-// nothing else ever removes it, so each write clears what earlier writes of the same file left.
-void RemoveLeftoverTemporaryFiles(const std::filesystem::path& dir, const std::string& name) {
+}  // namespace
+
+void RemoveLeftoverTemporaryFiles(const std::filesystem::path& dir) {
   std::error_code ec;
   std::filesystem::directory_iterator it(dir, ec);
   for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    if (!IsTemporaryFileOf(it->path().filename().string(), name)) continue;
+    if (!IsTemporaryFile(it->path().filename().string())) continue;
     std::error_code typeError;
     if (it->symlink_status(typeError).type() == std::filesystem::file_type::regular) ::unlink(it->path().c_str());
   }
 }
 
-}  // namespace
-
 std::string WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   std::filesystem::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
   const std::string name = path.filename().string();
-  RemoveLeftoverTemporaryFiles(dir, name);
   std::string tmpl = (dir / (name + std::string(kTemporaryMark) + std::string(kUniqueSuffix))).string();
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) return Describe(path, "cannot create a temporary file beside it", errno);

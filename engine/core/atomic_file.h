@@ -11,11 +11,16 @@ namespace engine {
 
 /// Writes `bytes` to `path` so that a reader sees either the old file or the new one, never a mix:
 /// the bytes go to a temporary file in the same directory, are flushed to disk, and the temporary
-/// file is renamed over `path`. Temporary files that earlier writes of `path` left behind (a run
-/// killed mid-write) are removed first. Returns an empty string on success, otherwise what went
-/// wrong (naming the file); on failure the previous file at `path` is left as it was.
+/// file is renamed over `path`. Other temporary files beside it are left alone (another writer's may
+/// be one): RemoveLeftoverTemporaryFiles clears them where only one writer works. Returns an empty string on success,
+/// otherwise what went wrong (naming the file); on failure the previous file at `path` is left as it was.
 std::string WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 std::string WriteFileAtomically(const std::filesystem::path& path, std::string_view text);
+
+/// Removes from `dir` the temporary files ("<name>.tmp-" and six letters or digits, regular files
+/// only) that writers killed between creating and renaming them left behind. Call it only where no
+/// one else can be writing (the data folder, under its lock).
+void RemoveLeftoverTemporaryFiles(const std::filesystem::path& dir);
 
 /// Reads at most `maxBytes` of the file at `path` into `out`. Returns an empty string on success,
 /// otherwise what went wrong (naming the file). A file larger than `maxBytes` is refused whole.

@@ -5,6 +5,11 @@
 
 namespace engine {
 
+/// The shortest and longest frame a run may be given (`--dt`, a script's `dt`, a window's measured
+/// frame): a frame of no time never lets time-based waits end.
+inline constexpr double kMinFrameSeconds = 1e-4;
+inline constexpr double kMaxFrameSeconds = 1.0;
+
 class Clock {
  public:
   virtual ~Clock() = default;

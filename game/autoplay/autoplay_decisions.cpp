@@ -12,9 +12,10 @@
 namespace game {
 namespace {
 
-// How long a screen may take to come before the run counts as lost, seconds of game time.
+// How long a screen may take to come, or to let the bot on, before the run counts as lost (unscaled
+// seconds).
 constexpr double kScreenTimeout = 60.0;
-// How long one level may last.
+// How long one level may last (unscaled seconds).
 constexpr double kLevelTimeout = 600.0;
 // The character's strike reaches this far from its pivot (attack point 1.1 ahead, 1.3 radius), and
 // an enemy's body is 0.4 to 0.5 wide: strike from a little nearer than the sum, facing the enemy.
@@ -47,7 +48,8 @@ const AutoplayDecision& AutoplayDecisions::Decide(const AutoplaySnapshot& seen) 
   if (state_ != AutoplayState::Running) return decision_;
 
   now_ = seen.time;
-  if (phaseStart_ < 0.0) phaseStart_ = now_;
+  nowUnscaled_ = seen.unscaledTime;
+  if (phaseStart_ < 0.0) EnterPhase(phase_);
   switch (phase_) {
     case Phase::Menu: Menu(seen); break;
     case Phase::Brief: Brief(seen); break;
@@ -61,40 +63,50 @@ void AutoplayDecisions::Menu(const AutoplaySnapshot& seen) {
   // A script may have started a level already: play on from it.
   if (seen.briefShown) {
     if (level_ == 0) ChooseLevel(seen.levelID, seen.levelCount);
-    phase_ = Phase::Brief;
-    phaseStart_ = now_;
+    EnterPhase(Phase::Brief);
     return;
   }
+  if (level_ == 0 && seen.firstOpenLevel >= 0) menuLevel_ = seen.firstOpenLevel + 1;
   if (!seen.inMainMenu) {
-    if (now_ - phaseStart_ > kScreenTimeout) {
-      Say("[autoplay] the main menu never came");
-      Finish(AutoplayState::Lost);
+    GivesUp(kScreenTimeout, "the main menu never came");
+    return;
+  }
+  // One frame for the menu to settle, then one click per frame, as a player taps. Whatever keeps the
+  // bot from the level (a button that takes no click, no level to play) ends the run in time.
+  if (menuStep_++ == 0) return;
+  if (seen.policyShown) {
+    if (seen.policyAcceptClickable) {
+      decision_.click = "Policy Accept Button";
+    } else {
+      GivesUp(kScreenTimeout, "the policy's Accept button takes no click");
     }
     return;
   }
-  // One frame for the menu to settle, then one click per frame, as a player taps.
-  if (menuStep_++ == 0) return;
-  if (seen.policyShown) {
-    if (seen.policyAcceptClickable) decision_.click = "Policy Accept Button";
+  if (seen.levelCount == 0) {
+    GivesUp(kScreenTimeout, "the level catalogue is empty");
     return;
   }
-  if (seen.levelCount == 0) return;
   if (level_ == 0) {
+    if (!seen.playClickable) {
+      GivesUp(kScreenTimeout, "the Play button takes no click");
+      return;
+    }
     // Everything won already: play the campaign again from the start.
     ChooseLevel(seen.firstOpenLevel < 0 ? 0 : seen.firstOpenLevel, seen.levelCount);
-    if (seen.playClickable) decision_.click = "Play Button";
+    decision_.click = "Play Button";
     return;
   }
   const auto button = static_cast<std::size_t>(level_ - 1);
   if (button < seen.levelButtonClickable.size() && seen.levelButtonClickable[button]) {
     decision_.click = fmt::format("Level {} Button", level_);
-    phase_ = Phase::Brief;
-    phaseStart_ = now_;
+    EnterPhase(Phase::Brief);
+    return;
   }
+  GivesUp(kScreenTimeout, "its level button takes no click");
 }
 
 void AutoplayDecisions::ChooseLevel(int levelID, int levelCount) {
-  level_ = levelID + 1;
+  level_ = menuLevel_ = levelID + 1;
   const int left = std::max(1, levelCount - levelID);
   levelsToWin_ = levelsAsked_ ? std::min(*levelsAsked_, left) : left;
   if (levelsAsked_ && *levelsAsked_ > left)
@@ -106,16 +118,13 @@ void AutoplayDecisions::Brief(const AutoplaySnapshot& seen) {
   // The brief is in the scene from its first frame; the fly-in hides it and shows it again on arrival.
   if (!seen.flyingIn && now_ - phaseStart_ > 0.1 && seen.missionStartClickable) {
     decision_.click = "Mission Start Button";
-    phase_ = Phase::Fight;
-    phaseStart_ = levelStart_ = now_;
+    EnterPhase(Phase::Fight);
+    levelStart_ = now_;
     retreatUntil_ = -1.0;
     nextRetreat_ = 0.0;
     return;
   }
-  if (now_ - phaseStart_ > kScreenTimeout) {
-    Say(fmt::format("[autoplay] the mission brief of level {} never came", level_));
-    Finish(AutoplayState::Lost);
-  }
+  GivesUp(kScreenTimeout, "its mission brief never came");
 }
 
 void AutoplayDecisions::Fight(const AutoplaySnapshot& seen) {
@@ -131,11 +140,10 @@ void AutoplayDecisions::Fight(const AutoplaySnapshot& seen) {
     Say(fmt::format("[autoplay] level {} won in {:.1f} s", level_, elapsed));
     ++won_;
     // On to the level-complete screen, which records the win, also after the last level asked.
-    phase_ = Phase::Outro;
-    phaseStart_ = now_;
+    EnterPhase(Phase::Outro);
     return;
   }
-  if (elapsed > kLevelTimeout) {
+  if (nowUnscaled_ - phaseUnscaledStart_ > kLevelTimeout) {
     ReleaseControls();
     Say(fmt::format("[autoplay] level {} lost in {:.1f} s: no end after {:.0f} s", level_, elapsed, kLevelTimeout));
     Finish(AutoplayState::Lost);
@@ -214,14 +222,10 @@ void AutoplayDecisions::Outro(const AutoplaySnapshot& seen) {
   } else if (seen.nextLevelClickable) {
     decision_.click = "Next Level Button";
     ++level_;
-    phase_ = Phase::Brief;
-    phaseStart_ = now_;
+    EnterPhase(Phase::Brief);
     return;
   }
-  if (now_ - phaseStart_ > kScreenTimeout) {
-    Say(fmt::format("[autoplay] the level-complete screen of level {} never came", level_));
-    Finish(AutoplayState::Lost);
-  }
+  GivesUp(kScreenTimeout, "its level-complete screen never came");
 }
 
 void AutoplayDecisions::Steer(const AutoplaySnapshot& seen, float x, float z) {
@@ -243,6 +247,19 @@ void AutoplayDecisions::Finish(AutoplayState result) {
   decision_.finish = true;
   attackHeld_ = false;
   state_ = result;
+}
+
+void AutoplayDecisions::EnterPhase(Phase phase) {
+  phase_ = phase;
+  phaseStart_ = now_;
+  phaseUnscaledStart_ = nowUnscaled_;
+}
+
+bool AutoplayDecisions::GivesUp(double limit, const char* why) {
+  if (nowUnscaled_ - phaseUnscaledStart_ <= limit) return false;
+  Say(fmt::format("[autoplay] level {} lost: {} after {:.0f} s", level_ == 0 ? menuLevel_ : level_, why, limit));
+  Finish(AutoplayState::Lost);
+  return true;
 }
 
 void AutoplayDecisions::Say(std::string line) { decision_.lines.push_back(std::move(line)); }

@@ -4,7 +4,9 @@
 // AutoplayDecision; it touches nothing else, so it runs without a runtime. It accepts the policy,
 // starts the first unlocked level that is not complete, waits out the fly-in, starts the mission,
 // fights the nearest living enemy, backs off when cornered with little health, and goes on to the
-// next level until the asked number of levels is won or the character dies. Times are game seconds.
+// next level until the asked number of levels is won or the character dies. Times are game seconds;
+// the limits on how long a screen or a level may take run on unscaled time, so a game paused at a
+// time scale of 0 cannot keep the bot waiting for ever either.
 
 #include <glm/glm.hpp>
 #include <optional>
@@ -71,6 +73,10 @@ class AutoplayDecisions {
   void Steer(const AutoplaySnapshot& seen, float x, float z);
   void ReleaseControls();
   void Finish(AutoplayState result);
+  void EnterPhase(Phase phase);
+  /// Whether the phase has run past `limit` (unscaled seconds); if so, the run is lost with
+  /// "[autoplay] level N lost: <why> after L s".
+  bool GivesUp(double limit, const char* why);
   void Say(std::string line);
 
   AutoplayDecision decision_;
@@ -79,10 +85,13 @@ class AutoplayDecisions {
   AutoplayState state_ = AutoplayState::Running;
   Phase phase_ = Phase::Menu;
   double now_ = 0.0;
+  double nowUnscaled_ = 0.0;
   int won_ = 0;
-  int level_ = 0;             // the level being played, as shown (1 for the first)
-  double phaseStart_ = -1.0;  // game time the phase began
-  double levelStart_ = 0.0;   // game time the mission started
+  int level_ = 0;                    // the level being played, as shown (1 for the first)
+  double phaseStart_ = -1.0;         // game time the phase began
+  double phaseUnscaledStart_ = 0.0;  // and its unscaled time
+  double levelStart_ = 0.0;          // game time the mission started
+  int menuLevel_ = 1;                // the level the menu is to start, as shown, before one is chosen
   int menuStep_ = 0;
   bool attackHeld_ = false;
   double retreatUntil_ = -1.0;

@@ -33,6 +33,7 @@ void AutoplaySenses::Read(bool fighting, AutoplaySnapshot& snapshot) {
   snapshot.enemies = std::move(enemies);
 
   snapshot.time = runtime_.GetTime().time;
+  snapshot.unscaledTime = runtime_.GetTime().unscaledTime;
   // Each part has only the look-ups its phase needs: a fight runs for minutes, and scanning the
   // scene for the menus' screens on every one of its frames would slow the bot's runs for nothing.
   if (fighting)

@@ -22,6 +22,8 @@ namespace game {
 /// their defaults.
 struct AutoplaySnapshot {
   double time = 0.0;  ///< game time, seconds
+  /// Unscaled game time, seconds: it runs on while the game is paused (time scale 0).
+  double unscaledTime = 0.0;
 
   // The screens (looked at out of a fight). "Takes a click": active, and a click would go through now.
   bool inMainMenu = false;             ///< the active scene is "MainMenu"

@@ -144,12 +144,69 @@ AdsConfig Read(const json& root) {
   return config;
 }
 
+// The JSON reader refuses a whole text over one number too large for a double (1e400) without saying
+// where it is; this reads the text again for the field that holds it.
+class OverflowFinder : public nlohmann::json_sax<json> {
+ public:
+  /// The field's path ("consent.latency") and the number as written; empty when no number overflowed.
+  std::string field, number;
+
+  bool null() override { return Value(); }
+  bool boolean(bool) override { return Value(); }
+  bool number_integer(number_integer_t) override { return Value(); }
+  bool number_unsigned(number_unsigned_t) override { return Value(); }
+  bool number_float(number_float_t, const string_t&) override { return Value(); }
+  bool string(string_t&) override { return Value(); }
+  bool binary(binary_t&) override { return Value(); }
+  bool start_object(std::size_t) override { return Open(false); }
+  bool key(string_t& name) override {
+    frames_.back().key = name;
+    return true;
+  }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(true); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& e) override {
+    constexpr int kNumberOverflow = 406;
+    if (e.id != kNumberOverflow) return false;
+    for (const Frame& frame : frames_)
+      field = frame.array ? field + "[" + std::to_string(frame.index) + "]" : Join(field, frame.key);
+    if (field.empty()) field = "(top level)";
+    number = token;
+    return false;
+  }
+
+ private:
+  struct Frame {
+    bool array = false;
+    std::size_t index = 0;  // of the array's next element
+    std::string key;        // the object's current member
+  };
+  bool Value() {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+    return true;
+  }
+  bool Open(bool array) {
+    frames_.push_back({array, 0, {}});
+    return true;
+  }
+  bool Close() {
+    frames_.pop_back();
+    return Value();
+  }
+  std::vector<Frame> frames_;
+};
+
 }  // namespace
 
 std::optional<AdsConfig> ParseAdsConfig(std::string_view text, const std::string& file, std::string& error) {
   json root = json::parse(text, nullptr, false);
   if (root.is_discarded()) {
-    error = fmt::format("{}: not valid JSON", file);
+    OverflowFinder finder;
+    json::sax_parse(text, &finder);
+    error = finder.field.empty()
+                ? fmt::format("{}: not valid JSON", file)
+                : fmt::format("{}: {}: the number {} is out of range", file, finder.field, finder.number);
     return std::nullopt;
   }
   try {

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -13,11 +14,11 @@ namespace {
 constexpr int kInternalError = 1;
 constexpr int kNoForm = 2;
 
-ConsentStatus StatusFromName(std::string_view name) {
+std::optional<ConsentStatus> StatusFromName(std::string_view name) {
   for (ConsentStatus s :
        {ConsentStatus::Unknown, ConsentStatus::NotRequired, ConsentStatus::Required, ConsentStatus::Obtained})
     if (name == ConsentStatusName(s)) return s;
-  return ConsentStatus::Unknown;
+  return std::nullopt;
 }
 
 /// A form loaded without being shown; showing it puts it on screen like the platform's own.
@@ -65,8 +66,10 @@ void SimulationCore::LoadConsentStatus() {
   if (why.empty()) {
     auto stored = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (stored.is_object() && stored.contains("status") && stored["status"].is_string()) {
-      consentStatus = StatusFromName(stored["status"].get<std::string>());
-      return;
+      if (std::optional<ConsentStatus> status = StatusFromName(stored["status"].get<std::string>())) {
+        consentStatus = *status;
+        return;
+      }
     }
     why = fmt::format("{}: not a stored consent status", consentFile.string());
   }

@@ -81,6 +81,18 @@ set Knight PlayerController health 1
   EXPECT_EQ(LinesAmong(result.out, {"Game Over"}).size(), 1u);
 }
 
+TEST_F(ArenaAutoplay, AMenuThatCannotStartALevelEndsTheRunWithExitOne) {
+  auto result = Play(R"(until-scene MainMenu
+frames 1
+click "Policy Accept Button"
+set "Play Button" Button interactable false
+)",
+                     {"--autoplay"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(Results(result.out),
+            (std::vector<std::string>{"[autoplay] level 1 lost: the Play button takes no click after 60 s"}));
+}
+
 TEST_F(ArenaAutoplay, LevelsNeedsAutoplay) {
   auto result = arena_test::RunCommand({ARENA_EXE, "--headless", "--levels", "2"}, dir);
   EXPECT_EQ(result.exitCode, 2);

@@ -1,5 +1,7 @@
 // `arena --headless --script`: the game's automation interface, run as QA runs it.
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -29,9 +31,21 @@ TEST_F(ArenaScript, AMalformedScriptExitsTwoBeforeTheGameStarts) {
   EXPECT_THAT(result.out, Not(HasSubstr("[arena] scene")));
   EXPECT_FALSE(fs::exists(dir / "data" / "SaveData.dat"));
 
-  auto missing = arena_test::RunCommand({ARENA_EXE, "--headless", "--script", (dir / "nope.txt").string()}, dir);
+  auto missing = arena_test::RunCommand(
+      {ARENA_EXE, "--headless", "--data-dir", (dir / "data").string(), "--script", (dir / "nope.txt").string()}, dir);
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_THAT(missing.err, HasSubstr("no such script file"));
+
+  // What is there but is no file is named for what it is.
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  const std::pair<fs::path, const char*> others[] = {{dir / "pipe", ": is a FIFO (named pipe), not a script file"},
+                                                     {dir, ": is a folder, not a script file"}};
+  for (const auto& [path, message] : others) {
+    auto refused = arena_test::RunCommand(
+        {ARENA_EXE, "--headless", "--data-dir", (dir / "data").string(), "--script", path.string()}, dir);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.err, "arena: " + path.string() + message + "\n");
+  }
 }
 
 TEST_F(ArenaScript, TheLastLineQuitsAsTheApplicationQuitsAndSaves) {
@@ -44,7 +58,7 @@ TEST_F(ArenaScript, TheLastLineQuitsAsTheApplicationQuitsAndSaves) {
 TEST_F(ArenaScript, UntilSceneThatNeverComesFailsTheRunWithExitOne) {
   auto result = Play("until-scene TheEnd 1\nframes 10\n");
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_THAT(result.err, HasSubstr("[script] until-scene TheEnd: still in"));
+  EXPECT_THAT(result.err, HasSubstr("script-0.txt:1: until-scene TheEnd: still in"));
   EXPECT_THAT(result.out, HasSubstr("Saved"));
 }
 

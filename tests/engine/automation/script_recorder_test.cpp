@@ -71,8 +71,11 @@ TEST(ScriptRecorder, EveryLineItWritesParsesBackToTheSameValues) {
 
 TEST(ScriptRecorder, TheWindowCommandsRefuseBadValues) {
   std::string error;
+  // A frame of no time would never let `wait` or `until-scene` end: the range is --dt's.
   EXPECT_FALSE(engine::automation::ParseScript("dt 2\n", "s.txt", error));
-  EXPECT_EQ(error, "s.txt:1: SECONDS must be a number from 0 to 1, not '2'");
+  EXPECT_EQ(error, "s.txt:1: SECONDS must be a number from 0.0001 to 1, not '2'");
+  EXPECT_FALSE(engine::automation::ParseScript("frames 1\ndt 0\n", "s.txt", error));
+  EXPECT_EQ(error, "s.txt:2: SECONDS must be a number from 0.0001 to 1, not '0'");
   EXPECT_FALSE(engine::automation::ParseScript("screen 0 720\n", "s.txt", error));
   EXPECT_FALSE(engine::automation::ParseScript("click-at 10\n", "s.txt", error));
   EXPECT_EQ(error, "s.txt:1: usage: click-at X Y");

@@ -127,7 +127,7 @@ TEST_F(ScriptRunner, UntilSceneWaitsForTheSceneOrFailsAfterItsTime) {
   auto [state, frames] = Run("frames 1\nuntil-scene Level 2\nquit\nframes 5\n");
   EXPECT_EQ(state, ScriptState::Failed);
   EXPECT_NEAR(frames, 121, 1);
-  EXPECT_TRUE(world.sink.Contains("[script] until-scene Level: still in \"Menu\""));
+  EXPECT_TRUE(world.sink.Contains("[script] test.txt:2: until-scene Level: still in \"Menu\""));
 }
 
 TEST_F(ScriptRunner, UntilSceneEndsOnTheFrameTheSceneIsActive) {

@@ -64,6 +64,25 @@ quit
   EXPECT_EQ(c[11].line, 14);
 }
 
+TEST(Script, QuotedWordsTakeEscapedQuotesAndBackslashes) {
+  struct Case {
+    const char* line;
+    const char* word;
+  };
+  const Case cases[] = {
+      {R"(click "a\\b")", R"(a\b)"},
+      {R"(click "ends in \\")", R"(ends in \)"},  // the quote after an escaped backslash closes the word
+      {R"(click "\\\"q\\\"")", R"(\"q\")"},
+      {R"(click "C:\dir")", R"(C:\dir)"},  // a backslash before anything else is itself
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto script = ParseScript(c.line, "s.txt", error);
+    ASSERT_TRUE(script) << c.line << ": " << error;
+    EXPECT_THAT(script->commands.at(0).words, ElementsAre(c.word)) << c.line;
+  }
+}
+
 TEST(Script, UntilSceneWaitsThirtySecondsUnlessTold) {
   std::string error;
   auto script = ParseScript("until-scene MainMenu", "s.txt", error);

@@ -77,21 +77,29 @@ TEST_F(AtomicFile, WriteReplacesTheWholeFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(std::filesystem::file_size(save), 0u);
 }
 
-TEST_F(AtomicFile, WriteRemovesTemporaryFilesAKilledWriterLeftBehind) {
+TEST_F(AtomicFile, AWriteLeavesOtherTemporaryFilesAlone) {
+  // Another writer's file in the middle of its write looks just like one a killed writer left.
   std::filesystem::path save = dir / "save.dat";
-  WriteText(save, "the old save");
+  WriteText(dir / "save.dat.tmp-abc123", "another writer's save");
+  EXPECT_EQ(engine::WriteFileAtomically(save, std::string_view("the new save")), "");
+  EXPECT_EQ(ReadText(save), "the new save");
+  EXPECT_EQ(ReadText(dir / "save.dat.tmp-abc123"), "another writer's save");
+}
+
+TEST_F(AtomicFile, LeftoversOfKilledWritersAreRemovedWhenAsked) {
+  WriteText(dir / "save.dat", "the old save");
   // What a writer killed between creating its temporary file and renaming it leaves: the name the
   // writer makes, with six random letters or digits.
-  const char* leftovers[] = {"save.dat.tmp-abc123", "save.dat.tmp-ZZZZZZ", "save.dat.tmp-0a1B2c"};
+  const char* leftovers[] = {"save.dat.tmp-abc123", "save.dat.tmp-ZZZZZZ", "prefs.json.tmp-0a1B2c"};
   for (const char* name : leftovers) WriteText(dir / name, "half a save");
-  // Names a writer never makes, and temporary files of other files, are not ours to remove.
-  const char* others[] = {"other.dat.tmp-abc123", "save.dat.tmp-abc12",   "save.dat.tmp-abc1234", "save.dat.tmp-abc-12",
-                          "save.dat.tmp-",        "xsave.dat.tmp-abc123", "save.dat.bak"};
+  // Names a writer never makes are not ours to remove.
+  const char* others[] = {"save.dat.tmp-abc12", "save.dat.tmp-abc1234", "save.dat.tmp-abc-12",
+                          "save.dat.tmp-",      ".tmp-abc123",          "save.dat.bak"};
   for (const char* name : others) WriteText(dir / name, "keep me");
   std::filesystem::create_directory(dir / "save.dat.tmp-folder");
 
-  EXPECT_EQ(engine::WriteFileAtomically(save, std::string_view("the new save")), "");
-  EXPECT_EQ(ReadText(save), "the new save");
+  engine::RemoveLeftoverTemporaryFiles(dir.Path());
+  EXPECT_EQ(ReadText(dir / "save.dat"), "the old save");
   for (const char* name : leftovers) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
   for (const char* name : others) EXPECT_EQ(ReadText(dir / name), "keep me") << name;
   EXPECT_TRUE(std::filesystem::is_directory(dir / "save.dat.tmp-folder")) << "only regular files are removed";

@@ -73,6 +73,16 @@ TEST_F(Component, InvokeRepeatingFiresEveryPeriod) {
   EXPECT_THAT(FramesOf(journal, "p.Ping", 60, runtime), IsEmpty());
 }
 
+TEST_F(Component, ARepeatingCallKeepsToItsScheduleWhenThePeriodIsNotAWholeNumberOfFrames) {
+  Probe& probe = Spawn("p");
+  probe.journalFrames = false;
+  // Due at 0.105 + 0.11 k seconds; at 60 frames a second, it runs at the first frame at or after each,
+  // never counting its period from the late frame it last ran at.
+  probe.InvokeRepeating("Ping", 0.105f, 0.11f);
+  EXPECT_THAT(FramesOf(journal, "p.Ping", 120, runtime),
+              ElementsAre(7, 13, 20, 27, 33, 40, 46, 53, 60, 66, 73, 79, 86, 93, 99, 106, 112, 119));
+}
+
 TEST_F(Component, CancelInvokeByNameOrAll) {
   Probe& probe = Spawn("p");
   Probe& other = Spawn("other");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 
@@ -20,6 +22,19 @@ void RaiseAndReport(int signal) {
 TEST(QuitSignals, InterruptAndTerminateAskToQuit) {
   EXPECT_EXIT(RaiseAndReport(SIGINT), ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT(RaiseAndReport(SIGTERM), ::testing::ExitedWithCode(0), "");
+}
+
+// A frame that never returns: the quit the signal asks for never comes, and the watchdog ends the
+// program with its own exit code and line.
+void RaiseAndHang(int signal) {
+  engine::InstallQuitSignalHandlers({.seconds = 1, .exitCode = 7});
+  std::raise(signal);
+  for (;;) ::pause();
+}
+
+TEST(QuitSignals, AQuitThatNeverComesIsEndedByTheWatchdog) {
+  EXPECT_EXIT(RaiseAndHang(SIGTERM), ::testing::ExitedWithCode(7), "still running 1 s after the quit signal");
+  EXPECT_EXIT(RaiseAndHang(SIGINT), ::testing::ExitedWithCode(7), "exit 7");
 }
 
 }  // namespace

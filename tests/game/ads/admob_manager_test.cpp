@@ -170,6 +170,30 @@ TEST(AdmobStartup, ConsentFromAnEarlierRunInitialisesBeforeTheConsentUpdate) {
   EXPECT_FALSE(world.ads.ConsentFormOnScreen());
 }
 
+TEST(AdmobStartup, ConsentThatAlreadyAllowsRequestsSkipsTheForm) {
+  struct Case {
+    const char* name;
+    const char* stored;  // the status an earlier run kept; null: none
+    bool required;
+  };
+  for (const Case c : {Case{"obtained in an earlier run", R"({"status": "obtained"})", true},
+                       Case{"not required here", nullptr, false}}) {
+    SCOPED_TRACE(c.name);
+    arena_test::TempDir data;
+    if (c.stored) arena_test::WriteText(data / "MobileAdsConsent.json", c.stored);
+    sdk::mobile_ads::AdsConfig config;
+    config.consent.required = c.required;
+    AdsWorld world(config, data.Path());
+    int formEvents = 0;
+    GoogleMobileAdsConsentController::Showform.Add([&] { ++formEvents; });
+    world.Boot();
+    world.Seconds(3.0);
+    ASSERT_EQ(world.Count("Google Mobile Ads consent updated."), 1);
+    EXPECT_EQ(formEvents, 0) << "no form was loaded, shown or reported";
+    EXPECT_FALSE(world.ads.ConsentFormOnScreen());
+  }
+}
+
 TEST(AdmobStartup, RequiredConsentShowsTheFormAndTheAnswerDecidesInitialisation) {
   for (bool accept : {true, false}) {
     sdk::mobile_ads::AdsConfig config;

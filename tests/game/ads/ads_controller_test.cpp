@@ -180,19 +180,40 @@ TEST_F(Countdown, CountsWholeRealSecondsWhilePausedThenShows) {
   };
   BootLoaded();
   EXPECT_FALSE(world.panel->ActiveSelf()) << "hidden at the first frame";
-  world.runtime.SetTimeScale(0.0f);  // a paused game
-  F().ShowRewardedAd_Loading_Admob(Call("reward"));
-  EXPECT_TRUE(world.panel->ActiveSelf());
-  EXPECT_TRUE(world.panelBackground->ActiveSelf());
-  std::vector<std::string> shown{world.countdown->text};
-  for (int second = 0; second < 3; ++second) {
-    world.Seconds(1.0);
-    shown.push_back(world.countdown->text);
+  // Each of the per-slot countdowns, and the ad it shows at its end.
+  struct Case {
+    const char* name;
+    void (*start)(AdsController&);
+    bool AdmobManager::*showing;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"interstitial",          [](AdsController& c) { c.ShowInterstitialAd_Loading_Admob(); },
+                                &AdmobManager::isShowingInterstitial},
+      {"rewarded",              [](AdsController& c) { c.ShowRewardedAd_Loading_Admob([] {}); },
+                                &AdmobManager::isShowingRewarded},
+      {"rewarded interstitial", [](AdsController& c) { c.ShowRewardedInterstitial_Loading_Admob([] {}); },
+                                &AdmobManager::isShowingRewardedInterstitial},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.runtime.SetTimeScale(0.0f);  // a paused game
+    c.start(F());
+    EXPECT_TRUE(world.panel->ActiveSelf());
+    EXPECT_TRUE(world.panelBackground->ActiveSelf());
+    std::vector<std::string> shown{world.countdown->text};
+    for (int second = 0; second < 3; ++second) {
+      world.Seconds(1.0);
+      shown.push_back(world.countdown->text);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "0"}));
+    EXPECT_FALSE(world.panel->ActiveSelf());
+    EXPECT_TRUE(M().*c.showing);
+    EXPECT_EQ(world.runtime.GetTime().timeScale, 0.0f) << "a per-slot countdown leaves a paused game paused";
+    world.ads.CloseAdOnScreen();
+    world.Seconds(5.0);  // closed, and every slot loaded again
   }
-  EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "0"}));
-  EXPECT_FALSE(world.panel->ActiveSelf());
-  EXPECT_TRUE(M().isShowingRewarded);
-  EXPECT_EQ(world.runtime.GetTime().timeScale, 0.0f) << "a per-slot countdown leaves a paused game paused";
 }
 
 TEST_F(Countdown, TheAllCountdownLeavesTheGameRunning) {

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/audio/audio_source.h"
+#include "engine/core/random.h"
 #include "game/ai/ai_world.h"
 #include "game/ai/state_controller.h"
 
@@ -148,12 +151,13 @@ TEST_F(EnemyCombat, TheHealthBarStartsFullFacesThePlayerLevelAndFollowsHealth) {
 TEST(EnemyReward, OneDeathInTenPaysAGemTheRestPayCoinsInRangeAndASeedRepeatsIt) {
   auto deaths = [](std::uint64_t seed, int maxReward) {
     AiWorld ai;
-    ai.world.platform.GetRandom().Seed(seed);
     ai.playerStart = {0, 0, -18};
     for (int i = 0; i < 200; ++i)
       ai.plans.push_back(
           {.position = {-15.0f + 0.15f * static_cast<float>(i), 0, 15}, .waypoints = {}, .maxReward = maxReward});
     ai.Start();
+    // From here on the rewards alone draw from the source.
+    ai.world.platform.GetRandom().Seed(seed);
     std::vector<int> paid;
     int gems = 0;
     for (StateController* enemy : ai.enemies) {
@@ -170,6 +174,18 @@ TEST(EnemyReward, OneDeathInTenPaysAGemTheRestPayCoinsInRangeAndASeedRepeatsIt) 
     return std::make_pair(paid, gems);
   };
   const auto [paid, gems] = deaths(7, 200);
+  // The exact payouts: a second source of the same seed makes the two draws of each death, the roll
+  // (1 to 100, 91 and up pays a gem) and then the amount.
+  {
+    engine::Random replay(7);
+    std::vector<int> expected;
+    for (std::size_t i = 0; i < paid.size(); ++i) {
+      const int roll = replay.Range(1, 101);
+      const int amount = replay.Range(100, 200);
+      expected.push_back(roll > 90 ? -1 : amount);
+    }
+    EXPECT_EQ(paid, expected);
+  }
   EXPECT_GT(gems, 8);
   EXPECT_LT(gems, 35);
   for (int coins : paid) {

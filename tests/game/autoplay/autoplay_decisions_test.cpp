@@ -109,5 +109,49 @@ TEST(AutoplayDecisions, SprintsAwayWhenCorneredWithLittleHealthAndFightsOnWhenHe
   EXPECT_THAT(flees.lines, IsEmpty());
 }
 
+TEST(AutoplayDecisions, AMenuThatNeverLetsItStartALevelEndsTheRunInTime) {
+  // A menu ready for level 2, each case with the one thing that keeps the bot from it. Time scale 0
+  // (a paused game) stops the game time, not the unscaled time the limit runs on.
+  AutoplaySnapshot ready;
+  ready.inMainMenu = ready.playClickable = true;
+  ready.levelCount = 5;
+  ready.firstOpenLevel = 1;
+  ready.levelButtonClickable = {1, 1, 1, 1, 1};
+  struct Case {
+    const char* why;
+    void (*spoil)(AutoplaySnapshot&);
+    int clicksFirst;  // the clicks the bot makes before it is stuck
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"the main menu never came",                  [](AutoplaySnapshot& s) { s.inMainMenu = false; },       0},
+      {"the policy's Accept button takes no click", [](AutoplaySnapshot& s) { s.policyShown = true; },       0},
+      {"the level catalogue is empty",              [](AutoplaySnapshot& s) {
+                                                      s.levelCount = 0;
+                                                      s.levelButtonClickable.clear(); },                      0},
+      {"the Play button takes no click",            [](AutoplaySnapshot& s) { s.playClickable = false; },    0},
+      {"its level button takes no click",           [](AutoplaySnapshot& s) { s.levelButtonClickable[1] = 0; }, 1},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    AutoplayDecisions bot(std::nullopt);
+    AutoplaySnapshot menu = ready;
+    c.spoil(menu);
+    int clicks = 0;
+    for (double t = 0.0; t <= 60.0; t += 0.5) {
+      menu.unscaledTime = t;
+      clicks += !bot.Decide(menu).click.empty();
+      ASSERT_EQ(bot.State(), AutoplayState::Running) << "at " << t << " s";
+    }
+    EXPECT_EQ(clicks, c.clicksFirst);
+    menu.unscaledTime = 60.5;
+    const AutoplayDecision& last = bot.Decide(menu);
+    EXPECT_EQ(bot.State(), AutoplayState::Lost);
+    EXPECT_TRUE(last.finish);
+    EXPECT_THAT(last.lines, testing::Contains(std::string("[autoplay] level 2 lost: ") + c.why + " after 60 s"));
+  }
+}
+
 }  // namespace
 }  // namespace game

@@ -190,8 +190,16 @@ TEST_F(PlayerControllerTest, AHitToExactlyZeroKillsOnceAndLaterHitsOnlyReplayThe
   EXPECT_EQ(Player().health, -5.0f) << "health is not clamped";
   EXPECT_EQ(Lines("Game Over"), 2);
   EXPECT_EQ(Part<engine::AudioSource>("Death Sound").PlayCount(), 2);
-  Frames(121);
-  EXPECT_TRUE(runtime.Find("Game Over Screen") != nullptr);
+  Frames(60);
+  Player().GotDamage(5.0f);  // a second later, while the game-over routine waits
+  EXPECT_EQ(Part<engine::AudioSource>("Death Sound").PlayCount(), 3);
+  Frames(61);
+  engine::SceneObject* screen = runtime.Find("Game Over Screen");
+  ASSERT_TRUE(screen != nullptr);
+  // Put away, it stays away: no second game-over routine, started by a later hit, shows it again.
+  screen->SetActive(false);
+  Frames(180);
+  EXPECT_FALSE(screen->ActiveSelf());
 }
 
 TEST_F(PlayerControllerTest, PausedOrDeadItSitsStillAndAtLevelEndItHangsInMidAir) {

@@ -26,6 +26,14 @@ TEST(CatalogueRules, BrokenRulesNameTheEntryAndField) {
   EXPECT_EQ(levelProblems[0].field, "id");
   EXPECT_EQ(levelProblems[1].field, "unlock");
 
+  // A catalogue of one level, locked: the game could never start a level.
+  auto single = testing::MakeLevels(1);
+  single->levels[0].unlock = false;
+  auto singleProblems = CheckLevelCatalogue(*single);
+  ASSERT_EQ(singleProblems.size(), 1u);
+  EXPECT_EQ(singleProblems[0].index, 0u);
+  EXPECT_EQ(singleProblems[0].field, "unlock");
+
   auto players = testing::MakePlayers(2);
   players->players[0].purchased = false;
   players->players[1].id = -1;

@@ -62,6 +62,11 @@ TEST(AdsConfig, FaultsNameTheFileAndTheField) {
       {R"({"initialization": {"delay": "1"}})", "ads.json: initialization.delay: expected a number"},
       {R"({"deviceMemoryMegabytes": 1.5})", "ads.json: deviceMemoryMegabytes: expected a whole number"},
       {R"({"rewarded": {"paidValueMicros": -3}})", "ads.json: rewarded.paidValueMicros: expected a whole number"},
+      // Too large for a double: the JSON reader refuses the whole text, the message still finds the field.
+      {R"({"interstitial": {"fillRate": 0.5}, "consent": {"latency": 1e400}})",
+       "ads.json: consent.latency: the number 1e400 is out of range"},
+      {R"({"rewarded": {"latency": -2E+999}})", "ads.json: rewarded.latency: the number -2E+999 is out of range"},
+      {"1e400", "ads.json: (top level): the number 1e400 is out of range"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -112,11 +112,24 @@ TEST(SimulatedConsent, ResetForgetsTheStoredStatus) {
 }
 
 TEST(SimulatedConsent, ADamagedStatusFileStartsUnknownWithAWarning) {
-  arena_test::TempDir data;
-  arena_test::WriteText(data / "MobileAdsConsent.json", "{ not json");
-  SdkWorld world({}, data.Path());
-  EXPECT_EQ(world.ads.Consent().Status(), ConsentStatus::Unknown);
-  EXPECT_EQ(world.capture.CountLevel(engine::LogLevel::Warning), 1);
+  // A status that is not one of the four is damage like any other.
+  for (const char* stored : {"{ not json", R"({"status": 3})", R"({"status": "granted"})", R"({"status": ""})"}) {
+    SCOPED_TRACE(stored);
+    arena_test::TempDir data;
+    arena_test::WriteText(data / "MobileAdsConsent.json", stored);
+    SdkWorld world({}, data.Path());
+    EXPECT_EQ(world.ads.Consent().Status(), ConsentStatus::Unknown);
+    EXPECT_EQ(world.capture.CountLevel(engine::LogLevel::Warning), 1);
+  }
+  // The four themselves are read back without a word.
+  for (const char* status : {"unknown", "not-required", "required", "obtained"}) {
+    SCOPED_TRACE(status);
+    arena_test::TempDir data;
+    arena_test::WriteText(data / "MobileAdsConsent.json", std::string(R"({"status": ")") + status + "\"}");
+    SdkWorld world({}, data.Path());
+    EXPECT_STREQ(ConsentStatusName(world.ads.Consent().Status()), status);
+    EXPECT_EQ(world.capture.CountLevel(engine::LogLevel::Warning), 0);
+  }
 }
 
 TEST(SimulatedConsent, AFormLoadsOnlyWhereConsentIsRequired) {
