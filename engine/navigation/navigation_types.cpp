@@ -63,6 +63,7 @@ void RegisterNavigationTypes(engine::content::Registry& registry) {
         out["baked"] = bake.mesh != nullptr && bake.error.empty();
         out["polygonCount"] = bake.mesh ? bake.mesh->polygonCount : 0;
         out["bakeError"] = bake.error;
+        out["bakedFrom"] = !bake.mesh ? "" : bake.fromFile ? "file" : bake.fromCache ? "memory" : "recast";
       });
   registry.AddComponent<NavMeshBox>("NavMeshBox")
       .Field("center", &NavMeshBox::center)
