@@ -55,7 +55,7 @@ std::shared_ptr<const NavMeshData> NavMeshCache::ReadFile(std::uint64_t key, con
   if (error.empty()) {
     NavMeshFileRead read = DecodeNavMeshFile(bytes, key, settings);
     if (read.mesh) return read.mesh;
-    error = fmt::format("navigation cache file {} is refused: {}", file.string(), read.error);
+    error = fmt::format("Navigation cache file {} is refused: {}", file.string(), read.error);
   }
   if (log_) log_->Warning(fmt::format("{}; the navigation mesh is baked again", error));
   return nullptr;
@@ -70,7 +70,7 @@ void NavMeshCache::Put(std::shared_ptr<const NavMeshData> mesh) {
     std::string error = ec ? fmt::format("cannot make the folder {}: {}", folder_.string(), ec.message())
                            : WriteFileAtomically(FileFor(mesh->key), bytes);
     if (!error.empty() && log_)
-      log_->Warning(fmt::format("navigation cache not written ({}); the next run bakes the mesh again", error));
+      log_->Warning(fmt::format("Navigation cache not written ({}); the next run bakes the mesh again", error));
   }
   Remember(std::move(mesh));
 }
