@@ -63,12 +63,13 @@ std::shared_ptr<const NavMeshData> NavMeshCache::ReadFile(std::uint64_t key, con
 
 void NavMeshCache::Put(std::shared_ptr<const NavMeshData> mesh) {
   if (!mesh) return;
+  // Not flushed to disk: a file lost or cut short by a crash is refused when read and baked again.
   if (!folder_.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     const std::vector<std::uint8_t> bytes = EncodeNavMeshFile(*mesh);
     std::string error = ec ? fmt::format("cannot make the folder {}: {}", folder_.string(), ec.message())
-                           : WriteFileAtomically(FileFor(mesh->key), bytes);
+                           : WriteFileAtomically(FileFor(mesh->key), bytes, FileSync::None);
     if (!error.empty() && log_)
       log_->Warning(fmt::format("Navigation cache not written ({}); the next run bakes the mesh again", error));
   }
