@@ -253,35 +253,32 @@ TEST(NavigationWorldCache, ALaterRunOnTheSameCacheFolderCallsRecastNoMore) {
     EXPECT_TRUE(std::filesystem::exists(first.navigation.Cache().FileFor(baked.mesh->key)));
     EXPECT_EQ(first.navigation.Cache().Folder(), dir / "navigation");
   }
+  // A later run: from the file, byte for byte, and an agent walks across it.
+  auto bakeAndWalk = [&](CachedRun& run, bool fromFile, int recastBakes) {
+    const auto bake = run.navigation.Bake(floor, NavMeshSettings{});
+    ASSERT_EQ(bake.error, "");
+    EXPECT_EQ(bake.fromFile, fromFile);
+    EXPECT_EQ(run.navigation.RecastBakes(), recastBakes);
+    EXPECT_EQ(bake.mesh->tile, firstTile);
+    engine::SceneObject& object = run.runtime.CreateObject("walker");
+    object.localPosition = glm::vec3(-4.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(object.AddComponent<NavMeshAgent>().SetDestination({4.0f, 0.0f, 0.0f}));
+    for (int i = 0; i < 4 * 60; ++i) run.runtime.Step();
+    EXPECT_LT(Flat(object.Position(), {4.0f, 0.0f, 0.0f}), 0.01f);
+  };
   CachedRun next(dir.Path());
-  const auto loaded = next.navigation.Bake(floor, NavMeshSettings{});
-  ASSERT_EQ(loaded.error, "");
-  EXPECT_TRUE(loaded.fromFile);
-  EXPECT_EQ(next.navigation.RecastBakes(), 0);
-  EXPECT_EQ(loaded.mesh->tile, firstTile);
-  // The mesh read plays: an agent walks across it.
-  engine::SceneObject& object = next.runtime.CreateObject("walker");
-  object.localPosition = glm::vec3(-4.0f, 0.0f, 0.0f);
-  NavMeshAgent& agent = object.AddComponent<NavMeshAgent>();
-  ASSERT_TRUE(agent.SetDestination({4.0f, 0.0f, 0.0f}));
-  for (int i = 0; i < 4 * 60; ++i) next.runtime.Step();
-  EXPECT_LT(Flat(object.Position(), {4.0f, 0.0f, 0.0f}), 0.01f);
+  bakeAndWalk(next, true, 0);
   EXPECT_EQ(next.capture.lines.size(), 0u);
 
   // A damaged file is baked again, with one warning, and the game plays on the fresh bake.
-  const std::filesystem::path file = next.navigation.Cache().FileFor(loaded.mesh->key);
-  arena_test::WriteText(file, arena_test::ReadText(file).substr(0, 100));
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "navigation"))
+    arena_test::WriteText(entry.path(), arena_test::ReadText(entry.path()).substr(0, 100));
   CachedRun damaged(dir.Path());
-  const auto rebaked = damaged.navigation.Bake(floor, NavMeshSettings{});
-  ASSERT_EQ(rebaked.error, "");
-  EXPECT_FALSE(rebaked.fromCache);
-  EXPECT_EQ(damaged.navigation.RecastBakes(), 1);
-  EXPECT_EQ(rebaked.mesh->tile, firstTile);
+  bakeAndWalk(damaged, false, 1);
   EXPECT_EQ(damaged.capture.CountLevel(engine::LogLevel::Warning), 1);
   EXPECT_EQ(damaged.capture.lines.size(), 1u);
-  EXPECT_TRUE(damaged.navigation.HasMesh());
   CachedRun after(dir.Path());
-  EXPECT_TRUE(after.navigation.Bake(floor, NavMeshSettings{}).fromFile);
+  bakeAndWalk(after, true, 0);
 }
 
 TEST(NavigationWorldCrowd, GrowsWithItsAgentsAndTheyWalkOnAsIfItHadBeenLargeFromTheStart) {
