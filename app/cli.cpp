@@ -120,8 +120,9 @@ int RunCommandLine(int argc, const char* const* argv) {
       ->check(WholeNumber<std::int64_t>("a frame count"));
   cli.add_option("--dt", run.frameSeconds, "Seconds per frame (default 1/60)")
       ->check(Seconds(engine::kMinFrameSeconds, engine::kMaxFrameSeconds));
-  cli.add_option("--data-dir", run.dataDir,
-                 "Folder for the save file and preferences (default: the user's data folder)");
+  cli.add_option(
+      "--data-dir", run.dataDir,
+      "Folder for the save file, preferences and cache (default: the user's data folder, and its cache folder)");
   cli.add_option("--content", run.contentDir, "Content folder (scenes, prefabs, data)")->check(CLI::ExistingDirectory);
   cli.add_option("--seed", run.seed, "Seed of the random source")->check(WholeNumber<std::uint64_t>("a seed"));
   cli.add_option("--log-file", run.logFile, "Also append the log to this file");

@@ -19,16 +19,17 @@ namespace bench {
 
 class BareCrowdMesh {
  public:
-  explicit BareCrowdMesh(const engine::navigation::NavMeshData& baked) {
+  /// `capacity`: the crowd's slots; give it the slots the navigation world's crowd has for the same
+  /// agents (crowd_config::CapacityFor), since Detour's step walks every slot.
+  explicit BareCrowdMesh(const engine::navigation::NavMeshData& baked,
+                         int capacity = engine::navigation::NavigationWorld::kDefaultMaxAgents) {
     const auto size = static_cast<int>(baked.tile.size());
     auto* tile = static_cast<unsigned char*>(dtAlloc(static_cast<std::size_t>(size), DT_ALLOC_PERM));
     std::memcpy(tile, baked.tile.data(), static_cast<std::size_t>(size));
     mesh_ = dtAllocNavMesh();
     mesh_->init(tile, size, DT_TILE_FREE_DATA);
-    crowd_ = dtAllocCrowd();
-    crowd_->init(engine::navigation::NavigationWorld::kDefaultMaxAgents,
-                 engine::navigation::NavigationWorld::kDefaultMaxAgentRadius, mesh_);
-    engine::navigation::crowd_config::ConfigureAvoidance(*crowd_);
+    crowd_ = engine::navigation::crowd_config::CreateCrowd(
+        capacity, engine::navigation::NavigationWorld::kDefaultMaxAgentRadius, *mesh_);
   }
   ~BareCrowdMesh() {
     dtFreeCrowd(crowd_);

@@ -149,9 +149,13 @@ void Animator::ApplyTracks() {
     SceneObject* target = bound.target.Get();
     if (!target) continue;  // destroyed since
     const AnimationTrack& track = *bound.track;
-    if (!track.position.empty()) target->localPosition = AnimationTrack::Sample(track.position, at);
-    if (!track.rotation.empty())
-      target->localRotation = engine::math::FromEulerDegrees(AnimationTrack::Sample(track.rotation, at));
+    // One write per child, so the services hear of each moved child once per frame.
+    const glm::vec3 position =
+        track.position.empty() ? target->localPosition.Value() : AnimationTrack::Sample(track.position, at);
+    const glm::quat rotation = track.rotation.empty()
+                                   ? target->localRotation.Value()
+                                   : engine::math::FromEulerDegrees(AnimationTrack::Sample(track.rotation, at));
+    target->SetLocalPose(position, rotation);
   }
 }
 

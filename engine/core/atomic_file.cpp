@@ -46,7 +46,7 @@ void RemoveLeftoverTemporaryFiles(const std::filesystem::path& dir) {
   }
 }
 
-std::string WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+std::string WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, FileSync sync) {
   std::filesystem::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
   const std::string name = path.filename().string();
@@ -72,7 +72,7 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::span<con
   }
   // mkstemp creates the file 0600; saves and preferences are ordinary user files.
   ::fchmod(fd, 0644);
-  if (::fsync(fd) != 0) return fail("flush to disk failed");
+  if (sync == FileSync::ToDisk && ::fsync(fd) != 0) return fail("flush to disk failed");
   if (::close(fd) != 0) {
     int err = errno;
     ::unlink(tmpl.c_str());
@@ -83,6 +83,7 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::span<con
     ::unlink(tmpl.c_str());
     return Describe(path, "cannot replace the file", err);
   }
+  if (sync == FileSync::None) return {};
   // Make the rename itself durable; failure here does not undo a completed write.
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
   if (dfd >= 0) {

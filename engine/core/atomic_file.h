@@ -14,7 +14,12 @@ namespace engine {
 /// file is renamed over `path`. Other temporary files beside it are left alone (another writer's may
 /// be one): RemoveLeftoverTemporaryFiles clears them where only one writer works. Returns an empty string on success,
 /// otherwise what went wrong (naming the file); on failure the previous file at `path` is left as it was.
-std::string WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+/// Whether a write waits for the bytes to reach the disk. Saves and preferences do; a cache, whose
+/// files are checked when read and made again when lost, need not wait (milliseconds per file).
+enum class FileSync { ToDisk, None };
+
+std::string WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                FileSync sync = FileSync::ToDisk);
 std::string WriteFileAtomically(const std::filesystem::path& path, std::string_view text);
 
 /// Removes from `dir` the temporary files ("<name>.tmp-" and six letters or digits, regular files

@@ -66,15 +66,28 @@ std::filesystem::path PrepareDataDir(std::filesystem::path dir) {
 
 }  // namespace
 
+namespace {
+
+// The game's folder under the XDG base directory `variable` names, else under `home`'s `fallback`.
+std::filesystem::path XdgFolder(const char* variable, const std::filesystem::path& fallback, const char* lastResort) {
+  if (const char* xdg = std::getenv(variable); xdg && *xdg == '/') return std::filesystem::path(xdg) / "arena";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / fallback / "arena";
+  return std::filesystem::current_path() / lastResort;
+}
+
+}  // namespace
+
 std::filesystem::path DesktopPlatform::DefaultDataDirectory() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "arena";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "arena";
-  return std::filesystem::current_path() / "arena-data";
+  return XdgFolder("XDG_DATA_HOME", std::filesystem::path(".local") / "share", "arena-data");
+}
+
+std::filesystem::path DesktopPlatform::DefaultCacheDirectory() {
+  return XdgFolder("XDG_CACHE_HOME", ".cache", "arena-cache");
 }
 
 DesktopPlatform::DesktopPlatform(std::filesystem::path dataDir, std::string version, std::uint64_t seed, Log* log)
-    : dataDir_(PrepareDataDir(dataDir.empty() ? DefaultDataDirectory() : std::move(dataDir))),
+    : dataDir_(PrepareDataDir(dataDir.empty() ? DefaultDataDirectory() : dataDir)),
+      cacheDir_(dataDir.empty() ? DefaultCacheDirectory() : dataDir_ / "cache"),
       version_(std::move(version)),
       prefs_(dataDir_ / "prefs.json", log),
       random_(seed) {}

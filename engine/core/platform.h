@@ -27,6 +27,9 @@ class Platform {
 
   /// The folder where the game keeps its files (save file, preferences); it exists.
   virtual const std::filesystem::path& PersistentDataPath() const = 0;
+  /// The folder for files the game can make again (baked navigation meshes), which may not exist yet;
+  /// empty when the game is to keep none.
+  virtual const std::filesystem::path& CachePath() const = 0;
   virtual PreferenceStore& Prefs() = 0;
   virtual std::string VersionText() const = 0;
   /// Opens `url` with the device's handler for it, without waiting for the handler. Returns false for
@@ -54,14 +57,17 @@ class Platform {
 class DesktopPlatform : public Platform {
  public:
   /// `dataDir` empty means the user's data directory for the game ($XDG_DATA_HOME/arena or
-  /// ~/.local/share/arena). Throws std::runtime_error naming the folder if it cannot be created or
-  /// written.
+  /// ~/.local/share/arena) and the user's cache directory for the cache ($XDG_CACHE_HOME/arena or
+  /// ~/.cache/arena); a given `dataDir` keeps the cache in its `cache` folder, so a run on its own data
+  /// folder (a test, a benchmark) shares nothing with the user's. Throws std::runtime_error naming the
+  /// folder if the data folder cannot be created or written.
   DesktopPlatform(std::filesystem::path dataDir, std::string version, std::uint64_t seed, Log* log);
   DesktopPlatform(const DesktopPlatform&) = delete;
   DesktopPlatform& operator=(const DesktopPlatform&) = delete;
   ~DesktopPlatform() override;
 
   const std::filesystem::path& PersistentDataPath() const override { return dataDir_; }
+  const std::filesystem::path& CachePath() const override { return cacheDir_; }
   PreferenceStore& Prefs() override { return prefs_; }
   std::string VersionText() const override { return version_; }
   bool OpenUrl(std::string_view url) override;
@@ -71,12 +77,14 @@ class DesktopPlatform : public Platform {
   Random& GetRandom() override { return random_; }
 
   static std::filesystem::path DefaultDataDirectory();
+  static std::filesystem::path DefaultCacheDirectory();
 
  private:
   /// Collects the openers that have finished, without waiting for the others.
   void ReapOpeners();
 
   std::filesystem::path dataDir_;
+  std::filesystem::path cacheDir_;
   std::string version_;
   PreferenceStore prefs_;
   Random random_;
@@ -89,6 +97,8 @@ class TestPlatform : public Platform {
   explicit TestPlatform(std::filesystem::path dataDir = {}, std::uint64_t seed = 1);
 
   const std::filesystem::path& PersistentDataPath() const override { return dataDir_; }
+  /// Empty unless a test sets it: no files are cached.
+  const std::filesystem::path& CachePath() const override { return cacheDir; }
   PreferenceStore& Prefs() override { return prefs_; }
   std::string VersionText() const override { return version; }
   bool OpenUrl(std::string_view url) override;
@@ -102,6 +112,7 @@ class TestPlatform : public Platform {
   int memoryMegabytes = 4096;
   LocalTime now;
   std::vector<std::string> openedUrls;
+  std::filesystem::path cacheDir;
 
  private:
   std::filesystem::path dataDir_;

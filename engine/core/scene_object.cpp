@@ -45,6 +45,23 @@ void SceneObject::SetRotation(const glm::quat& world) {
   localRotation = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : world;
 }
 
+void SceneObject::SetPositionAndRotation(const glm::vec3& world, const glm::quat& worldRotation) {
+  if (parent_) {
+    localPosition.Assign(glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(world, 1.0f)));
+    localRotation.Assign(glm::normalize(glm::inverse(parent_->Rotation()) * worldRotation));
+  } else {
+    localPosition.Assign(world);
+    localRotation.Assign(worldRotation);
+  }
+  MarkMoved();
+}
+
+void SceneObject::SetLocalPose(const glm::vec3& position, const glm::quat& rotation) {
+  localPosition.Assign(position);
+  localRotation.Assign(rotation);
+  MarkMoved();
+}
+
 glm::vec3 SceneObject::Forward() const { return Rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
 glm::vec3 SceneObject::Right() const { return Rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
 glm::vec3 SceneObject::Up() const { return Rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }

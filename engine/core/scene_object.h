@@ -49,6 +49,11 @@ class SceneObject : public Trackable {
   void SetPosition(const glm::vec3& world);
   glm::quat Rotation() const;
   void SetRotation(const glm::quat& world);
+  /// Sets the world position and rotation together, telling the services once (an agent or a
+  /// character moving every frame); the same pose as SetPosition then SetRotation.
+  void SetPositionAndRotation(const glm::vec3& world, const glm::quat& worldRotation);
+  /// Sets the local position and rotation together, telling the services once (an animated bone).
+  void SetLocalPose(const glm::vec3& position, const glm::quat& rotation);
   /// Unit axes of the world rotation: +z, +x, +y.
   glm::vec3 Forward() const;
   glm::vec3 Right() const;

@@ -74,6 +74,11 @@ class TransformField : public T {
   void operator[](int) const = delete;
 
  private:
+  friend class SceneObject;
+  /// Writes the value without telling the object: for SceneObject's whole-pose writes, which tell it
+  /// once for several fields.
+  void Assign(const T& value) { T::operator=(value); }
+
   SceneObject* owner_;
 };
 

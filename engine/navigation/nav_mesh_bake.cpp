@@ -1,6 +1,7 @@
 #include "engine/navigation/nav_mesh_bake.h"
 
 #include <DetourAlloc.h>
+#include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
@@ -220,22 +221,28 @@ NavMeshBakeResult BakeNavMesh(const NavGeometry& geometry, const NavMeshSettings
 }
 
 std::uint64_t NavBakeKey(const NavGeometry& geometry, const NavMeshSettings& settings) {
-  // FNV-1a over the raw bytes: the same floats bake the same mesh, and a moved vertex changes the key.
-  std::uint64_t hash = 14695981039346656037ull;
-  auto mix = [&hash](const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-      hash ^= bytes[i];
-      hash *= 1099511628211ull;
-    }
-  };
-  const float values[] = {settings.agentRadius, settings.agentHeight, settings.maxClimb,
-                          settings.maxSlope,    settings.cellSize,    settings.cellHeight};
-  mix(values, sizeof(values));
+  // Over the raw bytes: the same floats bake the same mesh, and a moved vertex changes the key. The
+  // baker's constants and the path finder's tile version are in it too, so a cached bake from before a
+  // change to either is not taken for a fresh one.
+  const float values[] = {settings.agentRadius, settings.agentHeight, settings.maxClimb,  settings.maxSlope,
+                          settings.cellSize,    settings.cellHeight,  kMinRegionArea,     kMergeRegionArea,
+                          kMaxEdgeError,        kMaxEdgeLength,       kDetailSampleCells, kDetailMaxErrorCells};
+  const int fixed[] = {kMaxCellsAcross, kMaxVertsPerPoly, kWalkableFlag, DT_NAVMESH_VERSION};
+  std::uint64_t hash = NavHashBytes(values, sizeof(values));
+  hash = NavHashBytes(fixed, sizeof(fixed), hash);
   for (const std::vector<glm::vec3>* list : {&geometry.walkable, &geometry.obstacles}) {
     const std::uint64_t count = list->size();
-    mix(&count, sizeof(count));
-    mix(list->data(), list->size() * sizeof(glm::vec3));
+    hash = NavHashBytes(&count, sizeof(count), hash);
+    hash = NavHashBytes(list->data(), list->size() * sizeof(glm::vec3), hash);
+  }
+  return hash;
+}
+
+std::uint64_t NavHashBytes(const void* data, std::size_t size, std::uint64_t hash) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < size; ++i) {
+    hash ^= bytes[i];
+    hash *= 1099511628211ull;
   }
   return hash;
 }

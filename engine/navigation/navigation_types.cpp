@@ -7,6 +7,7 @@
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh_box.h"
 #include "engine/navigation/nav_mesh_surface.h"
+#include "engine/navigation/navigation_world.h"
 
 namespace engine::navigation {
 namespace {
@@ -63,6 +64,10 @@ void RegisterNavigationTypes(engine::content::Registry& registry) {
         out["baked"] = bake.mesh != nullptr && bake.error.empty();
         out["polygonCount"] = bake.mesh ? bake.mesh->polygonCount : 0;
         out["bakeError"] = bake.error;
+        // Where the mesh came from, and how many bakes the world has handed to Recast in this run.
+        out["bakedFrom"] = !bake.mesh ? "" : bake.fromFile ? "file" : bake.fromCache ? "memory" : "recast";
+        const NavigationWorld* world = s.Attached() ? s.GetRuntime().Module<NavigationWorld>() : nullptr;
+        out["recastBakes"] = world ? world->RecastBakes() : 0;
       });
   registry.AddComponent<NavMeshBox>("NavMeshBox")
       .Field("center", &NavMeshBox::center)

@@ -11,11 +11,13 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fmt/format.h>
 #include <limits>
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/platform.h"
 #include "engine/core/scene_object.h"
 #include "engine/navigation/crowd_config.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -154,6 +156,8 @@ void NavigationWorld::Install(Runtime& runtime) {
   runtime_ = &runtime;
   runtime.AddFrameService(*this);
   runtime.Provide<NavigationWorld>(this);
+  if (const std::filesystem::path& cache = runtime.GetPlatform().CachePath(); !cache.empty())
+    cache_.UseFolder(cache / "navigation", &runtime.GetLog());
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -162,10 +166,11 @@ void NavigationWorld::Install(Runtime& runtime) {
 NavMeshBakeResult NavigationWorld::Bake(const NavGeometry& geometry, const NavMeshSettings& settings) {
   NavMeshBakeResult result;
   const std::uint64_t key = NavBakeKey(geometry, settings);
-  if (std::shared_ptr<const NavMeshData> cached = cache_.Find(key)) {
+  if (std::shared_ptr<const NavMeshData> cached = cache_.Find(key, settings, &result.fromFile)) {
     result.mesh = std::move(cached);
     result.fromCache = true;
   } else {
+    ++recastBakes_;
     result = BakeNavMesh(geometry, settings);
     if (!result.mesh) return result;
     cache_.Put(result.mesh);
@@ -193,13 +198,13 @@ std::string NavigationWorld::Load(std::shared_ptr<const NavMeshData> mesh) {
     return "the navigation mesh data is damaged or from another version";
   }
   detour_->query = dtAllocNavMeshQuery();
-  detour_->crowd = dtAllocCrowd();
-  if (!detour_->query || dtStatusFailed(detour_->query->init(detour_->mesh, kQueryNodes)) || !detour_->crowd ||
-      !detour_->crowd->init(maxAgents_, maxAgentRadius_, detour_->mesh)) {
+  if (detour_->query && dtStatusSucceed(detour_->query->init(detour_->mesh, kQueryNodes)))
+    detour_->crowd = crowd_config::CreateCrowd(crowd_config::CapacityFor(static_cast<int>(entries_.size()), maxAgents_),
+                                               maxAgentRadius_, *detour_->mesh);
+  if (!detour_->crowd) {
     detour_->Reset();
     return "out of memory for the navigation crowd";
   }
-  crowd_config::ConfigureAvoidance(*detour_->crowd);
   mesh_ = std::move(mesh);
   for (Entry& e : entries_) AddToCrowd(e, true);
   return {};
@@ -233,6 +238,8 @@ int NavigationWorld::AgentCount() const {
 }
 
 int NavigationWorld::RegisteredAgentCount() const { return static_cast<int>(entries_.size()); }
+
+int NavigationWorld::CrowdCapacity() const { return detour_->crowd ? detour_->crowd->getAgentCount() : 0; }
 
 // ---------------------------------------------------------------------------------------------------------
 // Agents joining and leaving
@@ -278,7 +285,8 @@ void NavigationWorld::AddToCrowd(Entry& e, bool report) {
     return;
   }
   const dtCrowdAgentParams params = ParamsOf(*e.agent, e.agent->speed);
-  const int index = crowd->addAgent(&onMesh.x, &params);
+  int index = crowd->addAgent(&onMesh.x, &params);
+  if (index < 0 && GrowCrowd()) index = detour_->crowd->addAgent(&onMesh.x, &params);
   if (index < 0) {
     if (report && !e.reported && runtime_)
       runtime_->GetLog().Error(
@@ -293,6 +301,17 @@ void NavigationWorld::AddToCrowd(Entry& e, bool report) {
   object.SetPosition(onMesh);
   e.written = onMesh;
   if (e.hasTarget) RequestTarget(e);
+}
+
+bool NavigationWorld::GrowCrowd() {
+  const int capacity = CrowdCapacity();
+  if (capacity >= maxAgents_) return false;
+  dtCrowd* grown =
+      crowd_config::GrowCrowd(*detour_->crowd, std::min(capacity * 2, maxAgents_), maxAgentRadius_, *detour_->mesh);
+  if (!grown) return false;
+  dtFreeCrowd(detour_->crowd);
+  detour_->crowd = grown;
+  return true;
 }
 
 void NavigationWorld::RemoveFromCrowd(Entry& e) {
@@ -438,8 +457,7 @@ bool NavigationWorld::IsOnNavMesh(const NavMeshAgent& agent) const {
 // The frame
 
 void NavigationWorld::Tick(float seconds) {
-  dtCrowd* crowd = detour_->crowd;
-  if (!(seconds > 0.0f) || !crowd) return;
+  if (!(seconds > 0.0f) || !detour_->crowd) return;
   for (Entry& e : entries_) {
     if (e.crowd >= 0) {
       PrepareStep(e);
@@ -447,7 +465,8 @@ void NavigationWorld::Tick(float seconds) {
       AddToCrowd(e, true);  // moved by hand: perhaps onto the mesh now
     }
   }
-  crowd->update(seconds, nullptr);
+  // Read after the agents' joins, which may have grown the crowd.
+  detour_->crowd->update(seconds, nullptr);
   ++steps_;
   for (Entry& e : entries_)
     if (e.crowd >= 0) FinishStep(e, seconds);
@@ -455,14 +474,13 @@ void NavigationWorld::Tick(float seconds) {
 
 void NavigationWorld::PrepareStep(Entry& e) {
   NavMeshAgent& agent = *e.agent;
-  dtCrowd& crowd = *detour_->crowd;
-
   const glm::vec3 position = agent.Object().Position();
   if (glm::distance(position, e.written) > kMovedBy) {
     RemoveFromCrowd(e);
     AddToCrowd(e, true);
     if (e.crowd < 0) return;
   }
+  dtCrowd& crowd = *detour_->crowd;  // after the join, which may have grown it
 
   dtCrowdAgent& ca = *crowd.getEditableAgent(e.crowd);
   const float speed = std::max(agent.speed, 0.0f);
@@ -539,14 +557,14 @@ void NavigationWorld::FinishStep(Entry& e, float seconds) {
   NavMeshAgent& agent = *e.agent;
   SceneObject& object = agent.Object();
   const glm::vec3 position = ToVec(ca.npos);
-  if (position != e.written) {
-    object.SetPosition(position);
-    e.written = position;
-  }
-  if (!agent.updateRotation) return;
+  const bool moved = position != e.written;
+  e.written = position;
   const float vx = ca.vel[0];
   const float vz = ca.vel[2];
-  if (vx * vx + vz * vz < kTurnMinSpeed * kTurnMinSpeed) return;
+  if (!agent.updateRotation || vx * vx + vz * vz < kTurnMinSpeed * kTurnMinSpeed) {
+    if (moved) object.SetPosition(position);
+    return;
+  }
   const float heading = glm::degrees(std::atan2(vx, vz));
   const glm::vec3 forward = object.Forward();
   const float current =
@@ -554,7 +572,12 @@ void NavigationWorld::FinishStep(Entry& e, float seconds) {
   const float turn = WrapDegrees180(heading - current);
   const float step = std::max(agent.angularSpeed, 0.0f) * seconds;
   const float yaw = std::fabs(turn) <= step ? heading : current + std::copysign(step, turn);
-  object.SetRotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0.0f, 1.0f, 0.0f)));
+  const glm::quat rotation = glm::angleAxis(glm::radians(yaw), glm::vec3(0.0f, 1.0f, 0.0f));
+  // Position and heading in one write: the services hear of the move once.
+  if (moved)
+    object.SetPositionAndRotation(position, rotation);
+  else
+    object.SetRotation(rotation);
 }
 
 }  // namespace engine::navigation

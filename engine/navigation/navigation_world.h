@@ -9,8 +9,8 @@
 //   navigation.Install(runtime);
 //
 // A mesh comes from Bake (geometry and settings; repeated bakes of the same input come from the
-// cache) or Load, usually through a NavMeshSurface in the scene. Agents enabled while there is no mesh
-// wait and join when one is loaded; loading another mesh moves every agent onto it.
+// cache, in memory or in the platform's cache folder) or Load, usually through a NavMeshSurface in the scene. Agents
+// enabled while there is no mesh wait and join when one is loaded; loading another mesh moves every agent onto it.
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -41,7 +41,10 @@ class NavigationWorld final : public FrameService {
   /// up and down): agents when they join or warp, destinations when they are set.
   static constexpr glm::vec3 kSearchExtents{2.0f, 4.0f, 2.0f};
 
-  /// `maxAgents`: how many agents the crowd holds (1 to 65535); more are refused with an error.
+  /// `maxAgents`: how many agents the crowd may hold (1 to 65535); more are refused with an error. The
+  /// crowd starts with room for the agents there are when a mesh loads (crowd_config::CapacityFor) and
+  /// doubles when one more joins, up to `maxAgents`: Detour's step walks every slot, so a level of ten
+  /// agents pays for ten, not for the limit.
   /// `maxAgentRadius`: the largest agent radius the crowd plans its neighbour search for, metres.
   explicit NavigationWorld(int maxAgents = kDefaultMaxAgents, float maxAgentRadius = kDefaultMaxAgentRadius);
   NavigationWorld(const NavigationWorld&) = delete;
@@ -68,8 +71,12 @@ class NavigationWorld final : public FrameService {
   const std::shared_ptr<const NavMeshData>& Mesh() const { return mesh_; }
   /// Changes whenever a mesh is loaded or cleared: tells a surface whether the mesh is still its own.
   std::uint32_t MeshVersion() const { return meshVersion_; }
-  /// The bakes Bake keeps for reuse.
+  /// The bakes Bake keeps for reuse: in memory, and as files in the platform's cache folder (its
+  /// `navigation` folder) when it has one.
   NavMeshCache& Cache() { return cache_; }
+  /// Bakes Bake handed to Recast, since construction: a level loaded again, or in a later run with the
+  /// same cache folder, adds none.
+  int RecastBakes() const { return recastBakes_; }
 
   // --- Geometry sources (colliders and the like), gathered by NavMeshSurface when it bakes ---
   /// Not owned; remove it before it goes.
@@ -85,8 +92,10 @@ class NavigationWorld final : public FrameService {
   int AgentCount() const;
   /// Agents enabled with this world, on the mesh or waiting.
   int RegisteredAgentCount() const;
-  /// The crowd's capacity, as constructed.
+  /// Most agents the crowd may grow to, as constructed.
   int MaxAgents() const { return maxAgents_; }
+  /// Slots in the crowd now (0 without a mesh); grows with the agents, never past MaxAgents.
+  int CrowdCapacity() const;
 
   /// Steps the crowd by `seconds` and moves the agents' objects; nothing happens at 0 seconds.
   void Tick(float seconds) override;
@@ -114,6 +123,9 @@ class NavigationWorld final : public FrameService {
 
   void AddToCrowd(Entry& entry, bool report);
   void RemoveFromCrowd(Entry& entry);
+  /// Doubles the crowd's slots (up to maxAgents_), keeping every agent's slot and state; false when it
+  /// cannot grow.
+  bool GrowCrowd();
   void RequestTarget(Entry& entry);
   void PrepareStep(Entry& entry);
   void FinishStep(Entry& entry, float seconds);
@@ -126,6 +138,7 @@ class NavigationWorld final : public FrameService {
   std::shared_ptr<const NavMeshData> mesh_;
   std::uint32_t meshVersion_ = 0;
   NavMeshCache cache_;
+  int recastBakes_ = 0;
   std::vector<const NavGeometrySource*> sources_;
   std::vector<Entry> entries_;  // dense; an agent knows its slot
   std::uint64_t steps_ = 0;     // crowd updates so far: dates cached path lengths

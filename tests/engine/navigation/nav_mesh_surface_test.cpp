@@ -144,6 +144,7 @@ TEST_F(NavMeshSurfaceTest, AReloadedLevelReusesItsBakeAndItsAgentsWalk) {
     EXPECT_EQ(navigation.RegisteredAgentCount(), 1);
   }
   EXPECT_EQ(navigation.Cache().Misses(), 1);
+  EXPECT_EQ(navigation.RecastBakes(), 1);
   EXPECT_EQ(Errors() + Warnings(), 0);
 }
 

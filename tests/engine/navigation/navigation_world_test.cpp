@@ -1,14 +1,17 @@
-// NavigationWorld: installing it, baking and loading meshes (with the cache), agents moving between
-// meshes, queries, crowd capacity, and stepping only with game time.
+// NavigationWorld: installing it, baking and loading meshes (with the cache, in memory and in the
+// platform's cache folder), agents moving between meshes, queries, crowd capacity and growth, and
+// stepping only with game time.
 
 #include "engine/navigation/navigation_world.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/navigation/nav_geometry.h"
 #include "nav_world.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -217,6 +220,125 @@ TEST(NavigationWorldCapacity, AgentsBeyondTheCrowdsCapacityAreRefusedWithAnError
   third.SetEnabled(true);
   EXPECT_TRUE(third.IsOnNavMesh());
   EXPECT_EQ(navigation.AgentCount(), 2);
+}
+
+/// A runtime with a navigation world on a test platform whose cache folder is `cache`.
+struct CachedRun {
+  explicit CachedRun(const std::filesystem::path& cache) {
+    log.AddSink(capture);
+    platform.cacheDir = cache;
+    navigation.Install(runtime);
+  }
+  engine::CaptureLogSink capture;
+  engine::Log log;
+  engine::FixedStepClock clock{kFrame};
+  engine::TestPlatform platform;
+  NavigationWorld navigation;
+  engine::Runtime runtime{{clock, platform, log, nullptr}};
+};
+
+TEST(NavigationWorldCache, ALaterRunOnTheSameCacheFolderCallsRecastNoMore) {
+  arena_test::TempDir dir;
+  const NavGeometry floor = FloorGeometry(12.0f);
+  std::vector<unsigned char> firstTile;
+  {
+    CachedRun first(dir.Path());
+    const auto baked = first.navigation.Bake(floor, NavMeshSettings{});
+    ASSERT_EQ(baked.error, "");
+    EXPECT_FALSE(baked.fromCache);
+    EXPECT_EQ(first.navigation.RecastBakes(), 1);
+    firstTile = baked.mesh->tile;
+    EXPECT_TRUE(first.navigation.Bake(floor, NavMeshSettings{}).fromCache);
+    EXPECT_EQ(first.navigation.RecastBakes(), 1);
+    EXPECT_TRUE(std::filesystem::exists(first.navigation.Cache().FileFor(baked.mesh->key)));
+    EXPECT_EQ(first.navigation.Cache().Folder(), dir / "navigation");
+  }
+  // A later run: from the file, byte for byte, and an agent walks across it.
+  auto bakeAndWalk = [&](CachedRun& run, bool fromFile, int recastBakes) {
+    const auto bake = run.navigation.Bake(floor, NavMeshSettings{});
+    ASSERT_EQ(bake.error, "");
+    EXPECT_EQ(bake.fromFile, fromFile);
+    EXPECT_EQ(run.navigation.RecastBakes(), recastBakes);
+    EXPECT_EQ(bake.mesh->tile, firstTile);
+    engine::SceneObject& object = run.runtime.CreateObject("walker");
+    object.localPosition = glm::vec3(-4.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(object.AddComponent<NavMeshAgent>().SetDestination({4.0f, 0.0f, 0.0f}));
+    for (int i = 0; i < 4 * 60; ++i) run.runtime.Step();
+    EXPECT_LT(Flat(object.Position(), {4.0f, 0.0f, 0.0f}), 0.01f);
+  };
+  CachedRun next(dir.Path());
+  bakeAndWalk(next, true, 0);
+  EXPECT_EQ(next.capture.lines.size(), 0u);
+
+  // A damaged file is baked again, with one warning, and the game plays on the fresh bake.
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "navigation"))
+    arena_test::WriteText(entry.path(), arena_test::ReadText(entry.path()).substr(0, 100));
+  CachedRun damaged(dir.Path());
+  bakeAndWalk(damaged, false, 1);
+  EXPECT_EQ(damaged.capture.CountLevel(engine::LogLevel::Warning), 1);
+  EXPECT_EQ(damaged.capture.lines.size(), 1u);
+  CachedRun after(dir.Path());
+  bakeAndWalk(after, true, 0);
+}
+
+TEST(NavigationWorldCrowd, GrowsWithItsAgentsAndTheyWalkOnAsIfItHadBeenLargeFromTheStart) {
+  // The same 24 agents walking to the same places; in one world the last 8 join a crowd sized for 16
+  // and it grows under way, in the other the crowd was sized for all of them from the start (they
+  // joined when the mesh loaded and left again). Slot for slot and state for state, both walk alike.
+  constexpr int kFirst = 16;
+  constexpr int kAll = 24;
+  struct Run {
+    engine::Log log;
+    engine::FixedStepClock clock{kFrame};
+    engine::TestPlatform platform;
+    NavigationWorld navigation;
+    engine::Runtime runtime{{clock, platform, log, nullptr}};
+    std::vector<NavMeshAgent*> agents;
+    Run() { navigation.Install(runtime); }
+    NavMeshAgent& Spawn(int i) {
+      engine::SceneObject& object = runtime.CreateObject("agent");
+      object.localPosition =
+          glm::vec3(-8.0f + static_cast<float>(i % 6) * 1.5f, 0.0f, -6.0f + static_cast<float>(i / 6) * 1.5f);
+      return object.AddComponent<NavMeshAgent>();
+    }
+    void Walk(int i) {
+      ASSERT_TRUE(agents[static_cast<std::size_t>(i)]->SetDestination(
+          {8.0f - static_cast<float>(i % 4), 0.0f, 6.0f - static_cast<float>(i % 5)}));
+    }
+    void Steps(int frames) {
+      for (int f = 0; f < frames; ++f) runtime.Step();
+    }
+  };
+  Run grown;
+  ASSERT_EQ(grown.navigation.Bake(FloorGeometry(20.0f), NavMeshSettings{}).error, "");
+  for (int i = 0; i < kFirst; ++i) grown.agents.push_back(&grown.Spawn(i));
+  Run sized;
+  for (int i = 0; i < kAll; ++i) sized.agents.push_back(&sized.Spawn(i));
+  ASSERT_EQ(sized.navigation.Bake(FloorGeometry(20.0f), NavMeshSettings{}).error, "");
+  for (int i = kFirst; i < kAll; ++i) sized.agents[static_cast<std::size_t>(i)]->SetEnabled(false);
+  EXPECT_EQ(grown.navigation.CrowdCapacity(), kFirst);
+  EXPECT_EQ(sized.navigation.CrowdCapacity(), 32);
+
+  for (Run* run : {&grown, &sized}) {
+    for (int i = 0; i < kFirst; ++i) run->Walk(i);
+    run->Steps(45);
+  }
+  for (int i = kFirst; i < kAll; ++i) grown.agents.push_back(&grown.Spawn(i));
+  for (int i = kFirst; i < kAll; ++i) sized.agents[static_cast<std::size_t>(i)]->SetEnabled(true);
+  EXPECT_EQ(grown.navigation.CrowdCapacity(), 32);
+  for (Run* run : {&grown, &sized}) {
+    for (int i = kFirst; i < kAll; ++i) run->Walk(i);
+    run->Steps(120);
+  }
+  EXPECT_EQ(grown.navigation.AgentCount(), kAll);
+  for (int i = 0; i < kAll; ++i) {
+    SCOPED_TRACE(i);
+    const auto& a = *grown.agents[static_cast<std::size_t>(i)];
+    const auto& b = *sized.agents[static_cast<std::size_t>(i)];
+    EXPECT_EQ(a.Object().Position(), b.Object().Position());
+    EXPECT_EQ(a.Velocity(), b.Velocity());
+    EXPECT_EQ(a.RemainingDistance(), b.RemainingDistance());
+  }
 }
 
 TEST(NavigationWorldLifetime, AWorldDestroyedFirstLeavesItsAgentsUnlinked) {
