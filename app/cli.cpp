@@ -9,16 +9,13 @@
 #include <string>
 
 #include "app/content_command.h"
+#include "app/content_location.h"
 #include "app/headless_front_end.h"
 #include "app/run_options.h"
 #include "app/save_command.h"
 #include "app/session.h"
 #if ARENA_HAS_WINDOW
 #include "app/window_front_end.h"
-#endif
-
-#ifndef ARENA_DEFAULT_CONTENT
-#define ARENA_DEFAULT_CONTENT "assets"
 #endif
 
 namespace app {
@@ -76,6 +73,19 @@ CLI::Validator WindowSize() {
       "WIDTHxHEIGHT");
 }
 
+/// Fills `dir` with the game's own content when the command line named none; false (having said why)
+/// when there is none to be found.
+bool FindContentUnlessGiven(std::filesystem::path& dir) {
+  if (!dir.empty()) return true;
+  ContentLookup found = FindContent();
+  if (found.dir.empty()) {
+    std::fprintf(stderr, "arena: %s\n", found.error.c_str());
+    return false;
+  }
+  dir = found.dir;
+  return true;
+}
+
 /// Sets up the session, then plays it in the window when `window` is set and one opens, else headless.
 /// A window that cannot be opened falls back to headless when `headlessIfNoWindow` is set.
 int RunGame(const RunOptions& options, bool window, bool headlessIfNoWindow) {
@@ -110,10 +120,12 @@ int RunCommandLine(int argc, const char* const* argv) {
       "Without a command it runs the game in a window (headless when there is no display)."};
   cli.name("arena");
   cli.require_subcommand(0, 1);
+  cli.set_version_flag("--version", std::string("arena ") + ARENA_VERSION,
+                       "Print the version (the one the main menu shows) and quit");
+  cli.footer(ContentPlacesHelp());
 
   bool headless = false;
   RunOptions run;
-  run.contentDir = ARENA_DEFAULT_CONTENT;
   cli.add_flag("--headless", headless, "Run without a window, at a fixed frame time");
   cli.add_option("--frames", run.frames, "Frames to run, then quit (default: until the game quits)")
       ->check(WholeNumber<std::int64_t>("a frame count"));
@@ -149,7 +161,7 @@ int RunCommandLine(int argc, const char* const* argv) {
 
   CLI::App* content = cli.add_subcommand("content", "Validate content");
   content->require_subcommand(1);
-  std::string checkDir = ARENA_DEFAULT_CONTENT;
+  std::filesystem::path checkDir;
   CLI::App* contentCheck = content->add_subcommand("check", "List every problem in a content folder");
   contentCheck->add_option("DIR", checkDir, "Content folder (default: the game's own)");
 
@@ -159,14 +171,16 @@ int RunCommandLine(int argc, const char* const* argv) {
     return cli.exit(e);
   } catch (const CLI::CallForAllHelp& e) {
     return cli.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return cli.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "arena: %s\n\n%s", e.what(), cli.help().c_str());
+    std::fprintf(stderr, "arena: %s (see arena --help)\n", e.what());
     return kUsageError;
   }
 
   if (*saveShow) return ShowSaveFile(saveFile);
   if (*saveCheck) return CheckSaveFile(saveFile);
-  if (*contentCheck) return CheckContentTree(checkDir);
+  if (*contentCheck) return FindContentUnlessGiven(checkDir) ? CheckContentTree(checkDir) : 1;
 
   const bool windowAsked = !windowSize.empty() || run.fullscreen || !run.screenshot.empty() || !run.record.empty();
   if (headless && windowAsked) {
@@ -199,6 +213,7 @@ int RunCommandLine(int argc, const char* const* argv) {
 #endif
     std::fflush(stdout);
   }
+  if (!FindContentUnlessGiven(run.contentDir)) return 1;
   return RunGame(run, window, !windowAsked);
 }
 
