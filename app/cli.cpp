@@ -73,6 +73,21 @@ CLI::Validator WindowSize() {
       "WIDTHxHEIGHT");
 }
 
+/// One line for a command line the reader refused: the (sub)command it was reading, what is wrong, the
+/// words it could not place when the reason does not name them, and where the usage is.
+std::string UsageErrorLine(const CLI::App& cli, const CLI::ParseError& error) {
+  std::string command = cli.get_name();
+  const CLI::App* at = &cli;
+  while (!at->get_subcommands().empty()) {
+    at = at->get_subcommands().front();
+    command += " " + at->get_name();
+  }
+  std::string line = command + ": " + error.what();
+  for (const std::string& word : at->remaining())
+    if (line.find(word) == std::string::npos) line += " (not understood: " + word + ")";
+  return line + " (see " + command + " --help)";
+}
+
 /// Fills `dir` with the game's own content when the command line named none; false (having said why)
 /// when there is none to be found.
 bool FindContentUnlessGiven(std::filesystem::path& dir) {
@@ -174,7 +189,7 @@ int RunCommandLine(int argc, const char* const* argv) {
   } catch (const CLI::CallForVersion& e) {
     return cli.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "arena: %s (see arena --help)\n", e.what());
+    std::fprintf(stderr, "%s\n", UsageErrorLine(cli, e).c_str());
     return kUsageError;
   }
 

@@ -276,9 +276,14 @@ TEST_F(ArenaCli, BadArgumentsExitTwoWithOneLineNamingThemAndPointingToHelp) {
     std::vector<std::string> args;
     std::string named;
   } cases[] = {
-      {{"--frames", "many"}, "many"}, {{"--frames", "-1"}, "-1"},     {{"--dt", "0"}, "--dt"},
-      {{"--bogus"}, "--bogus"},       {{"--nonsense"}, "--nonsense"}, {{"save"}, "subcommand"},
-      {{"save", "show"}, "FILE"},     {{"content", "fix"}, "fix"},
+      {{"--frames", "many"}, "many"},
+      {{"--frames", "-1"}, "-1"},
+      {{"--dt", "0"}, "--dt"},
+      {{"--bogus"}, "--bogus"},
+      {{"--nonsense"}, "--nonsense"},
+      {{"save"}, "arena save: "},
+      {{"save", "show"}, "arena save show: FILE"},
+      {{"content", "fix"}, "fix"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0]);
@@ -287,7 +292,7 @@ TEST_F(ArenaCli, BadArgumentsExitTwoWithOneLineNamingThemAndPointingToHelp) {
     ASSERT_FALSE(r.err.empty());
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
     EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("arena --help"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" --help)"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("Usage"), std::string::npos) << "not the whole help: " << r.err;
     EXPECT_EQ(r.out, "");
   }
