@@ -191,6 +191,9 @@ TEST_F(ArenaInstall, WithoutContentTheProgramNamesEveryPlaceItLooked) {
 }
 
 TEST_F(ArenaInstall, TheProgramHoldsNoPathOfTheMachineThatBuiltIt) {
+#if ARENA_SANITIZE
+  GTEST_SKIP() << "the sanitizers record their checks' source files by full path; the shipped build is checked";
+#endif
   const std::string bytes = ReadText(ARENA_EXE);
   ASSERT_FALSE(bytes.empty());
   EXPECT_EQ(bytes.find(ARENA_SOURCE_DIR), std::string::npos) << "the source tree's path is in the program";
