@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/content_command.h"
+#include "app/content_location.h"
 #include "app/headless_front_end.h"
 #include "app/run_options.h"
 #include "app/save_command.h"
@@ -16,10 +17,6 @@
 #include "engine/core/clock.h"
 #if ARENA_HAS_WINDOW
 #include "app/window_front_end.h"
-#endif
-
-#ifndef ARENA_DEFAULT_CONTENT
-#define ARENA_DEFAULT_CONTENT "assets"
 #endif
 
 namespace app {
@@ -77,6 +74,34 @@ CLI::Validator WindowSize() {
       "WIDTHxHEIGHT");
 }
 
+/// One line for a command line the reader refused: the (sub)command it was reading, what is wrong, the
+/// words it could not place when the reason does not name them, and where the usage is.
+std::string UsageErrorLine(const CLI::App& cli, const CLI::ParseError& error) {
+  std::string command = cli.get_name();
+  const CLI::App* at = &cli;
+  while (!at->get_subcommands().empty()) {
+    at = at->get_subcommands().front();
+    command += " " + at->get_name();
+  }
+  std::string line = command + ": " + error.what();
+  for (const std::string& word : at->remaining())
+    if (line.find(word) == std::string::npos) line += " (not understood: " + word + ")";
+  return line + " (see " + command + " --help)";
+}
+
+/// Fills `dir` with the game's own content when the command line named none; false (having said why)
+/// when there is none to be found.
+bool FindContentUnlessGiven(std::filesystem::path& dir) {
+  if (!dir.empty()) return true;
+  ContentLookup found = FindContent();
+  if (found.dir.empty()) {
+    std::fprintf(stderr, "arena: %s\n", found.error.c_str());
+    return false;
+  }
+  dir = found.dir;
+  return true;
+}
+
 /// Sets up the session, then plays it in the window when `window` is set and one opens, else headless.
 /// A window that cannot be opened falls back to headless when `headlessIfNoWindow` is set.
 int RunGame(const RunOptions& options, bool window, bool headlessIfNoWindow) {
@@ -111,10 +136,12 @@ int RunCommandLine(int argc, const char* const* argv) {
       "Without a command it runs the game in a window (headless when there is no display)."};
   cli.name("arena");
   cli.require_subcommand(0, 1);
+  cli.set_version_flag("--version", std::string("arena ") + ARENA_VERSION,
+                       "Print the version (the one the main menu shows) and quit");
+  cli.footer(ContentPlacesHelp());
 
   bool headless = false;
   RunOptions run;
-  run.contentDir = ARENA_DEFAULT_CONTENT;
   cli.add_flag("--headless", headless, "Run without a window, at a fixed frame time");
   cli.add_option("--frames", run.frames, "Frames to run, then quit (default: until the game quits)")
       ->check(WholeNumber<std::int64_t>("a frame count"));
@@ -156,7 +183,7 @@ int RunCommandLine(int argc, const char* const* argv) {
 
   CLI::App* content = cli.add_subcommand("content", "Validate content");
   content->require_subcommand(1);
-  std::string checkDir = ARENA_DEFAULT_CONTENT;
+  std::filesystem::path checkDir;
   CLI::App* contentCheck = content->add_subcommand("check", "List every problem in a content folder");
   contentCheck->add_option("DIR", checkDir, "Content folder (default: the game's own)");
 
@@ -166,14 +193,16 @@ int RunCommandLine(int argc, const char* const* argv) {
     return cli.exit(e);
   } catch (const CLI::CallForAllHelp& e) {
     return cli.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return cli.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "arena: %s\n\n%s", e.what(), cli.help().c_str());
+    std::fprintf(stderr, "%s\n", UsageErrorLine(cli, e).c_str());
     return kUsageError;
   }
 
   if (*saveShow) return ShowSaveFile(saveFile);
   if (*saveCheck) return CheckSaveFile(saveFile);
-  if (*contentCheck) return CheckContentTree(checkDir);
+  if (*contentCheck) return FindContentUnlessGiven(checkDir) ? CheckContentTree(checkDir) : 1;
 
   const bool windowAsked = !windowSize.empty() || run.fullscreen || !run.screenshot.empty() || !run.record.empty();
   if (headless && windowAsked) {
@@ -206,6 +235,7 @@ int RunCommandLine(int argc, const char* const* argv) {
 #endif
     std::fflush(stdout);
   }
+  if (!FindContentUnlessGiven(run.contentDir)) return 1;
   return RunGame(run, window, !windowAsked);
 }
 

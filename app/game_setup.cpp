@@ -8,10 +8,6 @@
 #include "engine/ui/font.h"
 #include "game/game_types.h"
 
-#ifndef ARENA_VERSION
-#define ARENA_VERSION "0.0.0"
-#endif
-
 namespace app {
 
 std::unique_ptr<GameSetup> SetUpGame(const GameSetupOptions& options) {

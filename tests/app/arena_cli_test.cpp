@@ -271,21 +271,43 @@ TEST_F(ArenaCli, TerminationSignalQuitsLikeTheGameAndSaves) {
   EXPECT_TRUE(fs::exists(data / "SaveData.dat"));
 }
 
-TEST_F(ArenaCli, BadArgumentsExitTwoWithUsage) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--frames", "many"},
-                                               {"--frames", "-1"},
-                                               {"--dt", "0"},
-                                               {"--bogus"},
-                                               {"save"},
-                                               {"save", "show"},
-                                               {"content", "fix"}}) {
-    Result r = Run(args);
-    EXPECT_EQ(r.exitCode, 2) << args[0];
-    EXPECT_NE(r.err.find("Usage"), std::string::npos) << r.err;
+TEST_F(ArenaCli, BadArgumentsExitTwoWithOneLineNamingThemAndPointingToHelp) {
+  const struct {
+    std::vector<std::string> args;
+    std::string named;
+  } cases[] = {
+      {{"--frames", "many"}, "many"},
+      {{"--frames", "-1"}, "-1"},
+      {{"--dt", "0"}, "--dt"},
+      {{"--bogus"}, "--bogus"},
+      {{"--nonsense"}, "--nonsense"},
+      {{"save"}, "arena save: "},
+      {{"save", "show"}, "arena save show: FILE"},
+      {{"content", "fix"}, "fix"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    Result r = Run(c.args);
+    EXPECT_EQ(r.exitCode, 2);
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" --help)"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Usage"), std::string::npos) << "not the whole help: " << r.err;
+    EXPECT_EQ(r.out, "");
   }
   Result help = Run({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  EXPECT_NE(help.out.find("Content: the folder given with --content, else $ARENA_CONTENT, else "), std::string::npos)
+      << help.out;
+}
+
+TEST_F(ArenaCli, VersionIsTheOneTheMenuShows) {
+  Result version = Run({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "arena " ARENA_VERSION "\n");
+  EXPECT_EQ(version.err, "");
 }
 
 // Numbers the reader would otherwise clamp, wrap or let through as something else.
