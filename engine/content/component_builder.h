@@ -5,9 +5,9 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
-#include "engine/content/field_codec.h"
-#include "engine/content/field_writer.h"
+#include "engine/content/field_declaration.h"
 #include "engine/content/reflected_type.h"
 #include "engine/core/routine.h"
 #include "engine/core/type_table.h"
@@ -22,7 +22,20 @@ class ComponentBuilder {
   /// Authored as `"name": value` in the component's entry. Redeclaring a name replaces the field.
   template <class M, class C>
   requires(!std::is_function_v<M>) ComponentBuilder& Field(std::string name, M C::*member) {
-    type_.PutField({std::move(name), MakeFieldReader<T>(member), MakeFieldWriter<T>(member)});
+    type_.PutField(DeclareField<T>(std::move(name), member));
+    return *this;
+  }
+  /// A number (or each number of a vector or list) that must lie in `range`.
+  template <class M, class C>
+  requires(!std::is_function_v<M>) ComponentBuilder& Field(std::string name, M C::*member, NumberRange range) {
+    type_.PutField(DeclareField<T>(type_.name, std::move(name), member, {range}));
+    return *this;
+  }
+  /// A vector whose components each have their own range, in order.
+  template <class M, class C>
+  requires(!std::is_function_v<M>) ComponentBuilder& Field(std::string name, M C::*member,
+                                                           std::vector<NumberRange> perComponent) {
+    type_.PutField(DeclareField<T>(type_.name, std::move(name), member, std::move(perComponent)));
     return *this;
   }
 
@@ -52,12 +65,14 @@ class ComponentBuilder {
   ComponentBuilder& Method(std::string name, R (C::*method)()) {
     static_assert(std::is_base_of_v<C, T>, "Method: the member function must belong to the type or a base of it");
     info_.methods[name] = engine::BindMethod(method, name);
+    info_.argumentChecks.erase(name);
     return *this;
   }
   template <class C, class R, class A>
   ComponentBuilder& Method(std::string name, R (C::*method)(A)) {
     static_assert(std::is_base_of_v<C, T>, "Method: the member function must belong to the type or a base of it");
     info_.methods[name] = engine::BindMethod(method, name);
+    info_.argumentChecks[name] = engine::ArgumentCheckOf<A>(name);
     return *this;
   }
 

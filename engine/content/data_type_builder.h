@@ -5,9 +5,9 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
-#include "engine/content/field_codec.h"
-#include "engine/content/field_writer.h"
+#include "engine/content/field_declaration.h"
 #include "engine/content/read_context.h"
 #include "engine/content/reflected_type.h"
 
@@ -21,7 +21,20 @@ class DataTypeBuilder {
   /// Authored as `"name": value`. Redeclaring a name replaces the field.
   template <class M, class C>
   requires(!std::is_function_v<M>) DataTypeBuilder& Field(std::string name, M C::*member) {
-    type_.PutField({std::move(name), MakeFieldReader<T>(member), MakeFieldWriter<T>(member)});
+    type_.PutField(DeclareField<T>(std::move(name), member));
+    return *this;
+  }
+  /// A number (or each number of a vector or list) that must lie in `range`.
+  template <class M, class C>
+  requires(!std::is_function_v<M>) DataTypeBuilder& Field(std::string name, M C::*member, NumberRange range) {
+    type_.PutField(DeclareField<T>(type_.name, std::move(name), member, {range}));
+    return *this;
+  }
+  /// A vector whose components each have their own range, in order.
+  template <class M, class C>
+  requires(!std::is_function_v<M>) DataTypeBuilder& Field(std::string name, M C::*member,
+                                                          std::vector<NumberRange> perComponent) {
+    type_.PutField(DeclareField<T>(type_.name, std::move(name), member, std::move(perComponent)));
     return *this;
   }
 

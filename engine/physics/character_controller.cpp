@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/physics_world.h"
@@ -28,6 +29,9 @@ constexpr float kShortestStep = 0.01f;
 constexpr float kGroundProbe = 0.01f;
 
 const glm::vec3 kUp(0.0f, 1.0f, 0.0f);
+// No character moves this far in one frame; a longer move is refused, since its sub-steps alone would
+// take the frame far past any budget (and a move of 1e30 m would never end).
+constexpr float kLongestMove = 100.0f;
 
 glm::vec3 Horizontal(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
 
@@ -175,6 +179,19 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
   }
   world->SyncMoved();
   const ColliderVolume body = Volume();
+  const float length = glm::length(motion);
+  if (!(length <= kLongestMove) || !(std::abs(body.radius) + std::abs(body.halfHeight) <= kLongestMove) ||
+      !(glm::length(body.center) <= kMaxReach)) {
+    if (!refusalTold_)
+      GetLog().Error(
+          fmt::format("CharacterController on '{}' refused a move of {} m (the longest is {} m, for a body "
+                      "of radius and half height at most {} m within {} m of the origin)",
+                      object.name, length, kLongestMove, kLongestMove, kMaxReach));
+    refusalTold_ = true;
+    flags_ = CollisionFlags::None;
+    return flags_;
+  }
+  refusalTold_ = false;
   const Mover mover(*this, body);
   const float lift = IsGrounded() && glm::length(Horizontal(motion)) > kMinMove ? std::max(0.0f, stepOffset) : 0.0f;
   Mover::Outcome outcome = mover.Run(body.center, motion, lift);

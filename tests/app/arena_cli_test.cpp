@@ -207,6 +207,56 @@ TEST_F(ArenaCli, ShippedContentIsValid) {
   EXPECT_EQ(check.exitCode, 0) << check.err;
 }
 
+// Numbers the engine hands to its libraries, and rules the game relies on, are refused with the file,
+// the field and what is allowed, before anything runs.
+TEST_F(ArenaCli, ContentTheGameCannotRunIsRefusedNamingTheFieldAndWhatIsAllowed) {
+  struct Break {
+    const char* file;
+    const char* find;
+    const char* replace;
+    const char* line;  // the error line content check prints, after the content folder
+  };
+  const std::vector<Break> breaks = {
+      {"prefabs/enemies/grunt.json", "\"radius\": 0.4,\n        \"height\"", "\"radius\": 1e15,\n        \"height\"",
+       "prefabs/enemies/grunt.json: /root/components/0/radius: CapsuleCollider.radius 1e+15 is outside 0.01..50"},
+      {"scenes/Arena.json", "\"cellSize\": 0.25", "\"cellSize\": 1e6",
+       "scenes/Arena.json: /objects/3/components/0/cellSize: NavMeshSurface.cellSize 1e+06 is outside 0.05..5"},
+      {"scenes/Arena.json", "{\"type\": \"BoxCollider\", \"size\": [40, 1, 40]",
+       "{\"type\": \"BoxCollider\", \"size\": [1e30, 1, 1e30]", "BoxCollider.size[0] 1e+30 is outside 0..1000"},
+      {"prefabs/characters/knight.json", "\"runSpeed\": 7.0", "\"runSpeed\": 1e30",
+       "prefabs/characters/knight.json: /root/components/1/runSpeed: PlayerController.runSpeed 1e+30 is outside 0..50"},
+      {"prefabs/enemies/grunt.json", "\"stoppingDistance\": 1.6,\n        \"radius\": 0.4",
+       "\"stoppingDistance\": 1.6,\n        \"radius\": 1e6",
+       "prefabs/enemies/grunt.json: /root/components/1/radius: NavMeshAgent.radius 1e+06 is outside 0.01..10"},
+      {"data/animations/humanoid_run.json", "\"length\": 0.6", "\"length\": 1e-7",
+       "data/animations/humanoid_run.json: /length: AnimationClip.length 1e-07 is outside 0.01..600"},
+      {"data/animations/enemy.json", "\"speed\": 0.7", "\"speed\": 1e30",
+       "data/animations/enemy.json: /states/1/speed: AnimatorState.speed 1e+30 is outside 0..100"},
+      {"data/players.json", "\"price\": 750", "\"price\": -5",
+       "data/players.json: /players/1/price: Player.price -5 is outside 0..2147483647"},
+      // What the game needs of its content beyond single numbers.
+      {"scenes/Arena.json", "\"method\": \"Restart\"", "\"method\": \"LoadCustomLevel\", \"argument\": 3",
+       "/onClick/0/argument: LoadCustomLevel expects a string but was given an int"},
+      {"data/players.json", "\"players\": [", "\"players\": [], \"unused\": [",
+       "data/players.json: /players: the catalogue has no character"},
+      {"scenes/Arena.json", ", \"#group5\"]", "]",
+       "/levelsGroup: the LevelManager has 4 level groups but data/levels.json has 5 levels"},
+  };
+  for (const Break& b : breaks) {
+    SCOPED_TRACE(b.line);
+    fs::remove_all(dir / "content");
+    fs::path content = CopyContent();
+    std::string text = ReadText(content / b.file);
+    ASSERT_NE(text.find(b.find), std::string::npos) << b.file;
+    text.replace(text.find(b.find), std::string(b.find).size(), b.replace);
+    std::ofstream(content / b.file) << text;
+
+    Result check = Run({"content", "check", content.string()});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_NE(check.err.find(b.line), std::string::npos) << check.err;
+  }
+}
+
 TEST_F(ArenaCli, WithoutADataDirTheSaveGoesToTheUsersDataFolder) {
   fs::path xdg = dir / "xdg";
   std::string command = "XDG_DATA_HOME=" + ShellQuote(xdg.string()) + " " + ShellQuote(ARENA_EXE) +
