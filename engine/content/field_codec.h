@@ -185,30 +185,31 @@ namespace detail {
 template <class N>
 bool NumberInRange(N number, const NumberRange& range, std::string_view label, ReadContext& context) {
   if (range.Contains(static_cast<double>(number))) return true;
-  context.Error(fmt::format("{} {} is outside {}", label, number, range.Describe()));
+  const std::string value =
+      std::is_integral_v<N> ? fmt::format("{}", number) : ShortestNumber(number, std::is_same_v<N, float>);
+  context.Error(fmt::format("{} {} is outside {}", label, value, range.Describe()));
   return false;
 }
 
-/// Checks every number of a read value against `ranges` (one for all, or one per vector component).
+/// Checks every number of a read value against `ranges` (one for all, or one per vector component);
+/// reports the first number outside.
 template <class M>
 bool InRanges(const M& value, const std::vector<NumberRange>& ranges, std::string_view label, ReadContext& context) {
   if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) {
     return NumberInRange(value, ranges.front(), label, context);
   } else if constexpr (GlmVector<M>::value) {
-    bool ok = true;
     for (glm::length_t i = 0; i < M::length(); ++i) {
       const NumberRange& range = ranges.size() == 1 ? ranges.front() : ranges.at(static_cast<std::size_t>(i));
       auto scope = context.At(static_cast<std::size_t>(i));
-      ok = NumberInRange(value[i], range, fmt::format("{}[{}]", label, i), context) && ok;
+      if (!NumberInRange(value[i], range, fmt::format("{}[{}]", label, i), context)) return false;
     }
-    return ok;
+    return true;
   } else if constexpr (!std::is_void_v<typename VectorElement<M>::type>) {
-    bool ok = true;
     for (std::size_t i = 0; i < value.size(); ++i) {
       auto scope = context.At(i);
-      ok = InRanges(value[i], ranges, label, context) && ok;
+      if (!InRanges(value[i], ranges, label, context)) return false;
     }
-    return ok;
+    return true;
   } else {
     static_assert(kUnsupported<M>, "Field: only numbers, glm vectors and lists of them take a range");
     return false;
@@ -228,8 +229,9 @@ FieldReader MakeFieldReader(M C::*member, std::vector<NumberRange> ranges, std::
     M read = field;
     const std::size_t errors = context.Errors().size();
     FieldCodec<M>::Read(value, read, context);
-    if (context.Errors().size() != errors) return;
-    if (!ranges.empty() && !detail::InRanges(read, ranges, label, context)) return;
+    // A value the codec refused is applied as the codec leaves it, as for any field; one outside its
+    // range is not applied at all.
+    if (context.Errors().size() == errors && !detail::InRanges(read, ranges, label, context)) return;
     field = std::move(read);
   };
 }

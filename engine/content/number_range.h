@@ -20,6 +20,10 @@ struct NumberRange {
   std::string Describe() const;
 };
 
+/// The shortest decimal that reads back as `value` (as a float when `asFloat`), in exponent form when
+/// that is shorter: 1e+15, 0.01, 2147483647.
+std::string ShortestNumber(double value, bool asFloat = false);
+
 /// min..max, both included.
 constexpr NumberRange Between(double min, double max) { return {min, max, false}; }
 /// 0, or min..max.

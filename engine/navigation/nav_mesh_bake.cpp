@@ -4,6 +4,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -72,7 +73,10 @@ std::string CheckSettings(const NavMeshSettings& s) {
 
 // Recast trusts its grid: a grid of no cells, or one whose size does not fit an int, corrupts memory in
 // rasterisation. So the size is checked in double precision before Recast computes it.
-std::string CheckGrid(const rcConfig& cfg) {
+std::string CheckGrid(const rcConfig& cfg, const std::vector<float>& verts) {
+  // rcCalcBounds passes over NaN, so each vertex is looked at.
+  if (!std::all_of(verts.begin(), verts.end(), [](float v) { return std::isfinite(v); }))
+    return "the geometry has a vertex that is not a finite number";
   const double spanX = static_cast<double>(cfg.bmax[0]) - cfg.bmin[0];
   const double spanY = static_cast<double>(cfg.bmax[1]) - cfg.bmin[1];
   const double spanZ = static_cast<double>(cfg.bmax[2]) - cfg.bmin[2];
@@ -149,7 +153,7 @@ NavMeshBakeResult BakeNavMesh(const NavGeometry& geometry, const NavMeshSettings
   cfg.detailSampleDist = kDetailSampleCells * cfg.cs;
   cfg.detailSampleMaxError = kDetailMaxErrorCells * cfg.ch;
   rcCalcBounds(verts.data(), static_cast<int>(verts.size() / 3), cfg.bmin, cfg.bmax);
-  if (std::string error = CheckGrid(cfg); !error.empty()) return fail(error);
+  if (std::string error = CheckGrid(cfg, verts); !error.empty()) return fail(error);
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
   BakeContext ctx;

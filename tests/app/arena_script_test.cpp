@@ -88,7 +88,7 @@ TEST_F(ArenaScript, SetRefusesANumberOutsideItsFieldsRangeAndTheGameGoesOn) {
        "set GameManager GameManager coinCount: GameManager.coinCount -5 is outside 0..2147483647"},
   };
   // clang-format on
-  std::string script = arena_test::kToLevelOne;
+  std::string script = std::string(arena_test::kToLevelOne) + "frames 2\n";
   const int first = static_cast<int>(std::count(script.begin(), script.end(), '\n')) + 1;
   for (const Case& c : cases) script += std::string(c.line) + "\n";
   script += "send \"Navigation Surface\" Bake\nframes 30\ninspect \"Navigation Surface\"\n";

@@ -246,7 +246,7 @@ TEST_F(CharacterControllerTest, AMoveNoFrameCanTakeIsRefusedOnceAndTheNextMoveWo
       {"gravity 1e30 for a frame", {0.0f, -1e30f * kFrame, 0.0f}},
       {"infinite",                 {inf, 0.0f, 0.0f}},
       {"not a number",             {std::nanf(""), 0.0f, 0.0f}},
-      {"just too long",            {0.0f, 0.0f, 100.5f}},
+      {"just too long",            {0.0f, 0.0f, 20000.0f * 0.5f + 1.0f}},
   };
   // clang-format on
   Floor();

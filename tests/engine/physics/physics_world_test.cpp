@@ -281,8 +281,9 @@ TEST_F(PhysicsWorld, AMeshThatNamesMissingVerticesStaysOutWithAnError) {
   EXPECT_EQ(Errors(), 2);
 }
 
-// Sizes and poses Bullet cannot hold (a capsule of 1e15, a box of 1e30) stay out of the world with one
-// error each, however many steps they stay so; queries of such sizes answer nothing; the rest works on.
+// Sizes and poses Bullet cannot hold (a capsule of 1e15, a box of 1e30, a sphere 1e30 m away) never
+// reach it: a collider joining so stays out, one resized so keeps its last size; either way one error,
+// however many steps it stays so, and the rest of the world works on.
 TEST_F(PhysicsWorld, CollidersAndQueriesBeyondReachAreRefusedAndTheRestWorksOn) {
   Floor();
   struct Case {
@@ -290,19 +291,28 @@ TEST_F(PhysicsWorld, CollidersAndQueriesBeyondReachAreRefusedAndTheRestWorksOn) 
     std::function<Collider&()> make;
   };
   const Case cases[] = {
-      {"a capsule of radius 1e15",
+      {"a capsule resized to radius 1e15",
        [&]() -> Collider& {
-         auto& capsule = Place("Huge", {0.0f, 1.0f, 0.0f}).AddComponent<engine::physics::CapsuleCollider>();
+         auto& capsule = Place("Huge", {10.0f, 1.0f, 0.0f}).AddComponent<engine::physics::CapsuleCollider>();
          capsule.radius = 1e15f;
          return capsule;
        }},
-      {"a box of 1e30",
+      {"a box resized to 1e30",
        [&]() -> Collider& {
-         return Box("Huge", {0.0f, 0.0f, 0.0f}, {1e30f, 1.0f, 1e30f});
+         return Box("Huge", {10.0f, 0.0f, 0.0f}, {1e30f, 1.0f, 1e30f});
        }},
-      {"a sphere at 1e30",
+      {"a sphere joining 1e30 m away",
        [&]() -> Collider& {
          return Sphere("Huge", {1e30f, 0.0f, 0.0f}, 1.0f);
+       }},
+      {"a sphere joining with radius 1e15",
+       [&]() -> Collider& {
+         engine::SceneObject& object = Place("Huge", {10.0f, 1.0f, 0.0f});
+         object.SetActive(false);
+         auto& sphere = object.AddComponent<SphereCollider>();
+         sphere.radius = 1e15f;
+         object.SetActive(true);
+         return sphere;
        }},
   };
   for (const Case& c : cases) {
@@ -310,9 +320,10 @@ TEST_F(PhysicsWorld, CollidersAndQueriesBeyondReachAreRefusedAndTheRestWorksOn) 
     const int errors = Errors();
     Collider& huge = c.make();
     Steps(3);
-    EXPECT_EQ(huge.World(), nullptr);
     EXPECT_EQ(Errors(), errors + 1);
-    EXPECT_TRUE(capture.Contains("is left out of the physics world"));
+    EXPECT_TRUE(capture.Contains("reaches beyond 100000 m"));
+    // Nothing of the huge size is in the world.
+    EXPECT_THAT(world.OverlapSphere({0.0f, 5.0f, 15.0f}, 1.0f, LayerMask::Everything()), IsEmpty());
     RaycastHit hit;
     ASSERT_TRUE(world.Linecast({0.0f, 10.0f, 0.0f}, {0.0f, -10.0f, 0.0f}, world.DefaultQueryLayers(), hit));
     EXPECT_EQ(hit.collider->Object().name, "Floor");
@@ -327,7 +338,6 @@ TEST_F(PhysicsWorld, CollidersAndQueriesBeyondReachAreRefusedAndTheRestWorksOn) 
   ball.radius = 1e15f;
   Steps(3);
   EXPECT_EQ(Errors(), errors + 1);
-  EXPECT_TRUE(capture.Contains("keeps its last pose"));
   EXPECT_THAT(world.OverlapSphere({5.0f, 1.0f, 0.0f}, 0.1f, LayerMask::Everything()), ElementsAre(&ball));
   EXPECT_THAT(world.OverlapSphere({20.0f, 1.0f, 0.0f}, 1.0f, LayerMask::Everything()), IsEmpty());
 
