@@ -15,39 +15,12 @@
 namespace engine::content {
 
 template <class T>
-class ComponentBuilder {
+class ComponentBuilder : public FieldDeclarations<ComponentBuilder<T>, T> {
  public:
-  ComponentBuilder(ComponentType& type, engine::ComponentTypeInfo& info) : type_(type), info_(info) {}
-
-  /// Authored as `"name": value` in the component's entry. Redeclaring a name replaces the field.
-  template <class M, class C>
-  requires(!std::is_function_v<M>) ComponentBuilder& Field(std::string name, M C::*member) {
-    type_.PutField(DeclareField<T>(std::move(name), member));
-    return *this;
-  }
-  /// A number (or each number of a vector or list) that must lie in `range`.
-  template <class M, class C>
-  requires(!std::is_function_v<M>) ComponentBuilder& Field(std::string name, M C::*member, NumberRange range) {
-    type_.PutField(DeclareField<T>(type_.name, std::move(name), member, {range}));
-    return *this;
-  }
-  /// A vector whose components each have their own range, in order.
-  template <class M, class C>
-  requires(!std::is_function_v<M>) ComponentBuilder& Field(std::string name, M C::*member,
-                                                           std::vector<NumberRange> perComponent) {
-    type_.PutField(DeclareField<T>(type_.name, std::move(name), member, std::move(perComponent)));
-    return *this;
-  }
-
-  /// A rule over the whole component, checked after its fields are read:
-  /// `check(const T&, ReadContext&)` reports with `context.At(...)` and `context.Error(...)`.
-  template <class F>
-  ComponentBuilder& Check(F check) {
-    type_.check = [check = std::move(check)](const void* instance, ReadContext& context) {
-      check(*static_cast<const T*>(instance), context);
-    };
-    return *this;
-  }
+  /// Fields (`Field`) and whole-component rules (`Check`) come from FieldDeclarations; fields are
+  /// authored as `"name": value` in the component's entry.
+  ComponentBuilder(ComponentType& type, engine::ComponentTypeInfo& info)
+      : FieldDeclarations<ComponentBuilder<T>, T>(type), type_(type), info_(info) {}
 
   /// Live state shown beside the fields when the component is inspected:
   /// `write(const T&, nlohmann::json& out)` adds members to `out`.

@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -29,5 +30,48 @@ FieldInfo DeclareField(const std::string& typeName, std::string name, M C::*memb
   FieldReader read = MakeFieldReader<T>(member, ranges, typeName + "." + name);
   return {std::move(name), std::move(read), MakeFieldWriter<T>(member), std::move(ranges)};
 }
+
+/// The field and whole-value declarations both type builders offer; `Builder` is the builder itself,
+/// so that calls chain with its own.
+template <class Builder, class T>
+class FieldDeclarations {
+ public:
+  /// Authored as `"name": value`. Redeclaring a name replaces the field.
+  template <class M, class C>
+  requires(!std::is_function_v<M>) Builder& Field(std::string name, M C::*member) {
+    declared_.PutField(DeclareField<T>(std::move(name), member));
+    return Self();
+  }
+  /// A number (or each number of a vector or list) that must lie in `range`.
+  template <class M, class C>
+  requires(!std::is_function_v<M>) Builder& Field(std::string name, M C::*member, NumberRange range) {
+    declared_.PutField(DeclareField<T>(declared_.name, std::move(name), member, {range}));
+    return Self();
+  }
+  /// A vector whose components each have their own range, in order.
+  template <class M, class C>
+  requires(!std::is_function_v<M>) Builder& Field(std::string name, M C::*member,
+                                                  std::vector<NumberRange> perComponent) {
+    declared_.PutField(DeclareField<T>(declared_.name, std::move(name), member, std::move(perComponent)));
+    return Self();
+  }
+
+  /// A rule over the whole value, checked after its fields are read:
+  /// `check(const T&, ReadContext&)` reports with `context.At(...)` and `context.Error(...)`.
+  template <class F>
+  Builder& Check(F check) {
+    declared_.check = [check = std::move(check)](const void* instance, ReadContext& context) {
+      check(*static_cast<const T*>(instance), context);
+    };
+    return Self();
+  }
+
+ protected:
+  explicit FieldDeclarations(ReflectedType& declared) : declared_(declared) {}
+
+ private:
+  Builder& Self() { return static_cast<Builder&>(*this); }
+  ReflectedType& declared_;
+};
 
 }  // namespace engine::content

@@ -51,6 +51,18 @@ class ArenaCli : public ::testing::Test {
     fs::copy(fs::path(ARENA_SOURCE_DIR) / "assets", content, fs::copy_options::recursive);
     return content;
   }
+  /// A fresh copy of the game's content, as "content", with the first `find` in `file` replaced; false
+  /// when `file` holds no `find`.
+  bool CopyContentReplacing(const std::string& file, const std::string& find, const std::string& replace) {
+    fs::remove_all(dir / "content");
+    const fs::path content = CopyContent();
+    std::string text = ReadText(content / file);
+    const std::size_t at = text.find(find);
+    if (at == std::string::npos) return false;
+    text.replace(at, find.size(), replace);
+    std::ofstream(content / file) << text;
+    return true;
+  }
 
   arena_test::TempDir scratch{"arena-cli"};
   const fs::path dir = scratch.Path();
@@ -182,12 +194,8 @@ TEST_F(ArenaCli, MalformedContentIsNamedByFileAndPathAndTheGameDoesNotStart) {
       {"scenes/Startup.json", "\"playerData\": \"data/players.json\",", "", "/objects/0/components/0"},
   };
   for (const Break& b : breaks) {
-    fs::remove_all(dir / "content");
-    fs::path content = CopyContent();
-    std::string text = ReadText(content / b.file);
-    ASSERT_NE(text.find(b.find), std::string::npos) << b.file;
-    text.replace(text.find(b.find), std::string(b.find).size(), b.replace);
-    std::ofstream(content / b.file) << text;
+    ASSERT_TRUE(CopyContentReplacing(b.file, b.find, b.replace)) << b.file;
+    const fs::path content = dir / "content";
 
     Result check = Run({"content", "check", content.string()});
     EXPECT_EQ(check.exitCode, 1) << b.file;
@@ -247,14 +255,8 @@ TEST_F(ArenaCli, ContentTheGameCannotRunIsRefusedNamingTheFieldAndWhatIsAllowed)
   };
   for (const Break& b : breaks) {
     SCOPED_TRACE(b.line);
-    fs::remove_all(dir / "content");
-    fs::path content = CopyContent();
-    std::string text = ReadText(content / b.file);
-    ASSERT_NE(text.find(b.find), std::string::npos) << b.file;
-    text.replace(text.find(b.find), std::string(b.find).size(), b.replace);
-    std::ofstream(content / b.file) << text;
-
-    Result check = Run({"content", "check", content.string()});
+    ASSERT_TRUE(CopyContentReplacing(b.file, b.find, b.replace)) << b.file;
+    Result check = Run({"content", "check", (dir / "content").string()});
     EXPECT_EQ(check.exitCode, 1);
     EXPECT_NE(check.err.find(b.line), std::string::npos) << check.err;
   }
