@@ -12,21 +12,33 @@
 #include "engine/content/registry.h"
 
 namespace engine::animation {
+namespace {
+
+using engine::content::Between;
+
+// Clips last at most ten minutes and play at most a hundred times their speed: the animator's event
+// pass then walks a bounded number of loops in a frame.
+constexpr engine::content::NumberRange kClipTime = Between(0, 600);
+constexpr engine::content::NumberRange kSpeed = Between(0, 100);
+
+}  // namespace
 
 void RegisterAnimationTypes(engine::content::Registry& registry) {
   using engine::content::ReadContext;
 
   registry.AddRecord<AnimationEvent>("AnimationEvent")
-      .Field("time", &AnimationEvent::time)
+      .Field("time", &AnimationEvent::time, kClipTime)
       .Field("method", &AnimationEvent::method)
       .Field("argument", &AnimationEvent::argument);
-  registry.AddRecord<VectorKey>("VectorKey").Field("time", &VectorKey::time).Field("value", &VectorKey::value);
+  registry.AddRecord<VectorKey>("VectorKey")
+      .Field("time", &VectorKey::time, kClipTime)
+      .Field("value", &VectorKey::value, Between(-10000, 10000));
   registry.AddRecord<AnimationTrack>("AnimationTrack")
       .Field("path", &AnimationTrack::path)
       .Field("position", &AnimationTrack::position)
       .Field("rotation", &AnimationTrack::rotation);
   registry.AddAsset<AnimationClip>("AnimationClip")
-      .Field("length", &AnimationClip::length)
+      .Field("length", &AnimationClip::length, Between(0.01, 600))
       .Field("loop", &AnimationClip::loop)
       .Field("events", &AnimationClip::events)
       .Field("tracks", &AnimationClip::tracks)
@@ -48,7 +60,7 @@ void RegisterAnimationTypes(engine::content::Registry& registry) {
   registry.AddRecord<AnimatorState>("AnimatorState")
       .Field("name", &AnimatorState::name)
       .Field("clip", &AnimatorState::clip)
-      .Field("speed", &AnimatorState::speed);
+      .Field("speed", &AnimatorState::speed, kSpeed);
   registry.AddRecord<AnimatorCondition>("AnimatorCondition")
       .Field("parameter", &AnimatorCondition::parameter)
       .Field("mode", &AnimatorCondition::mode)
@@ -58,7 +70,7 @@ void RegisterAnimationTypes(engine::content::Registry& registry) {
       .Field("to", &AnimatorTransition::to)
       .Field("conditions", &AnimatorTransition::conditions)
       .Field("hasExitTime", &AnimatorTransition::hasExitTime)
-      .Field("exitTime", &AnimatorTransition::exitTime)
+      .Field("exitTime", &AnimatorTransition::exitTime, Between(0, 100))
       .Field("canInterrupt", &AnimatorTransition::canInterrupt);
   registry.AddAsset<AnimatorController>("AnimatorController")
       .Field("parameters", &AnimatorController::parameters)
@@ -72,7 +84,7 @@ void RegisterAnimationTypes(engine::content::Registry& registry) {
   registry.AddComponent<Animator>("Animator")
       .Order(Animator::kExecutionOrder)
       .Field("controller", &Animator::controller)
-      .Field("speed", &Animator::speed)
+      .Field("speed", &Animator::speed, kSpeed)
       .Field("fireEvents", &Animator::fireEvents)
       .Method("SetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::SetTrigger))
       .Method("ResetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::ResetTrigger))

@@ -36,6 +36,10 @@ class Animator : public engine::Component {
  public:
   /// Runs after the game's components (ticks go in ascending order).
   static constexpr int kExecutionOrder = 1000;
+  /// A frame advances the playing state by at most this many passes of its clip (a clip of 1e-7 s, or a
+  /// state speed of 1e30, would otherwise loop for ever in the event pass); the rest of the frame's
+  /// time is dropped, and the first frame that drops time logs an error.
+  static constexpr double kMaxPassesPerFrame = 16.0;
 
   Animator() = default;
   /// Copies the authored fields; the copy starts afresh, in the default state with default values.
@@ -164,9 +168,10 @@ class Animator : public engine::Component {
   std::vector<BoundCondition> conditions_;
   std::vector<BoundTransition> transitions_;  // from any state first, then the rest, each in list order
   int current_ = -1;
-  double time_ = 0.0;          // seconds of clip played in the current state, counting every pass
-  bool fresh_ = false;         // the state was just entered: its next advance includes clip time 0
-  std::uint64_t entries_ = 0;  // counts state entries, so an update notices an event that changed state
+  double time_ = 0.0;             // seconds of clip played in the current state, counting every pass
+  bool fresh_ = false;            // the state was just entered: its next advance includes clip time 0
+  std::uint64_t entries_ = 0;     // counts state entries, so an update notices an event that changed state
+  bool droppedTimeTold_ = false;  // a frame dropped time past kMaxPassesPerFrame and the log was told
 };
 
 }  // namespace engine::animation

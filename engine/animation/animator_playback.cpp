@@ -38,7 +38,19 @@ void Animator::OnTick() {
   const BoundState& state = states_[static_cast<std::size_t>(current_)];
   const double from = time_;
   const bool includeFrom = fresh_;
-  time_ += static_cast<double>(frame) * std::max(0.0f, speed) * state.speed;
+  const double advance = static_cast<double>(frame) * std::max(0.0f, speed) * state.speed;
+  const double longest = kMaxPassesPerFrame * state.length;
+  if (advance <= longest) {
+    time_ += advance;
+  } else {
+    time_ += longest;  // also when advance is NaN
+    if (!droppedTimeTold_)
+      GetLog().Error(
+          fmt::format("Animator on '{}': state '{}' would play {} s of a {} s clip in one frame; it plays "
+                      "{} passes a frame at most",
+                      Object().name, CurrentStateName(), advance, state.length, kMaxPassesPerFrame));
+    droppedTimeTold_ = true;
+  }
   fresh_ = false;
   if (!FireEvents(state, from, time_, includeFrom)) return;
 

@@ -166,9 +166,31 @@ bool ReadAction(const nlohmann::json& value, AuthoredAction& out, ReadContext& c
     }
   }
   MessageArg argument;
-  if (auto argIt = value.find("argument"); argIt != value.end()) {
+  auto argIt = value.find("argument");
+  if (argIt != value.end()) {
     auto at = context.At("argument");
     ok = ReadArgument(*argIt, argument, context) && ok;
+  }
+  if (context.Checking() && ok) {
+    // The call must not fail when the action runs: the argument fits the method of some component
+    // of the target that has it.
+    std::string refusal;
+    bool fits = false;
+    if (const auto* declared = DeclaredTypes(context, IdOf(*targetIt)))
+      for (const ComponentType* type : *declared) {
+        const ComponentTypeInfo* info = context.GetRegistry().Types().Find(type->type);
+        if (!info || !info->methods.contains(method) || (!componentType.empty() && type->name != componentType))
+          continue;
+        auto check = info->argumentChecks.find(method);
+        const std::string why = check == info->argumentChecks.end() ? std::string() : check->second(argument);
+        fits = fits || why.empty();
+        if (!why.empty() && refusal.empty()) refusal = why;
+      }
+    if (!fits && !refusal.empty()) {
+      auto at = context.At(argIt != value.end() ? "argument" : "method");
+      context.Error(refusal);
+      ok = false;
+    }
   }
   if (!ok) return false;
   out = AuthoredAction{Ref<SceneObject>(target), std::move(method), std::move(argument), std::move(componentType)};

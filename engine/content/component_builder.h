@@ -5,9 +5,9 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
-#include "engine/content/field_codec.h"
-#include "engine/content/field_writer.h"
+#include "engine/content/field_declaration.h"
 #include "engine/content/reflected_type.h"
 #include "engine/core/routine.h"
 #include "engine/core/type_table.h"
@@ -15,26 +15,12 @@
 namespace engine::content {
 
 template <class T>
-class ComponentBuilder {
+class ComponentBuilder : public FieldDeclarations<ComponentBuilder<T>, T> {
  public:
-  ComponentBuilder(ComponentType& type, engine::ComponentTypeInfo& info) : type_(type), info_(info) {}
-
-  /// Authored as `"name": value` in the component's entry. Redeclaring a name replaces the field.
-  template <class M, class C>
-  requires(!std::is_function_v<M>) ComponentBuilder& Field(std::string name, M C::*member) {
-    type_.PutField({std::move(name), MakeFieldReader<T>(member), MakeFieldWriter<T>(member)});
-    return *this;
-  }
-
-  /// A rule over the whole component, checked after its fields are read:
-  /// `check(const T&, ReadContext&)` reports with `context.At(...)` and `context.Error(...)`.
-  template <class F>
-  ComponentBuilder& Check(F check) {
-    type_.check = [check = std::move(check)](const void* instance, ReadContext& context) {
-      check(*static_cast<const T*>(instance), context);
-    };
-    return *this;
-  }
+  /// Fields (`Field`) and whole-component rules (`Check`) come from FieldDeclarations; fields are
+  /// authored as `"name": value` in the component's entry.
+  ComponentBuilder(ComponentType& type, engine::ComponentTypeInfo& info)
+      : FieldDeclarations<ComponentBuilder<T>, T>(type), type_(type), info_(info) {}
 
   /// Live state shown beside the fields when the component is inspected:
   /// `write(const T&, nlohmann::json& out)` adds members to `out`.
@@ -52,12 +38,14 @@ class ComponentBuilder {
   ComponentBuilder& Method(std::string name, R (C::*method)()) {
     static_assert(std::is_base_of_v<C, T>, "Method: the member function must belong to the type or a base of it");
     info_.methods[name] = engine::BindMethod(method, name);
+    info_.argumentChecks.erase(name);
     return *this;
   }
   template <class C, class R, class A>
   ComponentBuilder& Method(std::string name, R (C::*method)(A)) {
     static_assert(std::is_base_of_v<C, T>, "Method: the member function must belong to the type or a base of it");
     info_.methods[name] = engine::BindMethod(method, name);
+    info_.argumentChecks[name] = engine::ArgumentCheckOf<A>(name);
     return *this;
   }
 

@@ -5,38 +5,18 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
-#include "engine/content/field_codec.h"
-#include "engine/content/field_writer.h"
+#include "engine/content/field_declaration.h"
 #include "engine/content/read_context.h"
 #include "engine/content/reflected_type.h"
 
 namespace engine::content {
 
 template <class T>
-class DataTypeBuilder {
+class DataTypeBuilder : public FieldDeclarations<DataTypeBuilder<T>, T> {
  public:
-  explicit DataTypeBuilder(ReflectedType& type) : type_(type) {}
-
-  /// Authored as `"name": value`. Redeclaring a name replaces the field.
-  template <class M, class C>
-  requires(!std::is_function_v<M>) DataTypeBuilder& Field(std::string name, M C::*member) {
-    type_.PutField({std::move(name), MakeFieldReader<T>(member), MakeFieldWriter<T>(member)});
-    return *this;
-  }
-
-  /// A rule over the whole value, checked after its fields are read:
-  /// `check(const T&, ReadContext&)` reports with `context.At(...)` and `context.Error(...)`.
-  template <class F>
-  DataTypeBuilder& Check(F check) {
-    type_.check = [check = std::move(check)](const void* instance, ReadContext& context) {
-      check(*static_cast<const T*>(instance), context);
-    };
-    return *this;
-  }
-
- private:
-  ReflectedType& type_;
+  explicit DataTypeBuilder(ReflectedType& type) : FieldDeclarations<DataTypeBuilder<T>, T>(type) {}
 };
 
 }  // namespace engine::content

@@ -7,6 +7,7 @@
 // std::vector of any of these, and registered records (objects). Specialise FieldCodec for other types.
 
 #include <cstdint>
+#include <fmt/format.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
@@ -20,6 +21,7 @@
 
 #include "engine/content/action_codec.h"
 #include "engine/content/asset.h"
+#include "engine/content/number_range.h"
 #include "engine/content/read_context.h"
 #include "engine/core/component.h"
 #include "engine/core/layer_mask.h"
@@ -175,6 +177,62 @@ FieldReader MakeFieldReader(M C::*member) {
   static_assert(std::is_base_of_v<C, T>, "Field: the member must belong to the registered type or a base of it");
   return [member](void* instance, const nlohmann::json& value, ReadContext& context) {
     FieldCodec<M>::Read(value, static_cast<T*>(instance)->*member, context);
+  };
+}
+
+namespace detail {
+
+template <class N>
+bool NumberInRange(N number, const NumberRange& range, std::string_view label, ReadContext& context) {
+  if (range.Contains(static_cast<double>(number))) return true;
+  const std::string value =
+      std::is_integral_v<N> ? fmt::format("{}", number) : ShortestNumber(number, std::is_same_v<N, float>);
+  context.Error(fmt::format("{} {} is outside {}", label, value, range.Describe()));
+  return false;
+}
+
+/// Checks every number of a read value against `ranges` (one for all, or one per vector component);
+/// reports the first number outside.
+template <class M>
+bool InRanges(const M& value, const std::vector<NumberRange>& ranges, std::string_view label, ReadContext& context) {
+  if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) {
+    return NumberInRange(value, ranges.front(), label, context);
+  } else if constexpr (GlmVector<M>::value) {
+    for (glm::length_t i = 0; i < M::length(); ++i) {
+      const NumberRange& range = ranges.size() == 1 ? ranges.front() : ranges.at(static_cast<std::size_t>(i));
+      auto scope = context.At(static_cast<std::size_t>(i));
+      if (!NumberInRange(value[i], range, fmt::format("{}[{}]", label, i), context)) return false;
+    }
+    return true;
+  } else if constexpr (!std::is_void_v<typename VectorElement<M>::type>) {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      auto scope = context.At(i);
+      if (!InRanges(value[i], ranges, label, context)) return false;
+    }
+    return true;
+  } else {
+    static_assert(kUnsupported<M>, "Field: only numbers, glm vectors and lists of them take a range");
+    return false;
+  }
+}
+
+}  // namespace detail
+
+/// The reader of numeric field `member`, refusing a value outside `ranges` with "<label> <value> is
+/// outside <range>"; a refused value leaves the field as it was. `label` is "Type.field".
+template <class T, class M, class C>
+FieldReader MakeFieldReader(M C::*member, std::vector<NumberRange> ranges, std::string label) {
+  static_assert(std::is_base_of_v<C, T>, "Field: the member must belong to the registered type or a base of it");
+  return [member, ranges = std::move(ranges), label = std::move(label)](void* instance, const nlohmann::json& value,
+                                                                        ReadContext& context) {
+    M& field = static_cast<T*>(instance)->*member;
+    M read = field;
+    const std::size_t errors = context.Errors().size();
+    FieldCodec<M>::Read(value, read, context);
+    // A value the codec refused is applied as the codec leaves it, as for any field; one outside its
+    // range is not applied at all.
+    if (context.Errors().size() == errors && !detail::InRanges(read, ranges, label, context)) return;
+    field = std::move(read);
   };
 }
 

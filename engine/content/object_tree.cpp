@@ -34,6 +34,18 @@ void ReadOptional(const nlohmann::json& value, std::optional<T>& out, ReadContex
   if (context.Errors().size() == before) out = read;
 }
 
+// Within a level a few hundred metres across, with room to spare; the physics world refuses more.
+constexpr NumberRange kPositionRange = Between(-10000, 10000);
+constexpr NumberRange kScaleRange = Between(-1000, 1000);
+
+/// A pose vector whose every component must lie in `range`; `label` names it in the message.
+void ReadOptional(const nlohmann::json& value, std::optional<glm::vec3>& out, const NumberRange& range,
+                  const char* label, ReadContext& context) {
+  std::optional<glm::vec3> read;
+  ReadOptional(value, read, context);
+  if (read && detail::InRanges(*read, {range}, label, context)) out = read;
+}
+
 /// Reads `key` if it is one of the plain properties; false when it is not one.
 bool ReadProperty(const std::string& key, const nlohmann::json& value, Properties& properties, ReadContext& context) {
   if (key == "name") {
@@ -46,11 +58,11 @@ bool ReadProperty(const std::string& key, const nlohmann::json& value, Propertie
   } else if (key == "active") {
     ReadOptional(value, properties.active, context);
   } else if (key == "position") {
-    ReadOptional(value, properties.position, context);
+    ReadOptional(value, properties.position, kPositionRange, "position", context);
   } else if (key == "rotation") {
     ReadOptional(value, properties.rotation, context);
   } else if (key == "scale") {
-    ReadOptional(value, properties.scale, context);
+    ReadOptional(value, properties.scale, kScaleRange, "scale", context);
   } else {
     return false;
   }

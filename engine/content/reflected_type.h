@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/content/number_range.h"
+
 namespace engine {
 class Component;
 }  // namespace engine
@@ -35,6 +37,9 @@ struct FieldInfo {
   std::string name;
   FieldReader read;
   FieldWriter write;
+  /// The declared ranges of a numeric field, which `read` enforces: none (any value of its type), one
+  /// (every number of it: each component of a vector, each element of a list) or one per component.
+  std::vector<NumberRange> ranges;
 };
 
 /// Checks rules that span fields once they are all read (catalogue invariants, say); reports through

@@ -22,12 +22,17 @@ class Routine;
 using MethodFn = std::function<void(Component&, const MessageArg&)>;
 using RoutineFn = std::function<Routine(Component&)>;
 using CloneFn = std::function<std::unique_ptr<Component>(const Component&)>;
+/// Whether an argument fits a method: empty when it does, else why not ("X expects a string but was
+/// given an int"). For checking content before it runs; not for hot paths.
+using ArgumentCheck = std::function<std::string(const MessageArg&)>;
 
 struct ComponentTypeInfo {
   std::string name;
   /// Lower runs first: first-frame calls and ticks go in ascending order, then in creation order.
   int executionOrder = 0;
   std::map<std::string, MethodFn, std::less<>> methods;
+  /// For each method that takes an argument, what the binding accepts (see ArgumentCheck).
+  std::map<std::string, ArgumentCheck, std::less<>> argumentChecks;
   std::map<std::string, RoutineFn, std::less<>> routines;
   CloneFn clone;
 };
@@ -64,6 +69,19 @@ template <class T, class R, class A>
 MethodFn BindMethod(R (T::*fn)(A), std::string_view name = {}) {
   return [fn, method = std::string(name)](Component& self, const MessageArg& arg) {
     (static_cast<T&>(self).*fn)(detail::ArgAs<A>(arg, method));
+  };
+}
+
+/// What BindMethod's binding of a method taking `A` accepts, named `name` in its message.
+template <class A>
+ArgumentCheck ArgumentCheckOf(std::string_view name) {
+  return [method = std::string(name)](const MessageArg& arg) -> std::string {
+    try {
+      (void)detail::ArgAs<A>(arg, method);
+      return {};
+    } catch (const MessageArgError& error) {
+      return error.what();
+    }
   };
 }
 

@@ -5,6 +5,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -60,8 +61,38 @@ std::string CheckSettings(const NavMeshSettings& s) {
   if (!(s.agentRadius >= 0.0f) || !(s.agentHeight > 0.0f) || !(s.maxClimb >= 0.0f))
     return fmt::format("agent radius and climb must be 0 or more and height above 0 (radius {}, height {}, climb {})",
                        s.agentRadius, s.agentHeight, s.maxClimb);
+  // The agent's size in cells becomes an int; beyond this it is no agent of a level.
+  constexpr float kMaxAgentCells = 1000.0f;
+  if (!(s.agentRadius / s.cellSize <= kMaxAgentCells) || !(s.agentHeight / s.cellHeight <= kMaxAgentCells) ||
+      !(s.maxClimb / s.cellHeight <= kMaxAgentCells))
+    return fmt::format("the agent spans more than {} cells (radius {}, height {}, climb {})", kMaxAgentCells,
+                       s.agentRadius, s.agentHeight, s.maxClimb);
   if (!(s.maxSlope >= 0.0f && s.maxSlope <= 90.0f))
     return fmt::format("max slope must lie between 0 and 90 degrees (it is {})", s.maxSlope);
+  return {};
+}
+
+// Recast trusts its grid: a grid of no cells, or one whose size does not fit an int, corrupts memory in
+// rasterisation. So the size is checked in double precision before Recast computes it.
+std::string CheckGrid(const rcConfig& cfg, const std::vector<float>& verts) {
+  // rcCalcBounds passes over NaN, so each vertex is looked at.
+  if (!std::all_of(verts.begin(), verts.end(), [](float v) { return std::isfinite(v); }))
+    return "the geometry has a vertex that is not a finite number";
+  const double spanX = static_cast<double>(cfg.bmax[0]) - cfg.bmin[0];
+  const double spanY = static_cast<double>(cfg.bmax[1]) - cfg.bmin[1];
+  const double spanZ = static_cast<double>(cfg.bmax[2]) - cfg.bmin[2];
+  if (!std::isfinite(spanX) || !std::isfinite(spanY) || !std::isfinite(spanZ))
+    return "the geometry has a vertex that is not a finite number";
+  // rcCalcGridSize rounds to the nearest cell.
+  const double cellsX = spanX / cfg.cs + 0.5;
+  const double cellsZ = spanZ / cfg.cs + 0.5;
+  if (cellsX > kMaxCellsAcross || cellsZ > kMaxCellsAcross)
+    return fmt::format("the geometry spans {:.0f} x {:.0f} m, more than {} cells of {} m across; raise the cell size",
+                       spanX, spanZ, kMaxCellsAcross, cfg.cs);
+  if (cellsX < 1.0 || cellsZ < 1.0)
+    return fmt::format(
+        "the grid is empty: the geometry spans {} x {} m, less than one cell of {} m; lower the cell size", spanX,
+        spanZ, cfg.cs);
   return {};
 }
 
@@ -123,11 +154,8 @@ NavMeshBakeResult BakeNavMesh(const NavGeometry& geometry, const NavMeshSettings
   cfg.detailSampleDist = kDetailSampleCells * cfg.cs;
   cfg.detailSampleMaxError = kDetailMaxErrorCells * cfg.ch;
   rcCalcBounds(verts.data(), static_cast<int>(verts.size() / 3), cfg.bmin, cfg.bmax);
+  if (std::string error = CheckGrid(cfg, verts); !error.empty()) return fail(error);
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  if (cfg.width > kMaxCellsAcross || cfg.height > kMaxCellsAcross)
-    return fail(
-        fmt::format("the geometry spans {:.0f} x {:.0f} m, more than {} cells of {} m across; raise the cell size",
-                    cfg.bmax[0] - cfg.bmin[0], cfg.bmax[2] - cfg.bmin[2], kMaxCellsAcross, cfg.cs));
 
   BakeContext ctx;
   auto recastFailed = [&](const char* step) {

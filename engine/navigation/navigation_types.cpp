@@ -12,6 +12,8 @@
 namespace engine::navigation {
 namespace {
 
+using engine::content::Between;
+
 using engine::content::WriteFloat;
 
 nlohmann::json VectorJson(const glm::vec3& v) { return {WriteFloat(v.x), WriteFloat(v.y), WriteFloat(v.z)}; }
@@ -29,12 +31,12 @@ const char* StatusName(NavPathStatus status) {
 
 void RegisterNavigationTypes(engine::content::Registry& registry) {
   registry.AddComponent<NavMeshAgent>("NavMeshAgent")
-      .Field("speed", &NavMeshAgent::speed)
-      .Field("angularSpeed", &NavMeshAgent::angularSpeed)
-      .Field("acceleration", &NavMeshAgent::acceleration)
-      .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-      .Field("radius", &NavMeshAgent::radius)
-      .Field("height", &NavMeshAgent::height)
+      .Field("speed", &NavMeshAgent::speed, Between(0, 50))
+      .Field("angularSpeed", &NavMeshAgent::angularSpeed, Between(0, 3600))
+      .Field("acceleration", &NavMeshAgent::acceleration, Between(0, 1000))
+      .Field("stoppingDistance", &NavMeshAgent::stoppingDistance, Between(0, 100))
+      .Field("radius", &NavMeshAgent::radius, Between(0.01, 10))
+      .Field("height", &NavMeshAgent::height, Between(0.01, 20))
       .Field("autoBraking", &NavMeshAgent::autoBraking)
       .Field("updateRotation", &NavMeshAgent::updateRotation)
       .Field("isStopped", &NavMeshAgent::isStopped)
@@ -51,12 +53,12 @@ void RegisterNavigationTypes(engine::content::Registry& registry) {
         out["velocity"] = VectorJson(a.Velocity());
       });
   registry.AddComponent<NavMeshSurface>("NavMeshSurface")
-      .Field("agentRadius", &NavMeshSurface::agentRadius)
-      .Field("agentHeight", &NavMeshSurface::agentHeight)
-      .Field("maxClimb", &NavMeshSurface::maxClimb)
-      .Field("maxSlope", &NavMeshSurface::maxSlope)
-      .Field("cellSize", &NavMeshSurface::cellSize)
-      .Field("cellHeight", &NavMeshSurface::cellHeight)
+      .Field("agentRadius", &NavMeshSurface::agentRadius, Between(0, 10))
+      .Field("agentHeight", &NavMeshSurface::agentHeight, Between(0.01, 20))
+      .Field("maxClimb", &NavMeshSurface::maxClimb, Between(0, 10))
+      .Field("maxSlope", &NavMeshSurface::maxSlope, Between(0, 90))
+      .Field("cellSize", &NavMeshSurface::cellSize, Between(0.05, 5))
+      .Field("cellHeight", &NavMeshSurface::cellHeight, Between(0.01, 5))
       .Method("Bake", &NavMeshSurface::Bake)
       .Order(NavMeshSurface::kExecutionOrder)
       .LiveState([](const NavMeshSurface& s, nlohmann::json& out) {
@@ -70,8 +72,8 @@ void RegisterNavigationTypes(engine::content::Registry& registry) {
         out["recastBakes"] = world ? world->RecastBakes() : 0;
       });
   registry.AddComponent<NavMeshBox>("NavMeshBox")
-      .Field("center", &NavMeshBox::center)
-      .Field("size", &NavMeshBox::size)
+      .Field("center", &NavMeshBox::center, Between(-1000, 1000))
+      .Field("size", &NavMeshBox::size, Between(0, 1000))
       .Field("walkable", &NavMeshBox::walkable);
 }
 

@@ -77,6 +77,17 @@ float WrapDegrees180(float degrees) {
   return degrees - 180.0f;
 }
 
+// The crowd's neighbour search walks a grid of cells about the agent's radius across, over twelve radii
+// around each agent: far beyond this size that walk never ends within a frame.
+constexpr float kLargestAgentRadius = 10.0f;
+constexpr float kLargestAgentSpeed = 1000.0f;
+
+/// Whether the crowd can take the agent as it is sized now.
+bool CrowdCanHold(const NavMeshAgent& agent) {
+  return agent.radius <= kLargestAgentRadius && std::isfinite(agent.height) && agent.speed <= kLargestAgentSpeed &&
+         agent.acceleration <= kLargestAgentSpeed;  // each false for NaN
+}
+
 dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent, float maxSpeed) {
   return crowd_config::AgentParams(std::max(agent.radius, 0.0f), std::max(agent.height, 0.01f), maxSpeed,
                                    std::max(agent.acceleration, 0.0f));
@@ -128,6 +139,7 @@ struct NavigationWorld::Entry {
   bool hasTarget = false;
   bool halted = false;      // within its stopping distance: held at speed 0
   bool reported = false;    // told the log it could not join; quiet until it does
+  bool oversized = false;   // refused by the crowd for its size or speed; joins once they fit
   glm::vec3 asked{0.0f};    // the destination as given
   glm::vec3 target{0.0f};   // the destination on the mesh
   glm::vec3 written{0.0f};  // the object's position as the world last wrote or found it
@@ -281,6 +293,17 @@ void NavigationWorld::AddToCrowd(Entry& e, bool report) {
       runtime_->GetLog().Warning(fmt::format(
           "NavMeshAgent on '{}': no navigation mesh within {} m of ({}, {}, {}); it stays put until moved onto it",
           object.name, kSearchExtents.x, position.x, position.y, position.z));
+    e.reported = true;
+    return;
+  }
+  e.oversized = !CrowdCanHold(*e.agent);
+  if (e.oversized) {
+    if (report && !e.reported && runtime_)
+      runtime_->GetLog().Error(fmt::format(
+          "NavMeshAgent on '{}' stays out of the navigation crowd: its radius {} m, speed {} m/s or acceleration {} "
+          "is beyond what the crowd takes ({} m, {} m/s)",
+          object.name, e.agent->radius, e.agent->speed, e.agent->acceleration, kLargestAgentRadius,
+          kLargestAgentSpeed));
     e.reported = true;
     return;
   }
@@ -461,8 +484,9 @@ void NavigationWorld::Tick(float seconds) {
   for (Entry& e : entries_) {
     if (e.crowd >= 0) {
       PrepareStep(e);
-    } else if (glm::distance(e.agent->Object().Position(), e.written) > kMovedBy) {
-      AddToCrowd(e, true);  // moved by hand: perhaps onto the mesh now
+    } else if (glm::distance(e.agent->Object().Position(), e.written) > kMovedBy ||
+               (e.oversized && CrowdCanHold(*e.agent))) {
+      AddToCrowd(e, true);  // moved by hand (perhaps onto the mesh now), or sized to fit again
     }
   }
   // Read after the agents' joins, which may have grown the crowd.
@@ -485,6 +509,12 @@ void NavigationWorld::PrepareStep(Entry& e) {
   dtCrowdAgent& ca = *crowd.getEditableAgent(e.crowd);
   const float speed = std::max(agent.speed, 0.0f);
   const float accel = std::max(agent.acceleration, 0.0f);
+  if (!CrowdCanHold(agent)) {
+    // Resized beyond what the crowd takes: out of it until it fits again (AddToCrowd tells why).
+    RemoveFromCrowd(e);
+    AddToCrowd(e, true);
+    return;
+  }
   if (ca.params.radius != std::max(agent.radius, 0.0f) || ca.params.height != std::max(agent.height, 0.01f) ||
       ca.params.maxAcceleration != accel) {
     const dtCrowdAgentParams params = ParamsOf(agent, speed);

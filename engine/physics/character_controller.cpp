@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/physics_world.h"
@@ -28,6 +29,11 @@ constexpr float kShortestStep = 0.01f;
 constexpr float kGroundProbe = 0.01f;
 
 const glm::vec3 kUp(0.0f, 1.0f, 0.0f);
+// A move sweeps in sub-steps of the radius: a move needing more than this many is refused, since its
+// sweeps alone would take the frame far past any budget (and a move of 1e30 m would never end). At a
+// radius of 0.4 m that is 8 km in one move; a character is far smaller than kLargestBody.
+constexpr float kMostSubSteps = 20000.0f;
+constexpr float kLargestBody = 100.0f;
 
 glm::vec3 Horizontal(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
 
@@ -175,6 +181,20 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
   }
   world->SyncMoved();
   const ColliderVolume body = Volume();
+  const float length = glm::length(motion);
+  const float longest = kMostSubSteps * std::max(body.radius, kShortestStep);
+  if (!(length <= longest) || !(body.radius + body.halfHeight <= kLargestBody) ||
+      !(glm::length(body.center) <= kMaxReach)) {
+    if (!refusalTold_)
+      GetLog().Error(
+          fmt::format("CharacterController on '{}' refused a move of {} m: a move is at most {} m for its "
+                      "radius, of a body at most {} m tall within {} m of the origin",
+                      object.name, length, longest, kLargestBody, kMaxReach));
+    refusalTold_ = true;
+    flags_ = CollisionFlags::None;
+    return flags_;
+  }
+  refusalTold_ = false;
   const Mover mover(*this, body);
   const float lift = IsGrounded() && glm::length(Horizontal(motion)) > kMinMove ? std::max(0.0f, stepOffset) : 0.0f;
   Mover::Outcome outcome = mover.Run(body.center, motion, lift);

@@ -40,7 +40,9 @@ class CharacterController : public Collider {
   float skinWidth = 0.08f;
 
   /// Moves the object by `motion` (world units) now, as far as the world lets it; returns where it
-  /// touched something. Outside a world the object moves freely and touches nothing.
+  /// touched something. Outside a world the object moves freely and touches nothing. In a world, a
+  /// move longer than 20000 times the radius (8 km at 0.4 m), not finite, or of a body over 100 m or
+  /// beyond kMaxReach is refused: the object stays, and the first of a run of refusals logs an error.
   CollisionFlags Move(const glm::vec3& motion);
 
   /// Touched ground below during the last Move.
@@ -56,6 +58,8 @@ class CharacterController : public Collider {
              RaycastHit& hit) const;
 
   CollisionFlags flags_ = CollisionFlags::None;
+  /// The last Move was refused and that was logged.
+  bool refusalTold_ = false;
 };
 
 }  // namespace engine::physics

@@ -14,19 +14,13 @@
 namespace engine::physics {
 namespace {
 
+using engine::content::Between;
 using engine::content::ReadContext;
 
-void NotNegative(ReadContext& context, const char* field, float value) {
-  if (value >= 0.0f) return;
-  auto scope = context.At(field);
-  context.Error("must not be negative");
-}
-
-void NotNegative(ReadContext& context, const char* field, const glm::vec3& value) {
-  if (value.x >= 0.0f && value.y >= 0.0f && value.z >= 0.0f) return;
-  auto scope = context.At(field);
-  context.Error("no edge may be negative");
-}
+// A level is at most a few hundred metres across: no collider sits or reaches further than this, and
+// Bullet's broadphase and sweeps stay well inside float precision.
+constexpr engine::content::NumberRange kOffset = Between(-1000, 1000);
+constexpr engine::content::NumberRange kExtent = Between(0, 1000);
 
 template <class T>
 engine::content::ComponentBuilder<T> AddCollider(engine::content::Registry& registry, std::string name) {
@@ -40,23 +34,17 @@ engine::content::ComponentBuilder<T> AddCollider(engine::content::Registry& regi
 
 void RegisterPhysicsTypes(engine::content::Registry& registry) {
   AddCollider<BoxCollider>(registry, "BoxCollider")
-      .Field("center", &BoxCollider::center)
-      .Field("size", &BoxCollider::size)
-      .Check([](const BoxCollider& c, ReadContext& context) { NotNegative(context, "size", c.size); });
+      .Field("center", &BoxCollider::center, kOffset)
+      .Field("size", &BoxCollider::size, kExtent);
   AddCollider<SphereCollider>(registry, "SphereCollider")
-      .Field("center", &SphereCollider::center)
-      .Field("radius", &SphereCollider::radius)
-      .Check([](const SphereCollider& c, ReadContext& context) { NotNegative(context, "radius", c.radius); });
+      .Field("center", &SphereCollider::center, kOffset)
+      .Field("radius", &SphereCollider::radius, kExtent);
   AddCollider<CapsuleCollider>(registry, "CapsuleCollider")
-      .Field("center", &CapsuleCollider::center)
-      .Field("radius", &CapsuleCollider::radius)
-      .Field("height", &CapsuleCollider::height)
-      .Check([](const CapsuleCollider& c, ReadContext& context) {
-        NotNegative(context, "radius", c.radius);
-        NotNegative(context, "height", c.height);
-      });
+      .Field("center", &CapsuleCollider::center, kOffset)
+      .Field("radius", &CapsuleCollider::radius, Between(0.01, 50))
+      .Field("height", &CapsuleCollider::height, Between(0, 100));
   AddCollider<MeshCollider>(registry, "MeshCollider")
-      .Field("vertices", &MeshCollider::vertices)
+      .Field("vertices", &MeshCollider::vertices, kOffset)
       .Field("triangles", &MeshCollider::triangles)
       .Check([](const MeshCollider& c, ReadContext& context) {
         std::size_t element = 0;
@@ -71,25 +59,12 @@ void RegisterPhysicsTypes(engine::content::Registry& registry) {
         }
       });
   registry.AddComponent<CharacterController>("CharacterController")
-      .Field("center", &CharacterController::center)
-      .Field("radius", &CharacterController::radius)
-      .Field("height", &CharacterController::height)
-      .Field("stepOffset", &CharacterController::stepOffset)
-      .Field("slopeLimit", &CharacterController::slopeLimit)
-      .Field("skinWidth", &CharacterController::skinWidth)
-      .Check([](const CharacterController& c, ReadContext& context) {
-        if (!(c.radius > 0.0f)) {
-          auto scope = context.At("radius");
-          context.Error("must be above 0");
-        }
-        NotNegative(context, "height", c.height);
-        NotNegative(context, "stepOffset", c.stepOffset);
-        NotNegative(context, "skinWidth", c.skinWidth);
-        if (!(c.slopeLimit >= 0.0f && c.slopeLimit <= 90.0f)) {
-          auto scope = context.At("slopeLimit");
-          context.Error("must be 0 to 90 degrees");
-        }
-      })
+      .Field("center", &CharacterController::center, Between(-10, 10))
+      .Field("radius", &CharacterController::radius, Between(0.01, 10))
+      .Field("height", &CharacterController::height, Between(0, 20))
+      .Field("stepOffset", &CharacterController::stepOffset, Between(0, 10))
+      .Field("slopeLimit", &CharacterController::slopeLimit, Between(0, 90))
+      .Field("skinWidth", &CharacterController::skinWidth, Between(0, 1))
       .LiveState([](const CharacterController& c, nlohmann::json& out) {
         out["inWorld"] = c.World() != nullptr;
         out["isGrounded"] = c.IsGrounded();

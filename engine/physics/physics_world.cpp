@@ -31,11 +31,13 @@ constexpr float kBoxMargin = 0.01f;
 
 btVector3 ToBullet(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 
-bool Finite(const ColliderVolume& v) {
-  const float sum = v.center.x + v.center.y + v.center.z + v.rotation.x + v.rotation.y + v.rotation.z + v.rotation.w +
-                    v.halfExtents.x + v.halfExtents.y + v.halfExtents.z + v.radius + v.halfHeight + v.scale.x +
-                    v.scale.y + v.scale.z;
-  return std::isfinite(sum);
+bool InReach(float value) { return std::abs(value) <= kMaxReach; }  // false for NaN
+bool InReach(const glm::vec3& v) { return InReach(v.x) && InReach(v.y) && InReach(v.z); }
+
+/// A pose and size Bullet can hold: finite, and none beyond kMaxReach.
+bool InReach(const ColliderVolume& v) {
+  return InReach(v.center) && InReach(v.halfExtents) && InReach(v.radius) && InReach(v.halfHeight) &&
+         InReach(v.scale) && std::isfinite(v.rotation.x + v.rotation.y + v.rotation.z + v.rotation.w);
 }
 
 /// Whether the two volumes need different Bullet shapes (rather than the same one moved).
@@ -171,10 +173,13 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
   ++body.generation;
   body.sequence = nextSequence++;
   body.volume = collider.Volume();
-  if (!Finite(body.volume) || !BuildShape(body, body.volume)) {
-    if (!Finite(body.volume))
-      collider.GetLog().Error(fmt::format("A collider on '{}' is left out of the physics world: its pose is not finite",
-                                          collider.Object().name));
+  body.outOfReachTold = false;
+  if (!InReach(body.volume) || !BuildShape(body, body.volume)) {
+    if (!InReach(body.volume))
+      collider.GetLog().Error(
+          fmt::format("A collider on '{}' is left out of the physics world: its pose or size is not finite or reaches "
+                      "beyond {} m",
+                      collider.Object().name, kMaxReach));
     body.collider = nullptr;
     freeSlots.push_back(index);
     return;
@@ -210,7 +215,17 @@ void PhysicsWorld::Impl::Remove(std::uint32_t index) {
 void PhysicsWorld::Impl::Sync(Body& body) {
   ++volumeReads;
   const ColliderVolume v = body.collider->Volume();
-  if (v == body.volume || !Finite(v)) return;
+  if (v == body.volume) return;
+  if (!InReach(v)) {
+    // Kept as it was; told once, not every step it stays so.
+    if (!body.outOfReachTold)
+      body.collider->GetLog().Error(fmt::format(
+          "A collider on '{}' keeps its last pose: its new pose or size is not finite or reaches beyond {} m",
+          body.collider->Object().name, kMaxReach));
+    body.outOfReachTold = true;
+    return;
+  }
+  body.outOfReachTold = false;
   if (!SameShape(v, body.volume)) {
     if (v.kind == ColliderVolume::Kind::Mesh && body.volume.kind == ColliderVolume::Kind::Mesh) {
       body.shape->setLocalScaling(ToBullet(v.scale));

@@ -45,6 +45,12 @@ namespace engine::physics {
 class CharacterController;
 class Collider;
 
+/// The farthest from the origin, in world units, that a collider, a query or a character's move may
+/// reach (and the largest size any may have). Beyond it Bullet loses its precision and its broadphase
+/// its balance, so the world leaves such a collider out and answers such a query with nothing. A level
+/// is a few hundred metres across.
+inline constexpr float kMaxReach = 1.0e5f;
+
 /// Whether a query reports trigger colliders.
 enum class QueryTriggers { Ignore, Collide };
 

@@ -62,6 +62,8 @@ struct Body {
   std::uint32_t stamp = 0;
   /// Its object (or a parent) moved since the body was last brought up to date; it is in `moved`.
   bool moved = false;
+  /// Its collider's volume went out of reach (kMaxReach) and that has been logged.
+  bool outOfReachTold = false;
   /// A trigger's bodies inside it at the last step, by sequence; `inside` is filled for this step.
   std::vector<BodyId> touching;
   std::vector<BodyId> inside;

@@ -17,7 +17,10 @@ namespace engine::physics {
 namespace {
 
 // A ray longer than this is as good as endless in a level; the broadphase needs an end.
-constexpr float kLongestRay = 1.0e5f;
+constexpr float kLongestRay = kMaxReach;
+
+bool InReach(float value) { return std::abs(value) <= kMaxReach; }  // false for NaN
+bool InReach(const glm::vec3& v) { return InReach(v.x) && InReach(v.y) && InReach(v.z); }
 
 btVector3 ToBullet(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -358,7 +361,7 @@ void PhysicsWorld::Impl::Overlap(const glm::vec3& center, float radius, LayerMas
                                  bool first) {
   SyncMoved();
   found.clear();
-  if (order.empty() || mask.Empty()) return;
+  if (order.empty() || mask.Empty() || !InReach(center) || !InReach(radius)) return;
   const float r = std::max(0.0f, radius);
   btSphereShape sphere(r);
   btCollisionObject query;
@@ -372,7 +375,7 @@ void PhysicsWorld::Impl::Overlap(const glm::vec3& center, float radius, LayerMas
 bool PhysicsWorld::Impl::Ray(const glm::vec3& from, const glm::vec3& to, LayerMask mask, QueryTriggers triggers,
                              RaycastHit& hit) {
   SyncMoved();
-  if (order.empty() || mask.Empty()) return false;
+  if (order.empty() || mask.Empty() || !InReach(from) || !InReach(to)) return false;
   LineVisitor visitor(*this, from, to, mask, triggers);
   broadphase->rayTest(ToBullet(from), ToBullet(to), visitor);
   return visitor.Result(hit);
@@ -415,7 +418,9 @@ bool PhysicsWorld::Linecast(const glm::vec3& from, const glm::vec3& to, LayerMas
 
 bool PhysicsWorld::SweepCharacter(const CharacterController& character, const glm::vec3& from, float radius,
                                   float halfHeight, const glm::vec3& direction, float distance, RaycastHit& hit) const {
-  if (character.link_.world != this || !(distance > 0.0f)) return false;
+  if (character.link_.world != this || !(distance > 0.0f) || !InReach(distance) || !InReach(from) || !InReach(radius) ||
+      !InReach(halfHeight) || !InReach(direction))
+    return false;
   Impl& impl = *impl_;
   const Body& self = impl.bodies[character.link_.index];
   btCapsuleShape capsule(radius, 2.0f * halfHeight);

@@ -21,6 +21,14 @@
 #include "game/flow/level_manager.h"
 
 namespace game {
+namespace {
+
+using engine::content::Between;
+
+// An enemy walks at a few metres a second; the crowd and its steering take tens at most.
+constexpr engine::content::NumberRange kCharacterSpeed = Between(0, 50);
+
+}  // namespace
 
 void RegisterAiTypes(engine::content::Registry& registry) {
   registry.AddRecord<Transitions>("Transitions")
@@ -41,25 +49,25 @@ void RegisterAiTypes(engine::content::Registry& registry) {
       .Field("isDead", &SC::isDead)
       .Field("currentState", &SC::currentState)
       .Field("remainState", &SC::remainState)
-      .Field("moveSpeed", &SC::moveSpeed)
-      .Field("rotateSpeed", &SC::rotateSpeed)
+      .Field("moveSpeed", &SC::moveSpeed, kCharacterSpeed)
+      .Field("rotateSpeed", &SC::rotateSpeed, Between(0, 1000))
       .Field("agent", &SC::agent)
       .Field("anim", &SC::anim)
       .Field("activeAI", &SC::activeAI)
       .Field("wayPointList", &SC::wayPointList)
       .Field("nextWayPoint", &SC::nextWayPoint)
       .Field("player", &SC::player)
-      .Field("stateTimeElapsed", &SC::stateTimeElapsed)
+      .Field("stateTimeElapsed", &SC::stateTimeElapsed, Between(0, 1e6))
       .Field("attackPoint", &SC::attackPoint)
-      .Field("attackRate", &SC::attackRate)
-      .Field("lookDistance", &SC::lookDistance)
-      .Field("normalSpeed", &SC::normalSpeed)
-      .Field("chaseSpeed", &SC::chaseSpeed)
-      .Field("health", &SC::health)
+      .Field("attackRate", &SC::attackRate, Between(0, 3600))
+      .Field("lookDistance", &SC::lookDistance, Between(0, 500))
+      .Field("normalSpeed", &SC::normalSpeed, kCharacterSpeed)
+      .Field("chaseSpeed", &SC::chaseSpeed, kCharacterSpeed)
+      .Field("health", &SC::health, Between(0, 1e6))
       .Field("lm", &SC::lm)
       .Field("deathSound", &SC::deathSound)
       .Field("attackSound", &SC::attackSound)
-      .Field("maxReward", &SC::maxReward)
+      .Field("maxReward", &SC::maxReward, Between(0, 1000000))
       .Method("OnExitState", &SC::OnExitState)
       .Method("UpdateAnimator", &SC::UpdateAnimator)
       .Method("Attack", &SC::Attack)
@@ -70,7 +78,7 @@ void RegisterAiTypes(engine::content::Registry& registry) {
         out["reward"] = c.RewardDrawn();
         out["patrolPointsParent"] = c.PatrolPointsParent() ? nlohmann::json(c.PatrolPointsParent()->name) : nullptr;
       });
-  registry.AddComponent<HurtPlayer>("HurtPlayer").Field("damagePerHit", &HurtPlayer::damagePerHit);
+  registry.AddComponent<HurtPlayer>("HurtPlayer").Field("damagePerHit", &HurtPlayer::damagePerHit, Between(0, 1e6));
   registry.AddComponent<HideSelf>("HideSelf")
       .Method("DeleteIt", &HideSelf::DeleteIt)
       .Routine("CleanTheSpace", &HideSelf::CleanTheSpace);

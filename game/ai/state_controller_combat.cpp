@@ -7,6 +7,7 @@
 #include "game/ai/state_controller.h"
 #include "game/flow/level_manager.h"
 #include "game/state/game_manager.h"
+#include "game/state/currency.h"
 
 namespace game {
 namespace {
@@ -60,9 +61,9 @@ void StateController::Reward() {
   reward = amount;
   GameManager& manager = *GameManager::instance;
   if (roll >= kGemRoll) {
-    manager.gemCount += 1;
+    manager.gemCount = AddToCurrency(manager.gemCount, 1);
   } else {
-    manager.coinCount += amount;
+    manager.coinCount = AddToCurrency(manager.coinCount, amount);
   }
 }
 

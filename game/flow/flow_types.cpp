@@ -5,6 +5,7 @@
 #include "game/flow/cinematic_camera.h"
 #include "game/flow/level_complete_screen.h"
 #include "game/flow/level_group.h"
+#include "game/flow/level_group_rules.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/level_spawner.h"
 #include "game/flow/mission_brief.h"
@@ -28,7 +29,7 @@ constexpr int kLevelManagerOrder = -40;
 void RegisterFlowTypes(engine::content::Registry& registry) {
   using SM = SceneManagement;
   registry.AddComponent<SM>("SceneManagement")
-      .Field("splashTime", &SM::splashTime)
+      .Field("splashTime", &SM::splashTime, engine::content::Between(0, 60))
       .Method("LoadMainMenu", &SM::LoadMainMenu)
       .Method("MissionBriefStart", &SM::MissionBriefStart)
       .Method("Restart", &SM::Restart)
@@ -73,9 +74,9 @@ void RegisterFlowTypes(engine::content::Registry& registry) {
       .Field("playerData", &PlayerSpawner::playerData);
   registry.AddComponent<CinematicCamera>("CinematicCamera")
       .Field("mainCam", &CinematicCamera::mainCam)
-      .Field("offset", &CinematicCamera::offset)
+      .Field("offset", &CinematicCamera::offset, engine::content::Between(-100, 100))
       .Field("controller", &CinematicCamera::controller)
-      .Field("cinematicSpeed", &CinematicCamera::cinematicSpeed)
+      .Field("cinematicSpeed", &CinematicCamera::cinematicSpeed, engine::content::Between(0, 100))
       .Field("player", &CinematicCamera::player)
       .Field("missionBriefScreen", &CinematicCamera::missionBriefScreen);
   registry.AddComponent<MissionBrief>("MissionBrief").Field("missionBrief", &MissionBrief::missionBrief);
@@ -89,6 +90,7 @@ void RegisterFlowTypes(engine::content::Registry& registry) {
   registry.AddComponent<PluginManager>("PluginManager");
   registry.AddComponent<PersistAcrossScenes>("PersistAcrossScenes");
   registry.AddComponent<MusicManager>("MusicManager");
+  registry.AddLibraryCheck(CheckLevelGroups);
 }
 
 }  // namespace game

@@ -25,6 +25,8 @@ std::vector<CatalogueProblem> CheckLevelCatalogue(const LevelData& data) {
 
 std::vector<CatalogueProblem> CheckPlayerCatalogue(const PlayerData& data) {
   std::vector<CatalogueProblem> problems;
+  if (data.players.empty())
+    problems.push_back({0, "", "the catalogue has no character: the game spawns the selected one in every level"});
   CheckIds(data.players, "character", problems);
   if (!data.players.empty() && !data.players[0].purchased)
     problems.push_back({0, "purchased", "the first character must be owned: a progress wipe keeps its flag"});

@@ -11,7 +11,8 @@
 
 namespace game {
 
-/// A broken rule: the entry at `index` of the catalogue's list, its field `field`, and what is wrong.
+/// A broken rule: the entry at `index` of the catalogue's list, its field `field`, and what is wrong;
+/// an empty `field` names the whole list.
 struct CatalogueProblem {
   std::size_t index;
   std::string field;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <string>
 #include <typeindex>
@@ -98,6 +100,16 @@ void CheckStartupScene(engine::content::LibraryContext& library) {
     library.Error(
         file, "/objects",
         fmt::format("the start-up scene '{}' has no SaveLoad; progress would never be loaded or saved", startup));
+}
+
+std::string StartupLevelCatalogue(engine::content::LibraryContext& library) {
+  const std::vector<std::string>& build = library.BuildList();
+  if (build.empty()) return {};
+  const std::vector<engine::content::ObjectEntry>* objects = library.SceneObjects(build.front());
+  const engine::content::ComponentEntry* manager = objects ? FindComponent<GameManager>(*objects) : nullptr;
+  if (!manager || !manager->entry) return {};
+  const auto field = manager->entry->find("levelsData");
+  return field != manager->entry->end() && field->is_string() ? field->get<std::string>() : std::string();
 }
 
 }  // namespace game

@@ -3,6 +3,8 @@
 // the game starts: the scenes it loads by name are in the build list, and the start-up scene holds
 // the game manager, with both catalogues, and the save component.
 
+#include <string>
+
 namespace engine::content {
 class LibraryContext;
 }
@@ -20,5 +22,9 @@ void CheckSingleInstanceObjects(engine::content::LibraryContext& library);
 /// The start-up scene (build index 0) holds a GameManager whose levelsData and playerData are
 /// assigned, and a SaveLoad.
 void CheckStartupScene(engine::content::LibraryContext& library);
+
+/// The path of the level catalogue the start-up GameManager plays ("data/levels.json"); empty when
+/// the start-up scene has errors or no GameManager naming one.
+std::string StartupLevelCatalogue(engine::content::LibraryContext& library);
 
 }  // namespace game

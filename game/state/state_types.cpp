@@ -12,6 +12,9 @@
 namespace game {
 namespace {
 
+// Counts of coins, gems and prices: never negative, and at most what the save holds.
+constexpr engine::content::NumberRange kCount = engine::content::Between(0, 2147483647);
+
 // First frames run in ascending order: the game manager registers before the save component reads
 // the catalogues from it.
 constexpr int kGameManagerOrder = -200;
@@ -21,6 +24,10 @@ constexpr int kSaveLoadOrder = -100;
 void Report(const std::vector<CatalogueProblem>& problems, const char* list, engine::content::ReadContext& context) {
   for (const CatalogueProblem& problem : problems) {
     auto inList = context.At(list);
+    if (problem.field.empty()) {
+      context.Error(problem.message);
+      continue;
+    }
     auto atEntry = context.At(problem.index);
     auto atField = context.At(problem.field);
     context.Error(problem.message);
@@ -50,7 +57,7 @@ void RegisterStateTypes(engine::content::Registry& registry) {
       });
   registry.AddRecord<Player>("Player")
       .Field("id", &Player::id)
-      .Field("price", &Player::price)
+      .Field("price", &Player::price, kCount)
       .Field("purchased", &Player::purchased)
       .Field("equiped", &Player::equiped)
       .Field("playerObj", &Player::playerObj);
@@ -70,8 +77,8 @@ void RegisterStateTypes(engine::content::Registry& registry) {
       .Field("playerData", &GameManager::playerData)
       .Field("isDead", &GameManager::isDead)
       .Field("levelComplete", &GameManager::levelComplete)
-      .Field("coinCount", &GameManager::coinCount)
-      .Field("gemCount", &GameManager::gemCount)
+      .Field("coinCount", &GameManager::coinCount, kCount)
+      .Field("gemCount", &GameManager::gemCount, kCount)
       .Field("policyAccepted", &GameManager::policyAccepted)
       .Field("watchingFreeCoinsAd", &GameManager::watchingFreeCoinsAd)
       .Method("StopTheTime", &GameManager::StopTheTime)

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "game/state/game_manager.h"
+#include "game/state/currency.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ void PlayerEquipButton::Click() {
     player.equiped = true;
     manager.playerID = buttonIdx;
   } else {
-    manager.coinCount -= player.price;
+    manager.coinCount = AddToCurrency(manager.coinCount, -player.price);
     player.purchased = true;
   }
 }

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "game/state/game_manager.h"
+#include "game/state/currency.h"
 
 namespace game {
 
@@ -28,7 +29,7 @@ void PlayerPurchaseUI::PurchaseThisButton() {
   if (!player) return;
   GameManager& manager = *GameManager::instance;
   if (manager.coinCount < player->price) return;
-  manager.coinCount -= player->price;
+  manager.coinCount = AddToCurrency(manager.coinCount, -player->price);
   player->purchased = true;
 }
 

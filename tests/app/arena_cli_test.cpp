@@ -51,6 +51,18 @@ class ArenaCli : public ::testing::Test {
     fs::copy(fs::path(ARENA_SOURCE_DIR) / "assets", content, fs::copy_options::recursive);
     return content;
   }
+  /// A fresh copy of the game's content, as "content", with the first `find` in `file` replaced; false
+  /// when `file` holds no `find`.
+  bool CopyContentReplacing(const std::string& file, const std::string& find, const std::string& replace) {
+    fs::remove_all(dir / "content");
+    const fs::path content = CopyContent();
+    std::string text = ReadText(content / file);
+    const std::size_t at = text.find(find);
+    if (at == std::string::npos) return false;
+    text.replace(at, find.size(), replace);
+    std::ofstream(content / file) << text;
+    return true;
+  }
 
   arena_test::TempDir scratch{"arena-cli"};
   const fs::path dir = scratch.Path();
@@ -182,12 +194,8 @@ TEST_F(ArenaCli, MalformedContentIsNamedByFileAndPathAndTheGameDoesNotStart) {
       {"scenes/Startup.json", "\"playerData\": \"data/players.json\",", "", "/objects/0/components/0"},
   };
   for (const Break& b : breaks) {
-    fs::remove_all(dir / "content");
-    fs::path content = CopyContent();
-    std::string text = ReadText(content / b.file);
-    ASSERT_NE(text.find(b.find), std::string::npos) << b.file;
-    text.replace(text.find(b.find), std::string(b.find).size(), b.replace);
-    std::ofstream(content / b.file) << text;
+    ASSERT_TRUE(CopyContentReplacing(b.file, b.find, b.replace)) << b.file;
+    const fs::path content = dir / "content";
 
     Result check = Run({"content", "check", content.string()});
     EXPECT_EQ(check.exitCode, 1) << b.file;
@@ -205,6 +213,53 @@ TEST_F(ArenaCli, MalformedContentIsNamedByFileAndPathAndTheGameDoesNotStart) {
 TEST_F(ArenaCli, ShippedContentIsValid) {
   Result check = Run({"content", "check", (fs::path(ARENA_SOURCE_DIR) / "assets").string()});
   EXPECT_EQ(check.exitCode, 0) << check.err;
+}
+
+// Numbers the engine hands to its libraries, and rules the game relies on, are refused with the file,
+// the field and what is allowed, before anything runs.
+TEST_F(ArenaCli, ContentTheGameCannotRunIsRefusedNamingTheFieldAndWhatIsAllowed) {
+  struct Break {
+    const char* file;
+    const char* find;
+    const char* replace;
+    const char* line;  // the error line content check prints, after the content folder
+  };
+  const std::vector<Break> breaks = {
+      {"prefabs/enemies/grunt.json", "\"radius\": 0.4,\n        \"height\"", "\"radius\": 1e15,\n        \"height\"",
+       "prefabs/enemies/grunt.json: /root/components/0/radius: CapsuleCollider.radius 1e+15 is outside 0.01..50"},
+      {"scenes/Arena.json", "\"cellSize\": 0.25", "\"cellSize\": 1e6",
+       "scenes/Arena.json: /objects/4/components/0/cellSize: NavMeshSurface.cellSize 1e+06 is outside 0.05..5"},
+      {"scenes/Arena.json", "{\"type\": \"BoxCollider\", \"size\": [40, 1, 40]",
+       "{\"type\": \"BoxCollider\", \"size\": [1e30, 1, 1e30]", "BoxCollider.size[0] 1e+30 is outside 0..1000"},
+      {"prefabs/characters/knight.json", "\"runSpeed\": 7.0", "\"runSpeed\": 1e30",
+       "prefabs/characters/knight.json: /root/components/2/runSpeed: PlayerController.runSpeed 1e+30 is outside 0..50"},
+      {"prefabs/enemies/grunt.json", "\"stoppingDistance\": 1.6,\n        \"radius\": 0.4",
+       "\"stoppingDistance\": 1.6,\n        \"radius\": 1e6",
+       "prefabs/enemies/grunt.json: /root/components/1/radius: NavMeshAgent.radius 1e+06 is outside 0.01..10"},
+      {"data/animations/humanoid_run.json", "\"length\": 0.6", "\"length\": 1e-7",
+       "data/animations/humanoid_run.json: /length: AnimationClip.length 1e-07 is outside 0.01..600"},
+      {"data/animations/enemy.json", "\"speed\": 0.7", "\"speed\": 1e30",
+       "data/animations/enemy.json: /states/1/speed: AnimatorState.speed 1e+30 is outside 0..100"},
+      {"data/players.json", "\"price\": 750", "\"price\": -5",
+       "data/players.json: /players/1/price: Player.price -5 is outside 0..2147483647"},
+      {"prefabs/levels/level_1.json", "\"position\": [-3, 0, 10]", "\"position\": [1e30, 0, 10]",
+       "prefabs/levels/level_1.json: /root/children/2/children/0/position/0: position[0] 1e+30 is outside "
+       "-10000..10000"},
+      // What the game needs of its content beyond single numbers.
+      {"scenes/Arena.json", "\"method\": \"Restart\"", "\"method\": \"LoadCustomLevel\", \"argument\": 3",
+       "/onClick/0/argument: LoadCustomLevel expects a string but was given an int"},
+      {"data/players.json", "\"players\": [", "\"players\": [], \"unused\": [",
+       "data/players.json: /players: the catalogue has no character"},
+      {"scenes/Arena.json", ", \"#group5\"]", "]",
+       "/levelsGroup: the LevelManager has 4 level groups but data/levels.json has 5 levels"},
+  };
+  for (const Break& b : breaks) {
+    SCOPED_TRACE(b.line);
+    ASSERT_TRUE(CopyContentReplacing(b.file, b.find, b.replace)) << b.file;
+    Result check = Run({"content", "check", (dir / "content").string()});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_NE(check.err.find(b.line), std::string::npos) << check.err;
+  }
 }
 
 TEST_F(ArenaCli, WithoutADataDirTheSaveGoesToTheUsersDataFolder) {

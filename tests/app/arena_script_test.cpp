@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -78,6 +79,42 @@ TEST_F(ArenaScript, InspectAndListReadTheLiveGame) {
   EXPECT_EQ(levels["levels"][0]["unlock"], true);
   EXPECT_THAT(result.err, HasSubstr("inspect Nobody: no object with this name"));
   EXPECT_THAT(result.err, HasSubstr("set GameManager GameManager coinCount: expected an integer"));
+}
+
+// `set` takes what content may hold: a number outside its field's range is refused naming the
+// script's line, the live field stays as it was, and the game plays on to its final save.
+TEST_F(ArenaScript, SetRefusesANumberOutsideItsFieldsRangeAndTheGameGoesOn) {
+  struct Case {
+    const char* line;
+    const char* error;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"set Knight PlayerController normalSpeed 1e30",
+       "set Knight PlayerController normalSpeed: PlayerController.normalSpeed 1e+30 is outside 0..50"},
+      {"set Knight PlayerController gravity 1e30",
+       "set Knight PlayerController gravity: PlayerController.gravity 1e+30 is outside -100..0"},
+      {"set \"Navigation Surface\" NavMeshSurface cellSize 1e6",
+       "set Navigation Surface NavMeshSurface cellSize: NavMeshSurface.cellSize 1e+06 is outside 0.05..5"},
+      {"set \"Level 1 Gate Guard West\" NavMeshAgent radius 1e6",
+       "set Level 1 Gate Guard West NavMeshAgent radius: NavMeshAgent.radius 1e+06 is outside 0.01..10"},
+      {"set GameManager GameManager coinCount -5",
+       "set GameManager GameManager coinCount: GameManager.coinCount -5 is outside 0..2147483647"},
+  };
+  // clang-format on
+  std::string script = std::string(arena_test::kToLevelOne) + "frames 2\n";
+  const int first = static_cast<int>(std::count(script.begin(), script.end(), '\n')) + 1;
+  for (const Case& c : cases) script += std::string(c.line) + "\n";
+  script += "send \"Navigation Surface\" Bake\nframes 30\ninspect \"Navigation Surface\"\n";
+  auto result = Play(script);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].line);
+    EXPECT_THAT(result.err, HasSubstr(":" + std::to_string(first + static_cast<int>(i)) + ": " + cases[i].error));
+  }
+  EXPECT_EQ(Inspected(result.out, "Navigation Surface NavMeshSurface")["cellSize"], 0.25);
+  EXPECT_EQ(Inspected(result.out, "Navigation Surface NavMeshSurface")["baked"], true);
+  EXPECT_THAT(result.out, HasSubstr("Saved"));
 }
 
 }  // namespace

@@ -79,6 +79,42 @@ TEST_F(AnimatorPlayback, ALongFrameFiresEveryEventOfEveryPassItCovers) {
   EXPECT_EQ(Only(Take(), "Hero.Say").size(), 6u);
 }
 
+// However short the clip or fast the state, a frame plays a bounded number of passes: it returns,
+// fires each event at most once per pass it plays, and logs one error for the time it drops.
+TEST_F(AnimatorPlayback, AFramePlaysABoundedNumberOfPassesHoweverShortTheClipOrFastTheState) {
+  struct Case {
+    const char* what;
+    float length;
+    float stateSpeed;
+    float animatorSpeed;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"a clip of 1e-7 s",           1e-7f, 1.0f,  1.0f},
+      {"a state speed of 1e30",      0.25f, 1e30f, 1.0f},
+      {"both speeds at 1e30",        0.25f, 1e30f, 1e30f},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int errors = Errors();
+    auto clip = Clip(c.length, true, {Event(0.0f, "Say", std::string("a"))});
+    Animator& animator = Animate(ControllerBuilder().State("Only", clip, c.stateSpeed).Build(), "Spinner");
+    animator.speed = c.animatorSpeed;
+    for (int frame = 0; frame < 5; ++frame) {
+      Steps(1);
+      const std::size_t fired = Only(Take(), "Spinner.Say").size();
+      EXPECT_GE(fired, 1u);
+      EXPECT_LE(fired, static_cast<std::size_t>(Animator::kMaxPassesPerFrame) + 1);
+    }
+    EXPECT_EQ(Errors(), errors + 1);
+    EXPECT_TRUE(capture.Contains("passes a frame at most"));
+    runtime.Destroy(animator.Object());
+    Steps(1);
+    Take();
+  }
+}
+
 TEST_F(AnimatorPlayback, EventsGoToEveryComponentWithTheMethod) {
   Animator& animator = Play(Clip(0.5f, false, {Event(0.1f, "Ping")}));
   AddProbe(animator.Object(), "Second").journalFrames = false;

@@ -618,4 +618,51 @@ TEST(NavMeshAgentWithoutWorld, SaysOnceThatThereIsNoWorldAndDoesNothing) {
   runtime.Step();
 }
 
+// The crowd's neighbour search grows with the radius: an agent sized beyond what it takes (joining so,
+// or resized so while walking) stays out of the crowd with one error, and the frames go on; sized to
+// fit again, it joins and walks.
+TEST_F(NavMeshAgentTest, AnAgentTooLargeForTheCrowdStaysOutWithOneErrorUntilItFits) {
+  struct Case {
+    const char* what;
+    float radius;
+    bool resizedWhileWalking;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"joins with radius 1e6",           1e6f,         false},
+      {"resized to 1e6 while walking",    1e6f,         true},
+      {"joins with a radius not a number", std::nanf(""), false},
+  };
+  // clang-format on
+  Floor(40.0f);
+  Bake();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int errors = Errors();
+    NavMeshAgent& agent = Agent("giant", {-10.0f, 0.0f, 0.0f});
+    if (!c.resizedWhileWalking) agent.radius = c.radius;
+    agent.SetDestination({10.0f, 0.0f, 0.0f});
+    Steps(5);
+    if (c.resizedWhileWalking) {
+      EXPECT_TRUE(agent.IsOnNavMesh());
+      agent.radius = c.radius;
+    }
+    const glm::vec3 held = agent.Object().Position();
+    Steps(30);
+    EXPECT_FALSE(agent.IsOnNavMesh());
+    EXPECT_EQ(agent.Object().Position(), held);
+    EXPECT_EQ(Errors(), errors + 1);
+    EXPECT_TRUE(capture.Contains("stays out of the navigation crowd"));
+
+    agent.radius = 0.4f;
+    Steps(30);
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    ASSERT_TRUE(agent.SetDestination({10.0f, 0.0f, 0.0f}));
+    Steps(30);
+    EXPECT_GT(agent.Object().Position().x, held.x + 0.5f);
+    runtime.Destroy(agent.Object());
+    Steps(1);
+  }
+}
+
 }  // namespace

@@ -132,6 +132,14 @@ TEST(NavMeshBake, RefusesWithAReason) {
   NavGeometry narrow;  // a plank thinner than the agent
   AddBox(narrow.walkable, {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 0.6f});
   NavGeometry huge = Floor(600.0f);
+  NavMeshSettings cellsWiderThanTheLevel;
+  cellsWiderThanTheLevel.cellSize = 1e6f;
+  NavGeometry astronomical;  // a floor of 1e30 m a side: its grid does not fit an int
+  AddBox(astronomical.walkable, {0.0f, -0.5f, 0.0f}, {1e30f, 1.0f, 1e30f});
+  NavGeometry notFinite = Floor(4.0f);
+  notFinite.walkable[0].x = std::nanf("");
+  NavMeshSettings giantAgent;
+  giantAgent.agentRadius = 1e30f;
   const Case cases[] = {
       {"no cells", Floor(4.0f), noCells, "cell size"},
       {"slope past vertical", Floor(4.0f), steep, "max slope"},
@@ -141,6 +149,10 @@ TEST(NavMeshBake, RefusesWithAReason) {
       {"half a triangle", broken, NavMeshSettings{}, "whole triangles"},
       {"too narrow", narrow, NavMeshSettings{}, "nothing is walkable"},
       {"too large", huge, NavMeshSettings{}, "raise the cell size"},
+      {"cells wider than the level", Floor(4.0f), cellsWiderThanTheLevel, "the grid is empty"},
+      {"colliders of 1e30 m", astronomical, NavMeshSettings{}, "raise the cell size"},
+      {"a vertex that is not a number", notFinite, NavMeshSettings{}, "not a finite number"},
+      {"an agent wider than the grid", Floor(4.0f), giantAgent, "the agent spans more than"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -165,4 +165,35 @@ TEST_F(NavMeshSurfaceTest, SaysWhyWhenThereIsNothingToBake) {
   EXPECT_TRUE(capture.Contains("no walkable geometry"));
 }
 
+// Whatever the content or code sets, the bake refuses a grid Recast cannot hold before calling it:
+// one error, no mesh, and the frames go on.
+TEST_F(NavMeshSurfaceTest, RefusesAGridRecastCannotHold) {
+  struct Case {
+    const char* what;
+    float cellSize;
+    float floorSide;
+    const char* reason;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"cells of 1e6 m",      1e6f,   20.0f, "the grid is empty"},
+      {"a floor of 1e30 m",   0.25f,  1e30f, "raise the cell size"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int errorsBefore = Errors();
+    NavMeshSurface& surface = Surface();
+    surface.cellSize = c.cellSize;
+    Floor(c.floorSide);
+    Steps(3);
+    EXPECT_FALSE(navigation.HasMesh());
+    EXPECT_EQ(Errors(), errorsBefore + 1);
+    EXPECT_TRUE(capture.Contains(c.reason));
+    runtime.Destroy(surface.Object());
+    runtime.Destroy(*runtime.Find("floor"));
+    Steps(1);
+  }
+}
+
 }  // namespace

@@ -6,7 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <glm/gtc/quaternion.hpp>
 
 #include "physics_test_world.h"
@@ -228,6 +230,40 @@ TEST_F(CharacterControllerTest, WithoutAWorldItMovesFreely) {
   EXPECT_EQ(lone.Move({1.0f, 2.0f, 3.0f}), CollisionFlags::None);
   ExpectNear(lone.Object().Position(), {1.0f, 2.0f, 3.0f});
   EXPECT_FALSE(lone.IsGrounded());
+}
+
+// Whatever speed or gravity a character is given, a move returns: one too long for a frame, or not a
+// number, is refused with one error, and the character stays where it was and can move again.
+TEST_F(CharacterControllerTest, AMoveNoFrameCanTakeIsRefusedOnceAndTheNextMoveWorks) {
+  struct Case {
+    const char* what;
+    glm::vec3 motion;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  // clang-format off
+  const Case cases[] = {
+      {"speed 1e30 for a frame",   {1e30f * kFrame, 0.0f, 0.0f}},
+      {"gravity 1e30 for a frame", {0.0f, -1e30f * kFrame, 0.0f}},
+      {"infinite",                 {inf, 0.0f, 0.0f}},
+      {"not a number",             {std::nanf(""), 0.0f, 0.0f}},
+      {"just too long",            {0.0f, 0.0f, 20000.0f * 0.5f + 1.0f}},
+  };
+  // clang-format on
+  Floor();
+  CharacterController& hero = Character("Hero", {0.0f, 1.0f, 0.0f});
+  Walk(hero, {}, 0.0f, 0.5f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const glm::vec3 before = Feet(hero);
+    const int errors = Errors();
+    for (int i = 0; i < 3; ++i) hero.Move(c.motion);
+    EXPECT_EQ(Feet(hero), before);
+    EXPECT_EQ(Errors(), errors + 1) << "one error for a run of refusals";
+    EXPECT_TRUE(capture.Contains("refused a move"));
+    Walk(hero, {1.0f, 0.0f, 0.0f}, 2.0f, 0.2f);
+    EXPECT_GT(Feet(hero).x, before.x);
+    EXPECT_TRUE(hero.IsGrounded());
+  }
 }
 
 }  // namespace

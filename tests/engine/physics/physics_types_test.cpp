@@ -113,18 +113,24 @@ TEST_F(PhysicsTypes, ProblemsAreNamedByFileAndPath) {
   };
   const std::string c = "/objects/0/components/0";
   const Case cases[] = {
-      {R"({ "type": "BoxCollider", "size": [1, -1, 1] })", c + "/size", "no edge may be negative"},
+      {R"({ "type": "BoxCollider", "size": [1, -1, 1] })", c + "/size/1", "BoxCollider.size[1] -1 is outside 0..1000"},
       {R"({ "type": "BoxCollider", "isTrigger": 1 })", c + "/isTrigger", "expected true or false"},
-      {R"({ "type": "SphereCollider", "radius": -0.5 })", c + "/radius", "must not be negative"},
-      {R"({ "type": "CapsuleCollider", "height": -2 })", c + "/height", "must not be negative"},
+      {R"({ "type": "SphereCollider", "radius": -0.5 })", c + "/radius",
+       "SphereCollider.radius -0.5 is outside 0..1000"},
+      {R"({ "type": "CapsuleCollider", "height": -2 })", c + "/height", "CapsuleCollider.height -2 is outside 0..100"},
+      {R"({ "type": "CapsuleCollider", "radius": 1e15 })", c + "/radius",
+       "CapsuleCollider.radius 1e+15 is outside 0.01..50"},
       {R"({ "type": "MeshCollider", "vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]], "triangles": [0, 2, 1, 2, 1, 3] })",
        c + "/triangles/5", "triangle 1 names vertex 3, but the vertices are numbered 0 to 2"},
       {R"({ "type": "MeshCollider", "vertices": [[0, 0, 0], [1, 0]], "triangles": [0, 1, 0] })", c + "/vertices/1",
        "expected an array of 3 numbers"},
       {R"({ "type": "MeshCollider", "vertices": [[0, 0, 0]] })", c + "/triangles", "the mesh has no triangles"},
-      {R"({ "type": "CharacterController", "radius": 0 })", c + "/radius", "must be above 0"},
-      {R"({ "type": "CharacterController", "slopeLimit": 100 })", c + "/slopeLimit", "must be 0 to 90 degrees"},
-      {R"({ "type": "CharacterController", "skinWidth": -0.1 })", c + "/skinWidth", "must not be negative"},
+      {R"({ "type": "CharacterController", "radius": 0 })", c + "/radius",
+       "CharacterController.radius 0 is outside 0.01..10"},
+      {R"({ "type": "CharacterController", "slopeLimit": 100 })", c + "/slopeLimit",
+       "CharacterController.slopeLimit 100 is outside 0..90"},
+      {R"({ "type": "CharacterController", "skinWidth": -0.1 })", c + "/skinWidth",
+       "CharacterController.skinWidth -0.1 is outside 0..1"},
       {R"({ "type": "CharacterController", "stepOffset": "high" })", c + "/stepOffset", "expected a number"},
   };
   for (const Case& broken : cases) {

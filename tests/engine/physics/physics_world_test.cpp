@@ -5,10 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
+#include "engine/physics/capsule_collider.h"
 #include "physics_test_world.h"
 
 namespace physics_test {
@@ -276,6 +279,75 @@ TEST_F(PhysicsWorld, AMeshThatNamesMissingVerticesStaysOutWithAnError) {
   mesh.SetEnabled(true);
   EXPECT_EQ(mesh.World(), &world);
   EXPECT_EQ(Errors(), 2);
+}
+
+// Sizes and poses Bullet cannot hold (a capsule of 1e15, a box of 1e30, a sphere 1e30 m away) never
+// reach it: a collider joining so stays out, one resized so keeps its last size; either way one error,
+// however many steps it stays so, and the rest of the world works on.
+TEST_F(PhysicsWorld, CollidersAndQueriesBeyondReachAreRefusedAndTheRestWorksOn) {
+  Floor();
+  struct Case {
+    const char* what;
+    std::function<Collider&()> make;
+  };
+  const Case cases[] = {
+      {"a capsule resized to radius 1e15",
+       [&]() -> Collider& {
+         auto& capsule = Place("Huge", {10.0f, 1.0f, 0.0f}).AddComponent<engine::physics::CapsuleCollider>();
+         capsule.radius = 1e15f;
+         return capsule;
+       }},
+      {"a box resized to 1e30",
+       [&]() -> Collider& {
+         return Box("Huge", {10.0f, 0.0f, 0.0f}, {1e30f, 1.0f, 1e30f});
+       }},
+      {"a sphere joining 1e30 m away",
+       [&]() -> Collider& {
+         return Sphere("Huge", {1e30f, 0.0f, 0.0f}, 1.0f);
+       }},
+      {"a sphere joining with radius 1e15",
+       [&]() -> Collider& {
+         engine::SceneObject& object = Place("Huge", {10.0f, 1.0f, 0.0f});
+         object.SetActive(false);
+         auto& sphere = object.AddComponent<SphereCollider>();
+         sphere.radius = 1e15f;
+         object.SetActive(true);
+         return sphere;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int errors = Errors();
+    Collider& huge = c.make();
+    Steps(3);
+    EXPECT_EQ(Errors(), errors + 1);
+    EXPECT_TRUE(capture.Contains("reaches beyond 100000 m"));
+    // Nothing of the huge size is in the world.
+    EXPECT_THAT(world.OverlapSphere({0.0f, 5.0f, 15.0f}, 1.0f, LayerMask::Everything()), IsEmpty());
+    RaycastHit hit;
+    ASSERT_TRUE(world.Linecast({0.0f, 10.0f, 0.0f}, {0.0f, -10.0f, 0.0f}, world.DefaultQueryLayers(), hit));
+    EXPECT_EQ(hit.collider->Object().name, "Floor");
+    runtime.Destroy(huge.Object());
+    Steps(1);
+  }
+
+  // Grown beyond reach while in the world: it keeps its last size, told once.
+  SphereCollider& ball = Sphere("Ball", {5.0f, 1.0f, 0.0f}, 0.5f);
+  Steps(1);
+  const int errors = Errors();
+  ball.radius = 1e15f;
+  Steps(3);
+  EXPECT_EQ(Errors(), errors + 1);
+  EXPECT_THAT(world.OverlapSphere({5.0f, 1.0f, 0.0f}, 0.1f, LayerMask::Everything()), ElementsAre(&ball));
+  EXPECT_THAT(world.OverlapSphere({20.0f, 1.0f, 0.0f}, 1.0f, LayerMask::Everything()), IsEmpty());
+
+  // Queries beyond reach answer nothing, and return.
+  const float inf = std::numeric_limits<float>::infinity();
+  EXPECT_THAT(world.OverlapSphere({0.0f, 0.0f, 0.0f}, 1e30f, LayerMask::Everything()), IsEmpty());
+  EXPECT_THAT(world.OverlapSphere({inf, 0.0f, 0.0f}, 1.0f, LayerMask::Everything()), IsEmpty());
+  RaycastHit hit;
+  EXPECT_FALSE(world.Linecast({0.0f, 1e30f, 0.0f}, {0.0f, -1e30f, 0.0f}, world.DefaultQueryLayers(), hit));
+  EXPECT_FALSE(world.Linecast({0.0f, std::nanf(""), 0.0f}, {0.0f, -1.0f, 0.0f}, world.DefaultQueryLayers(), hit));
 }
 
 // --- Triggers

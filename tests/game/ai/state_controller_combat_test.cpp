@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -103,6 +104,20 @@ TEST_F(EnemyCombat, TheLastEnemysDeathCompletesTheLevelAndStillPays) {
   ai.Enemy(1).GotDamage(50.0f);
   EXPECT_TRUE(Game().levelComplete);
   EXPECT_GT(Game().coinCount + Game().gemCount, paidBefore);
+}
+
+TEST_F(EnemyCombat, ARewardOnAFullPurseLeavesItFull) {
+  Game().coinCount = 2147483600;
+  Game().gemCount = INT_MAX;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const int coins = Game().coinCount;
+    ai.Enemy(i).GotDamage(50.0f);
+    EXPECT_EQ(Game().gemCount, INT_MAX);
+    // A coin death pays at least 100, which no longer fits: the purse stays at its largest.
+    EXPECT_TRUE(Game().coinCount == coins || Game().coinCount == INT_MAX) << Game().coinCount;
+  }
+  EXPECT_EQ(Game().coinCount, INT_MAX);  // this seed pays coins at least once
 }
 
 TEST_F(EnemyCombat, TheAttackVolumeHurtsThePlayerOnceAndIgnoresOthers) {
