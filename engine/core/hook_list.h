@@ -95,12 +95,6 @@ class HookList {
   /// During a walk: the component being called, or null once it has gone.
   Component* Current() const { return entries_[cursor_].component; }
 
-  /// The members, in order (for tests and checks; settles first).
-  std::size_t MemberCount() {
-    Settle();
-    return entries_.size();
-  }
-
  private:
   struct Entry {
     int order;

@@ -9,6 +9,8 @@
 //   5. late ticks;
 //   6. end of frame: queued destructions, then a pending scene change, then a finished background load,
 //      then a requested quit.
+// Stages 1, 2, 3 and 5 walk lists of the components that need them (see HookList), kept as components
+// are enabled, disabled, started or destroyed and as objects are switched on and off or re-parented.
 // Every call into a component is guarded: an exception it throws is logged and the frame goes on.
 
 #include <cstdint>

@@ -278,12 +278,17 @@ void PhysicsWorld::Impl::EndSync() {
   markByEpoch = false;
 }
 
-void PhysicsWorld::Impl::SyncStep() {
+bool PhysicsWorld::Impl::FindMoved() {
   if (!runtime) {
     SyncAll();
-    return;
+    return false;
   }
   if (markByEpoch) MarkMovedByEpoch();
+  return true;
+}
+
+void PhysicsWorld::Impl::SyncStep() {
+  if (!FindMoved()) return;
   // In join order, as SyncAll: the Bullet objects are moved in the same order whichever way a body
   // is read. A body that stood still keeps the pose it last read (a move would have marked it), so
   // only its own fields can have changed.
@@ -329,11 +334,7 @@ void PhysicsWorld::Impl::MarkMovedByEpoch() {
 }
 
 void PhysicsWorld::Impl::SyncMoved() {
-  if (!runtime) {
-    SyncAll();
-    return;
-  }
-  if (markByEpoch) MarkMovedByEpoch();
+  if (!FindMoved()) return;
   // Syncing only reads poses, so no move is told meanwhile and `moved` stays as it is. A body leaves
   // `moved` only here and in SyncAll, which start a new epoch if a move was told in this one: a move
   // left untold (its object already told in this epoch) is always one whose bodies are still marked.

@@ -109,6 +109,9 @@ struct PhysicsWorld::Impl {
   /// Links the body in slot `index` into (or out of) the list of its object's bodies.
   void LinkToObject(std::uint32_t index);
   void UnlinkFromObject(std::uint32_t index);
+  /// Starts a sync of the moved bodies, with every moved body marked; without a runtime to tell of
+  /// moves, syncs every body instead and returns false.
+  bool FindMoved();
   /// Ends a sync: nothing is marked moved any more, and a new move epoch starts if moves were told.
   void EndSync();
   /// Puts in `moved` every body whose object, or a parent of it, moved in the current epoch: cheaper
