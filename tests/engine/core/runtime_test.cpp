@@ -278,6 +278,7 @@ TEST_F(Runtime, AHooksChangesToOthersCountWhenTheWalkReachesThem) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     engine::SceneObject& squad = runtime.CreateObject("Squad");
+    const engine::Ref<engine::SceneObject> squadLeft(squad);
     Probe* probes[3];
     for (int i = 0; i < 3; ++i) {
       const std::string label(1, static_cast<char>('a' + i));
@@ -297,7 +298,7 @@ TEST_F(Runtime, AHooksChangesToOthersCountWhenTheWalkReachesThem) {
     for (const std::string& entry : Take())
       if (entry.ends_with("Tick")) frame.push_back(entry);
     EXPECT_EQ(frame, test.frame);
-    runtime.Destroy(squad);
+    if (squadLeft) runtime.Destroy(*squadLeft);  // unless the case destroyed it
     Steps(1);
     Take();
   }
