@@ -72,11 +72,11 @@ class Component : public Trackable {
   virtual void OnCreated() {}
   virtual void OnEnabled() {}
   virtual void OnFirstFrame() {}
-  // The frame hooks of the base note that the type did not override them: the runtime then leaves
-  // the component out of that pass, so components without per-frame work cost nothing per frame.
-  virtual void OnTick() { unusedHooks_ |= kUnusedTick; }
-  virtual void OnLateTick() { unusedHooks_ |= kUnusedLateTick; }
-  virtual void OnPhysicsStep() { unusedHooks_ |= kUnusedPhysicsStep; }
+  // The frame hooks of the base note that the type did not override them: the component then leaves
+  // that hook's list for good, so components without per-frame work cost nothing per frame.
+  virtual void OnTick() { unusedHooks_ |= kHookTick; }
+  virtual void OnLateTick() { unusedHooks_ |= kHookLateTick; }
+  virtual void OnPhysicsStep() { unusedHooks_ |= kHookPhysicsStep; }
   /// A body entered a trigger volume on this object; `other` is the entering body's collider.
   virtual void OnTriggerEntered(Component& other) { (void)other; }
   virtual void OnDisabled() {}
@@ -87,6 +87,7 @@ class Component : public Trackable {
  private:
   friend class Runtime;
   friend class SceneObject;
+  friend class HookList;
 
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
@@ -98,8 +99,13 @@ class Component : public Trackable {
   std::uint64_t sequence_ = 0;
   int order_ = 0;
   const ComponentTypeInfo* type_ = nullptr;  // set when attached, from the runtime's type table
-  static constexpr std::uint8_t kUnusedTick = 1, kUnusedLateTick = 2, kUnusedPhysicsStep = 4;
+  // Merged into the runtime's ordered list of components (those attached since wait for a safe point).
+  bool merged_ = false;
+  // The runtime's hook lists, one bit each (see HookList).
+  static constexpr std::uint8_t kHookTick = 1, kHookLateTick = 2, kHookPhysicsStep = 4, kHookFirstFrame = 8;
   std::uint8_t unusedHooks_ = 0;  // frame hooks found not overridden
+  std::uint8_t hookMember_ = 0;   // the lists whose walks call it
+  std::uint8_t hookPlaced_ = 0;   // the lists holding an entry for it (a member's, or one left to settle)
 };
 
 }  // namespace engine

@@ -63,6 +63,7 @@ SceneObject& Runtime::CloneInto(const SceneObject& original, Scene& scene, Scene
   copy.localRotation = original.localRotation;
   copy.localScale = original.localScale;
   copy.activeSelf_ = original.activeSelf_;
+  UpdateHierarchy(copy);
   if (parent) copy.SetParent(parent, false);
   for (const auto& owned : original.components_) {
     const Component& component = *owned;
@@ -123,12 +124,14 @@ void Runtime::Destroy(SceneObject& object, float delaySeconds) {
   }
   if (object.destroyQueued_) return;
   object.destroyQueued_ = true;
+  UpdateHierarchy(object);
   destroyQueue_.emplace_back(object);
 }
 
 void Runtime::Destroy(Component& component) {
   if (component.destroyQueued_) return;
   component.destroyQueued_ = true;
+  Relist(component);
   componentDestroyQueue_.emplace_back(component);
 }
 
@@ -201,6 +204,7 @@ void Runtime::Activate(Component& c) {
   if (c.destroyQueued_ || !c.object_->ActiveInHierarchy()) return;
   if (!c.created_) {
     c.created_ = true;
+    Relist(c);
     Guard(c, "OnCreated", [&] { c.OnCreated(); });
   }
   if (c.enabled_ && !c.enabledCalled_ && !c.destroyQueued_ && c.object_->ActiveInHierarchy()) {
@@ -224,6 +228,34 @@ void Runtime::Awaken(SceneObject& root) {
   }
 }
 
+void Runtime::UpdateHierarchy(SceneObject& object) {
+  const SceneObject* parent = object.parent_;
+  const bool active = object.activeSelf_ && (!parent || parent->activeInHierarchy_);
+  const bool live = active && !object.destroyQueued_ && (!parent || parent->live_);
+  // The flags below an object follow from its own: where they did not change, nothing below did.
+  if (active == object.activeInHierarchy_ && live == object.live_) return;
+  object.activeInHierarchy_ = active;
+  object.live_ = live;
+  for (const auto& component : object.components_) Relist(*component);
+  for (SceneObject* child : object.children_) UpdateHierarchy(*child);
+}
+
+void Runtime::Relist(Component& c) {
+  const bool live = c.merged_ && Live(c);
+  const std::uint8_t frameHooks = Component::kHookTick | Component::kHookLateTick | Component::kHookPhysicsStep;
+  std::uint8_t wanted = 0;
+  if (live && c.created_ && !c.started_) wanted |= Component::kHookFirstFrame;
+  if (live && c.started_) wanted |= frameHooks & static_cast<std::uint8_t>(~c.unusedHooks_);
+  if (wanted == c.hookMember_) return;
+  for (HookList* list : {&firstFrames_, &physicsSteps_, &ticks_, &lateTicks_}) {
+    if (wanted & list->Bit()) {
+      list->Join(c);
+    } else {
+      list->Leave(c);
+    }
+  }
+}
+
 void Runtime::RefreshActive(SceneObject& object) {
   if (buildDepth_ > 0) return;
   std::vector<SceneObject*> subtree;
@@ -243,16 +275,24 @@ void Runtime::RefreshActive(SceneObject& object) {
 }
 
 void Runtime::EnableComponent(Component& component) {
+  Relist(component);
   if (buildDepth_ == 0 && component.object_->ActiveInHierarchy()) Activate(component);
 }
 
-void Runtime::DisableComponent(Component& component) { Deactivate(component); }
+void Runtime::DisableComponent(Component& component) {
+  Relist(component);
+  Deactivate(component);
+}
 
 void Runtime::MergeNewComponents() {
   if (newComponents_.empty()) return;
   std::stable_sort(newComponents_.begin(), newComponents_.end(), RunsBefore);
   auto middle = components_.insert(components_.end(), newComponents_.begin(), newComponents_.end());
   std::inplace_merge(components_.begin(), middle, components_.end(), RunsBefore);
+  for (Component* c : newComponents_) {
+    c->merged_ = true;
+    Relist(*c);
+  }
   newComponents_.clear();
 }
 
@@ -260,37 +300,30 @@ void Runtime::RunFirstFrames() {
   for (int pass = 0; pass < kMaxFirstFramePasses; ++pass) {
     MergeNewComponents();
     bool any = false;
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-      Component* c = components_[i];
-      if (c->started_ || !c->created_ || !Live(*c)) continue;
-      c->started_ = true;
+    firstFrames_.Walk([&](Component& c) {
+      c.started_ = true;
+      Relist(c);
       any = true;
-      Guard(*c, "OnFirstFrame", [&] { c->OnFirstFrame(); });
-    }
+      Guard(c, "OnFirstFrame", [&] { c.OnFirstFrame(); });
+    });
     if (!any || newComponents_.empty()) return;
   }
 }
 
 bool Runtime::Live(const Component& c) {
   // An object queued for removal (a duplicate singleton, say) gets no further calls before it goes.
-  // Enabled, active and not queued for removal in one walk up the parents: this runs for every
-  // component three times a frame, and deep objects (a character's limbs) make the walks the loop's
-  // main cost.
-  if (!c.enabled_ || c.destroyQueued_ || !c.object_) return false;
-  for (const SceneObject* o = c.object_; o; o = o->parent_)
-    if (!o->activeSelf_ || o->destroyQueued_) return false;
-  return true;
+  return c.enabled_ && !c.destroyQueued_ && c.object_ && c.object_->live_;
 }
 
-bool Runtime::Ticks(const Component& c) { return c.started_ && Live(c); }
-
 template <class Fn>
-void Runtime::ForEachTicking(std::uint8_t hook, Fn&& fn) {
-  // Components added during this pass wait in newComponents_, so the list is stable while we walk it.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!(c->unusedHooks_ & hook) && Ticks(*c)) fn(*c);
-  }
+void Runtime::ForEachTicking(HookList& list, std::uint8_t hook, Fn&& fn) {
+  // Components added during this pass wait in newComponents_ and have not started, so they join no
+  // frame hook's list before the next frame's first-frame calls.
+  list.Walk([&](Component& c) {
+    fn(c);
+    // The base's hook marks itself unused; the entry is read again, since the call may have freed `c`.
+    if (Component* called = list.Current(); called && (called->unusedHooks_ & hook)) list.Leave(*called);
+  });
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -325,7 +358,7 @@ void Runtime::Step() {
     time_.inPhysicsStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     while (physicsAccumulator_ + kTimeEpsilon >= time_.fixedDeltaTime) {
-      ForEachTicking(Component::kUnusedPhysicsStep,
+      ForEachTicking(physicsSteps_, Component::kHookPhysicsStep,
                      [&](Component& c) { Guard(c, "OnPhysicsStep", [&] { c.OnPhysicsStep(); }); });
       for (FrameService* s : services_) s->PhysicsStep(time_.fixedDeltaTime);
       physicsAccumulator_ -= time_.fixedDeltaTime;
@@ -334,7 +367,7 @@ void Runtime::Step() {
     time_.deltaTime = frameDelta;
   }
 
-  ForEachTicking(Component::kUnusedTick, [&](Component& c) { Guard(c, "OnTick", [&] { c.OnTick(); }); });
+  ForEachTicking(ticks_, Component::kHookTick, [&](Component& c) { Guard(c, "OnTick", [&] { c.OnTick(); }); });
   for (FrameService* s : services_) s->Tick(time_.deltaTime);
 
   RunDueRoutines();
@@ -355,7 +388,8 @@ void Runtime::Step() {
   }
   posted_.erase(posted_.begin(), posted_.begin() + static_cast<std::ptrdiff_t>(due));
 
-  ForEachTicking(Component::kUnusedLateTick, [&](Component& c) { Guard(c, "OnLateTick", [&] { c.OnLateTick(); }); });
+  ForEachTicking(lateTicks_, Component::kHookLateTick,
+                 [&](Component& c) { Guard(c, "OnLateTick", [&] { c.OnLateTick(); }); });
 
   EndOfFrame();
 }

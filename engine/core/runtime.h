@@ -9,6 +9,8 @@
 //   5. late ticks;
 //   6. end of frame: queued destructions, then a pending scene change, then a finished background load,
 //      then a requested quit.
+// Stages 1, 2, 3 and 5 walk lists of the components that need them (see HookList), kept as components
+// are enabled, disabled, started or destroyed and as objects are switched on and off or re-parented.
 // Every call into a component is guarded: an exception it throws is logged and the frame goes on.
 
 #include <cstdint>
@@ -23,6 +25,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/component.h"
+#include "engine/core/hook_list.h"
 #include "engine/core/log.h"
 #include "engine/core/object_template.h"
 #include "engine/core/platform.h"
@@ -211,10 +214,15 @@ class Runtime {
   static bool RunsBefore(const Component* a, const Component* b);
   /// Enabled, active in the hierarchy, and neither it nor its object nor a parent queued for removal.
   static bool Live(const Component& c);
-  /// Started and live: it gets this frame's hooks.
-  static bool Ticks(const Component& c);
   void Attach(SceneObject& object, Component& component);
   void Awaken(SceneObject& root);
+  /// Brings the cached hierarchy flags of `object` and of everything below it up to date after its
+  /// own flags or its parent changed, and relists the components whose object's state changed.
+  void UpdateHierarchy(SceneObject& object);
+  /// Puts `component` in the hook lists it belongs to now and takes it out of the others: the first
+  /// frame list while it is created, live and not started; a frame hook's list while it is started,
+  /// live and its type overrides the hook. Called after every change to any of those.
+  void Relist(Component& component);
   void RefreshActive(SceneObject& object);
   void Activate(Component& component);
   void Deactivate(Component& component);
@@ -223,10 +231,10 @@ class Runtime {
   void Register(Component& component);
   void MergeNewComponents();
   void RunFirstFrames();
-  /// Calls `fn` for each component that ticks, except those whose type does not override `hook`
-  /// (one of Component's kUnused flags).
+  /// Calls `fn` for each member of `list` (the list of the frame hook `hook`, one of Component's
+  /// kHook bits); a component whose type turns out not to override the hook leaves the list.
   template <class Fn>
-  void ForEachTicking(std::uint8_t hook, Fn&& fn);
+  void ForEachTicking(HookList& list, std::uint8_t hook, Fn&& fn);
   /// Calls `fn` and logs what it throws, naming the component and the hook.
   template <class Fn>
   void Guard(Component& component, const char* hook, Fn&& fn);
@@ -273,8 +281,13 @@ class Runtime {
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
 
-  std::vector<Component*> components_;     // ticking order; null slots are compacted at the end of the frame
+  std::vector<Component*> components_;     // every merged component, in execution order
   std::vector<Component*> newComponents_;  // registered this frame, merged at safe points
+  // What each stage of the frame calls (see HookList).
+  HookList firstFrames_{Component::kHookFirstFrame};
+  HookList physicsSteps_{Component::kHookPhysicsStep};
+  HookList ticks_{Component::kHookTick};
+  HookList lateTicks_{Component::kHookLateTick};
   std::uint64_t nextSequence_ = 1;
   int buildDepth_ = 0;  // > 0 while a scene or template is built: hooks wait until it is done
 

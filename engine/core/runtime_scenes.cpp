@@ -92,18 +92,28 @@ void Runtime::ReleaseComponents(const std::vector<Component*>& components) {
     CancelDeferredCalls(*c, {}, true);
   }
   FreeEndedFrames(routines_);
-  for (Component* c : components) c->object_ = nullptr;  // marks it for ForgetComponents
+  for (Component* c : components) {
+    c->object_ = nullptr;  // marks it for ForgetComponents
+    Relist(*c);
+  }
+  for (HookList* list : {&firstFrames_, &physicsSteps_, &ticks_, &lateTicks_}) list->Forget(components);
   ForgetComponents();
 }
 
 void Runtime::DestroyObjects(std::vector<SceneObject*> roots) {
   std::vector<SceneObject*> objects;
   for (SceneObject* root : roots) CollectSubtree(*root, objects);
-  for (SceneObject* o : objects) o->destroyQueued_ = o->freeing_ = true;
+  for (SceneObject* o : objects) {
+    o->destroyQueued_ = o->freeing_ = true;
+    o->live_ = false;
+  }
   std::vector<Component*> doomed;
   for (SceneObject* o : objects)
     for (auto& c : o->components_) doomed.push_back(c.get());
-  for (Component* c : doomed) c->destroyQueued_ = true;
+  for (Component* c : doomed) {
+    c->destroyQueued_ = true;
+    Relist(*c);
+  }
   for (Component* c : doomed) Deactivate(*c);
   for (Component* c : doomed)
     if (c->created_) Guard(*c, "OnDestroyed", [&] { c->OnDestroyed(); });
@@ -115,6 +125,7 @@ void Runtime::DestroyObjects(std::vector<SceneObject*> roots) {
     if (o->parent_ && !o->parent_->freeing_) std::erase(o->parent_->children_, o);
     o->parent_ = nullptr;
     o->children_.clear();
+    o->activeInHierarchy_ = o->activeSelf_;  // a root now, for the destructors still to run
   }
   // Each scene drops the marked objects (read the scenes now: a hook may have moved an object). They
   // are freed only once no scene lists them, because a component's destructor may still look
@@ -159,6 +170,7 @@ void Runtime::DestroyAll(Scene& scene) {
   std::vector<Component*> rest;
   for (const auto& o : scene.objects_) {
     o->destroyQueued_ = o->freeing_ = true;
+    o->live_ = false;
     for (const auto& c : o->components_) {
       c->destroyQueued_ = true;
       rest.push_back(c.get());

@@ -66,15 +66,10 @@ glm::vec3 SceneObject::Forward() const { return Rotation() * glm::vec3(0.0f, 0.0
 glm::vec3 SceneObject::Right() const { return Rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
 glm::vec3 SceneObject::Up() const { return Rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
 
-bool SceneObject::ActiveInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
-}
-
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  runtime_->UpdateHierarchy(*this);
   runtime_->RefreshActive(*this);
 }
 
@@ -101,6 +96,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     parent_->children_.push_back(this);
     if (&parent_->GetScene() != scene_) runtime_->MoveToScene(*this, parent_->GetScene());
   }
+  runtime_->UpdateHierarchy(*this);
   if (keepWorldPose) {
     SetPosition(worldPos);
     SetRotation(worldRot);

@@ -63,8 +63,8 @@ class SceneObject : public Trackable {
   /// their routines; activating enables them again.
   bool ActiveSelf() const { return activeSelf_; }
   void SetActive(bool active);
-  /// Active itself and every parent active.
-  bool ActiveInHierarchy() const;
+  /// Active itself and every parent active (kept up to date as flags and parents change).
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
 
   bool CompareTag(std::string_view t) const { return tag == t; }
 
@@ -132,6 +132,11 @@ class SceneObject : public Trackable {
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool destroyQueued_ = false;
+  // Kept up to date by the runtime (Runtime::UpdateHierarchy) whenever this object's flags or parents
+  // change, so that the frame never walks up the parents: activeSelf_ here and in every parent; and
+  // active in the hierarchy with neither it nor a parent queued for removal (its components get hooks).
+  bool activeInHierarchy_ = true;
+  bool live_ = true;
   bool freeing_ = false;  // being freed by the runtime right now
   // The runtime's move epoch when this object last told the services it moved (see Runtime::NoteMoved).
   std::uint64_t movedEpoch_ = 0;

@@ -2,8 +2,7 @@
 
 namespace engine::physics {
 
-ColliderVolume BoxCollider::Volume() const {
-  const Pose pose = WorldPose();
+ColliderVolume BoxCollider::VolumeAt(const Pose& pose) const {
   ColliderVolume v;
   v.kind = ColliderVolume::Kind::Box;
   v.center = pose.position + pose.rotation * (pose.scale * center);

@@ -15,7 +15,8 @@ class BoxCollider : public Collider {
   /// Edge lengths in object space, before scale (not negative).
   glm::vec3 size{1.0f};
 
-  ColliderVolume Volume() const override;
+ protected:
+  ColliderVolume VolumeAt(const Pose& pose) const override;
 };
 
 }  // namespace engine::physics

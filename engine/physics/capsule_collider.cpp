@@ -5,8 +5,7 @@
 
 namespace engine::physics {
 
-ColliderVolume CapsuleCollider::Volume() const {
-  const Pose pose = WorldPose();
+ColliderVolume CapsuleCollider::VolumeAt(const Pose& pose) const {
   ColliderVolume v;
   v.kind = ColliderVolume::Kind::Capsule;
   v.center = pose.position + pose.rotation * (pose.scale * center);

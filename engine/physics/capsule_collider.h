@@ -17,7 +17,8 @@ class CapsuleCollider : public Collider {
   /// End to end, before scale; a height below twice the radius makes a sphere.
   float height = 2.0f;
 
-  ColliderVolume Volume() const override;
+ protected:
+  ColliderVolume VolumeAt(const Pose& pose) const override;
 };
 
 }  // namespace engine::physics

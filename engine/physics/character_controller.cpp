@@ -214,8 +214,7 @@ bool CharacterController::Sweep(const glm::vec3& from, float sweepRadius, float 
   return world && world->SweepCharacter(*this, from, sweepRadius, halfHeight, direction, distance, hit);
 }
 
-ColliderVolume CharacterController::Volume() const {
-  const Pose pose = WorldPose();
+ColliderVolume CharacterController::VolumeAt(const Pose& pose) const {
   ColliderVolume v;
   v.kind = ColliderVolume::Kind::Capsule;
   v.center = pose.position + pose.rotation * (pose.scale * center);

@@ -50,7 +50,8 @@ class CharacterController : public Collider {
   /// Where the last Move touched something.
   CollisionFlags Flags() const { return flags_; }
 
-  ColliderVolume Volume() const override;
+ protected:
+  ColliderVolume VolumeAt(const Pose& pose) const override;
 
  private:
   class Mover;  // the sweeps of one move (character_controller.cpp)

@@ -4,7 +4,8 @@
 // and leaves it when disabled or destroyed; without a world in the runtime it does nothing. Its volume
 // follows the object's world pose and scale: queries see where the object is now. Its own fields
 // (size, radius, centre) are read when it joins and again at the query after that, at every physics
-// step and by PhysicsWorld::SyncTransforms.
+// step and by PhysicsWorld::SyncTransforms (a step reads them against the pose the world last read,
+// unless the object moved since).
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -40,6 +41,13 @@ struct ColliderVolume {
 
 class Collider : public Component {
  public:
+  /// The object's world position, rotation and the product of the scales of it and its parents (by
+  /// magnitude: a mirrored object counts as unmirrored).
+  struct Pose {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+  };
   Collider() = default;
   Collider(const Collider& other) = default;
   ~Collider() override;
@@ -50,7 +58,7 @@ class Collider : public Component {
   bool walkable = false;
 
   /// The volume in world space, from the object's pose now. Requires Attached().
-  virtual ColliderVolume Volume() const = 0;
+  ColliderVolume Volume() const { return VolumeAt(WorldPose()); }
   /// Appends this collider's surface as world-space triangles, three points each, counter-clockwise
   /// seen from outside (their normals point out). Curved surfaces are approximated. Nothing when the
   /// collider is not attached.
@@ -65,14 +73,9 @@ class Collider : public Component {
 
   /// The triangles of a box, sphere or capsule volume, oriented outward.
   static void AppendVolumeTriangles(const ColliderVolume& volume, std::vector<glm::vec3>& out);
-  /// The object's world position, rotation and the product of the scales of it and its parents (by
-  /// magnitude: a mirrored object counts as unmirrored).
-  struct Pose {
-    glm::vec3 position;
-    glm::quat rotation;
-    glm::vec3 scale;
-  };
   Pose WorldPose() const;
+  /// The volume this collider's own fields (size, radius, centre) give it with its object at `pose`.
+  virtual ColliderVolume VolumeAt(const Pose& pose) const = 0;
 
  private:
   friend class PhysicsWorld;

@@ -20,8 +20,7 @@ std::string MeshCollider::Problem(std::size_t* element) const {
   return {};
 }
 
-ColliderVolume MeshCollider::Volume() const {
-  const Pose pose = WorldPose();
+ColliderVolume MeshCollider::VolumeAt(const Pose& pose) const {
   ColliderVolume v;
   v.kind = ColliderVolume::Kind::Mesh;
   v.center = pose.position;

@@ -24,8 +24,10 @@ class MeshCollider : public Collider {
   /// entry of `triangles` is wrong (SIZE_MAX when the list as a whole is).
   std::string Problem(std::size_t* element = nullptr) const;
 
-  ColliderVolume Volume() const override;
   void AppendWorldTriangles(std::vector<glm::vec3>& out) const override;
+
+ protected:
+  ColliderVolume VolumeAt(const Pose& pose) const override;
 };
 
 }  // namespace engine::physics

@@ -172,7 +172,8 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
   body.collider = &collider;
   ++body.generation;
   body.sequence = nextSequence++;
-  body.volume = collider.Volume();
+  body.pose = collider.WorldPose();
+  body.volume = collider.VolumeAt(body.pose);
   body.outOfReachTold = false;
   if (!InReach(body.volume) || !BuildShape(body, body.volume)) {
     if (!InReach(body.volume))
@@ -190,6 +191,7 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
   PlaceObject(body);
   world->addCollisionObject(body.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
   order.push_back(index);
+  LinkToObject(index);
   // Read again at the next query: a collider is often sized just after it is added (and so joined),
   // and its object may have told of a move in this epoch before it had the body, so that its next
   // moves in the epoch go untold.
@@ -199,6 +201,7 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
 }
 
 void PhysicsWorld::Impl::Remove(std::uint32_t index) {
+  UnlinkFromObject(index);
   Body& body = bodies[index];
   world->removeCollisionObject(body.object.get());
   body.object.reset();
@@ -212,9 +215,44 @@ void PhysicsWorld::Impl::Remove(std::uint32_t index) {
   freeSlots.push_back(index);
 }
 
+void PhysicsWorld::Impl::LinkToObject(std::uint32_t index) {
+  Body& body = bodies[index];
+  body.owner = &body.collider->Object();
+  body.nextOnObject = kNoBody;
+  // At the end, so that an object's bodies are listed in the order they joined.
+  auto [it, first] = firstBodyOn.try_emplace(body.owner, index);
+  if (first) return;
+  std::uint32_t last = it->second;
+  while (bodies[last].nextOnObject != kNoBody) last = bodies[last].nextOnObject;
+  bodies[last].nextOnObject = index;
+}
+
+void PhysicsWorld::Impl::UnlinkFromObject(std::uint32_t index) {
+  auto it = firstBodyOn.find(bodies[index].owner);
+  if (it == firstBodyOn.end()) return;
+  const std::uint32_t next = bodies[index].nextOnObject;
+  if (it->second == index) {
+    if (next == kNoBody) {
+      firstBodyOn.erase(it);
+    } else {
+      it->second = next;
+    }
+    return;
+  }
+  for (std::uint32_t at = it->second; at != kNoBody; at = bodies[at].nextOnObject)
+    if (bodies[at].nextOnObject == index) {
+      bodies[at].nextOnObject = next;
+      return;
+    }
+}
+
 void PhysicsWorld::Impl::Sync(Body& body) {
   ++volumeReads;
-  const ColliderVolume v = body.collider->Volume();
+  body.pose = body.collider->WorldPose();
+  Apply(body, body.collider->VolumeAt(body.pose));
+}
+
+void PhysicsWorld::Impl::Apply(Body& body, const ColliderVolume& v) {
   if (v == body.volume) return;
   if (!InReach(v)) {
     // Kept as it was; told once, not every step it stays so.
@@ -243,11 +281,42 @@ void PhysicsWorld::Impl::SyncAll() {
     bodies[index].moved = false;
     Sync(bodies[index]);
   }
+  EndSync();
+  RebalanceBroadphase();
+}
+
+void PhysicsWorld::Impl::EndSync() {
   moved.clear();
   if (runtime && toldOfMoves) runtime->NewMoveEpoch();
   toldOfMoves = false;
   movesThisEpoch = 0;
   markByEpoch = false;
+}
+
+bool PhysicsWorld::Impl::FindMoved() {
+  if (!runtime) {
+    SyncAll();
+    return false;
+  }
+  if (markByEpoch) MarkMovedByEpoch();
+  return true;
+}
+
+void PhysicsWorld::Impl::SyncStep() {
+  if (!FindMoved()) return;
+  // In join order, as SyncAll: the Bullet objects are moved in the same order whichever way a body
+  // is read. A body that stood still keeps the pose it last read (a move would have marked it), so
+  // only its own fields can have changed.
+  for (std::uint32_t index : order) {
+    Body& body = bodies[index];
+    if (body.moved) {
+      body.moved = false;
+      Sync(body);
+    } else {
+      Apply(body, body.collider->VolumeAt(body.pose));
+    }
+  }
+  EndSync();
   RebalanceBroadphase();
 }
 
@@ -280,11 +349,7 @@ void PhysicsWorld::Impl::MarkMovedByEpoch() {
 }
 
 void PhysicsWorld::Impl::SyncMoved() {
-  if (!runtime) {
-    SyncAll();
-    return;
-  }
-  if (markByEpoch) MarkMovedByEpoch();
+  if (!FindMoved()) return;
   // Syncing only reads poses, so no move is told meanwhile and `moved` stays as it is. A body leaves
   // `moved` only here and in SyncAll, which start a new epoch if a move was told in this one: a move
   // left untold (its object already told in this epoch) is always one whose bodies are still marked.
@@ -294,29 +359,32 @@ void PhysicsWorld::Impl::SyncMoved() {
     body.moved = false;
     Sync(body);
   }
-  moved.clear();
-  if (toldOfMoves) runtime->NewMoveEpoch();
-  toldOfMoves = false;
-  movesThisEpoch = 0;
-  markByEpoch = false;
+  EndSync();
 }
 
 void PhysicsWorld::Impl::MarkMoved(SceneObject& object) {
-  for (const auto& component : object.Components()) {
-    const auto* collider = dynamic_cast<const Collider*>(component.get());
-    if (!collider || collider->link_.world == nullptr || bodies.empty()) continue;
-    const std::uint32_t index = collider->link_.index;
-    if (index >= bodies.size() || bodies[index].collider != collider) continue;  // in another world
-    Body& body = bodies[index];
-    if (body.moved) continue;
-    body.moved = true;
-    moved.push_back(index);
+  if (auto it = firstBodyOn.find(&object); it != firstBodyOn.end()) {
+    const auto mark = [&](std::uint32_t index) {
+      Body& body = bodies[index];
+      if (body.moved) return;
+      body.moved = true;
+      moved.push_back(index);
+    };
+    const std::uint32_t first = it->second;
+    if (bodies[first].nextOnObject == kNoBody) {
+      mark(first);
+    } else {
+      // Several colliders on one object: marked in the order of the object's components.
+      for (const auto& component : object.Components())
+        for (std::uint32_t at = first; at != kNoBody; at = bodies[at].nextOnObject)
+          if (static_cast<const Component*>(bodies[at].collider) == component.get()) mark(at);
+    }
   }
   for (SceneObject* child : object.Children()) MarkMoved(*child);
 }
 
 void PhysicsWorld::Impl::StepTriggers() {
-  SyncAll();
+  SyncStep();
   entries.clear();
   for (std::uint32_t index : order) {
     Body& trigger = bodies[index];

@@ -20,7 +20,10 @@
 //   - A collider that just joined is read again at the next query, so it may be sized right after
 //     it is added.
 //   - Each physics step, and SyncTransforms, bring every collider up to date. Other changes that do
-//     not move an object, such as a collider's own size, radius or centre, are seen from then on.
+//     not move an object, such as a collider's own size, radius or centre, are seen from then on. A
+//     step reads the poses of the moved colliders only: every other one is read against the pose it
+//     last read, which the invariant below keeps true, so a step walks no parents for what stood
+//     still; SyncTransforms reads every pose.
 // The invariant behind it: a collider whose object (or a parent) moved since its volume was last read
 // is marked. The runtime tells a move once per object per move epoch, and the world starts a new epoch
 // whenever it unmarks colliders after being told of moves, so a move left untold is always one whose

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,13 @@ struct Body {
   std::vector<int> meshIndices;
   /// The volume the Bullet object has now.
   ColliderVolume volume;
+  /// The object's world pose when the body last read it: while the object has not moved, the body's
+  /// volume follows from it and the collider's own fields, without a walk up the parents.
+  Collider::Pose pose{};
+  /// The collider's object (kept, since a collider freed without its hooks has lost it by then).
+  const SceneObject* owner = nullptr;
+  /// The next body of a collider on the same object (kNoBody at the end); see Impl::firstBodyOn.
+  std::uint32_t nextOnObject = 0;
   /// Marks the body as found by the query running now.
   std::uint32_t stamp = 0;
   /// Its object (or a parent) moved since the body was last brought up to date; it is in `moved`.
@@ -84,15 +92,30 @@ struct PhysicsWorld::Impl {
   /// Gives `collider` a body in slot `index`; the slot is left free when the collider cannot have one.
   void Add(Collider& collider, std::uint32_t& index);
   void Remove(std::uint32_t index);
-  /// Brings every body up to date.
+  /// Brings every body up to date, reading every pose.
   void SyncAll();
+  /// A physics step's sync: reads the poses of the bodies that moved, and every other body's own
+  /// fields (size, radius, centre) against the pose it last read. As SyncAll, but walks no parents
+  /// for the bodies that stood still.
+  void SyncStep();
   /// Brings the bodies in `moved` up to date, and starts a new move epoch when it was told of moves.
   void SyncMoved();
+  /// Reads the pose of the body's object, then its volume.
   void Sync(Body& body);
+  /// Brings the Bullet object to `volume` (unless it is there already or not finite).
+  void Apply(Body& body, const ColliderVolume& volume);
   /// Keeps the broadphase's tree quick to search (at steps and full syncs).
   void RebalanceBroadphase();
   /// Puts the bodies of `object`'s colliders in this world, and of its children's, in `moved`.
   void MarkMoved(SceneObject& object);
+  /// Links the body in slot `index` into (or out of) the list of its object's bodies.
+  void LinkToObject(std::uint32_t index);
+  void UnlinkFromObject(std::uint32_t index);
+  /// Starts a sync of the moved bodies, with every moved body marked; without a runtime to tell of
+  /// moves, syncs every body instead and returns false.
+  bool FindMoved();
+  /// Ends a sync: nothing is marked moved any more, and a new move epoch starts if moves were told.
+  void EndSync();
   /// Puts in `moved` every body whose object, or a parent of it, moved in the current epoch: cheaper
   /// than walking each moved object's children once many objects moved (a crowd's frame).
   void MarkMovedByEpoch();
@@ -118,6 +141,10 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint32_t> freeSlots;
   /// Occupied slots by sequence.
   std::vector<std::uint32_t> order;
+  /// The first body (slot) of each object that has colliders in this world; the rest follow by
+  /// Body::nextOnObject. How a move finds an object's bodies without asking its components' types.
+  static constexpr std::uint32_t kNoBody = 0xffffffffu;
+  std::unordered_map<const SceneObject*, std::uint32_t> firstBodyOn;
   std::uint64_t nextSequence = 1;
   /// Null until the world is installed; without a runtime to tell it of moves, every query syncs all.
   Runtime* runtime = nullptr;

@@ -5,8 +5,7 @@
 
 namespace engine::physics {
 
-ColliderVolume SphereCollider::Volume() const {
-  const Pose pose = WorldPose();
+ColliderVolume SphereCollider::VolumeAt(const Pose& pose) const {
   ColliderVolume v;
   v.kind = ColliderVolume::Kind::Sphere;
   v.center = pose.position + pose.rotation * (pose.scale * center);

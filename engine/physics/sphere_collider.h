@@ -15,7 +15,8 @@ class SphereCollider : public Collider {
   /// Before scale (not negative).
   float radius = 0.5f;
 
-  ColliderVolume Volume() const override;
+ protected:
+  ColliderVolume VolumeAt(const Pose& pose) const override;
 };
 
 }  // namespace engine::physics

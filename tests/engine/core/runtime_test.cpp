@@ -236,6 +236,105 @@ TEST_F(Runtime, DeactivationDisablesTheSubtreeUntilReactivated) {
   EXPECT_EQ(flagProbe.ticks, 2);
 }
 
+TEST_F(Runtime, AHooksChangesToOthersCountWhenTheWalkReachesThem) {
+  // Three started probes tick in order a, b, c under one parent; during b's tick something happens
+  // to a or c. What comes after b in the walk sees the change in this very pass; what came before it
+  // sees it from the next pass on (here the late ticks).
+  struct Case {
+    const char* name;
+    std::function<void(Probe& a, Probe& c)> act;
+    std::vector<std::string> frame;  // the ticks and late ticks of that frame
+  };
+  const Case cases[] = {
+      {"disables the next",
+       [](Probe&, Probe& c) { c.SetEnabled(false); },
+       {"a.Tick", "b.Tick", "a.LateTick", "b.LateTick"}},
+      {"disables the previous",
+       [](Probe& a, Probe&) { a.SetEnabled(false); },
+       {"a.Tick", "b.Tick", "c.Tick", "b.LateTick", "c.LateTick"}},
+      {"disables and enables the next",
+       [](Probe&, Probe& c) {
+         c.SetEnabled(false);
+         c.SetEnabled(true);
+       },
+       {"a.Tick", "b.Tick", "c.Tick", "a.LateTick", "b.LateTick", "c.LateTick"}},
+      {"switches off the next's object",
+       [](Probe&, Probe& c) { c.Object().SetActive(false); },
+       {"a.Tick", "b.Tick", "a.LateTick", "b.LateTick"}},
+      {"moves the next under an inactive object",
+       [](Probe&, Probe& c) {
+         engine::SceneObject& off = c.GetRuntime().CreateObject("Off");
+         off.SetActive(false);
+         c.Object().SetParent(&off);
+       },
+       {"a.Tick", "b.Tick", "a.LateTick", "b.LateTick"}},
+      {"destroys the next's object",
+       [](Probe&, Probe& c) { c.GetRuntime().Destroy(c.Object()); },
+       {"a.Tick", "b.Tick", "a.LateTick", "b.LateTick"}},
+      {"destroys the parent of all three",
+       [](Probe& a, Probe&) { a.GetRuntime().Destroy(*a.Object().Parent()); },
+       {"a.Tick", "b.Tick"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    engine::SceneObject& squad = runtime.CreateObject("Squad");
+    const engine::Ref<engine::SceneObject> squadLeft(squad);
+    Probe* probes[3];
+    for (int i = 0; i < 3; ++i) {
+      const std::string label(1, static_cast<char>('a' + i));
+      probes[i] = &AddProbe(runtime.CreateObject(label), label);
+      probes[i]->Object().SetParent(&squad);
+    }
+    Probe& a = *probes[0];
+    Probe& c = *probes[2];
+    runtime.Step();
+    Take();
+    probes[1]->on["Tick"] = [&](Probe& self) {
+      self.on.erase("Tick");
+      test.act(a, c);
+    };
+    runtime.Step();
+    Journal frame;
+    for (const std::string& entry : Take())
+      if (entry.ends_with("Tick")) frame.push_back(entry);
+    EXPECT_EQ(frame, test.frame);
+    if (squadLeft) runtime.Destroy(*squadLeft);  // unless the case destroyed it
+    Steps(1);
+    Take();
+  }
+}
+
+TEST_F(Runtime, AnObjectsActivityFollowsItsParentsAsTheyChange) {
+  engine::SceneObject& root = runtime.CreateObject("Root");
+  engine::SceneObject& middle = runtime.CreateObject("Middle");
+  engine::SceneObject& leaf = runtime.CreateObject("Leaf");
+  middle.SetParent(&root);
+  leaf.SetParent(&middle);
+  engine::SceneObject& other = runtime.CreateObject("Other");
+  Probe& probe = AddProbe(leaf, "leaf");
+  probe.journalFrames = false;
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"root off", [&] { root.SetActive(false); }},
+      {"middle off too", [&] { middle.SetActive(false); }},
+      {"root on, middle still off", [&] { root.SetActive(true); }},
+      {"middle on", [&] { middle.SetActive(true); }},
+      {"other off", [&] { other.SetActive(false); }},
+      {"leaf under other", [&] { leaf.SetParent(&other); }},
+      {"leaf back under middle", [&] { leaf.SetParent(&middle); }},
+  };
+  const bool leafActive[] = {false, false, false, true, true, false, true};
+  int ticks = 0;
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(steps[i].first);
+    steps[i].second();
+    EXPECT_EQ(leaf.ActiveInHierarchy(), leafActive[i]);
+    EXPECT_EQ(probe.IsActiveAndEnabled(), leafActive[i]);
+    runtime.Step();
+    ticks += leafActive[i] ? 1 : 0;
+    EXPECT_EQ(probe.ticks, ticks);
+  }
+}
+
 TEST_F(Runtime, PhysicsStepsFollowScaledTime) {
   struct Case {
     float timeScale;

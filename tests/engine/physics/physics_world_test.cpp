@@ -105,10 +105,15 @@ TEST_F(PhysicsWorld, AQueryRightAfterAnObjectChangesSeesItsNewPose) {
        [&] {
          box.center = {0.0f, 0.0f, -1.0f}, world.SyncTransforms();
        }},
+      // A step sees them too, though it reads no pose of an object that stood still.
+      {"size changed, then a step",
+       [&] {
+         box.size = {1.0f, 1.0f, 1.0f}, Steps(1);
+       }},
       {"parent turned away", [&] { parent.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)); }},
   };
   // Box middle (parent space) 7, parent at 1, scale 2: middle at 15, half depth 1, then 3, then moved 2 back.
-  const float expected[] = {6.5f, 7.5f, 14.0f, 12.0f, 10.0f, -1.0f};
+  const float expected[] = {6.5f, 7.5f, 14.0f, 12.0f, 10.0f, 12.0f, -1.0f};
   for (std::size_t i = 0; i < std::size(changes); ++i) {
     SCOPED_TRACE(changes[i].first);
     changes[i].second();
@@ -201,8 +206,14 @@ TEST_F(PhysicsWorld, QueriesReadOnlyTheCollidersThatMoved) {
   EXPECT_TRUE(world.Linecast({0.0f, 5.0f, 0.0f}, {0.0f, -5.0f, 0.0f}, LayerMask::Everything(), hit));
   EXPECT_EQ(world.VolumeReads(), before + 2);
 
+  // A physics step reads the poses of what moved since the last read only: here nothing, then the wheels.
   Steps(1);
-  EXPECT_EQ(world.VolumeReads(), before + 2 + world.ColliderCount());
+  EXPECT_EQ(world.VolumeReads(), before + 2);
+  cart.localPosition = {-5.0f, 0.5f, 6.0f};
+  Steps(1);
+  EXPECT_EQ(world.VolumeReads(), before + 4);
+  EXPECT_TRUE(world.CheckSphere({-5.0f, 0.5f, 7.0f}, 0.2f, LayerMask::Everything()));
+  EXPECT_EQ(world.VolumeReads(), before + 4);
 }
 
 TEST_F(PhysicsWorld, ACrowdMovedBetweenTwoQueriesIsSeenWhole) {
