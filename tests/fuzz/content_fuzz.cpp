@@ -103,7 +103,10 @@ std::string LevelScript(int level) {
       fs::remove(content / file);  // a hard link to the base: the new text goes into a file of its own
       std::ofstream(content / file, std::ios::binary) << text;
     }
+    // The navigation cache is shared: it is keyed by each level's geometry, so a mutant that moved a wall
+    // bakes anew and the rest load the same meshes as the shipped content.
     fs::create_directories(dir / "data");
+    fs::create_directory_symlink(dir.parent_path() / "cache", dir / "data" / "cache");
   } catch (const std::exception& error) {
     std::fprintf(stderr, "cannot make the mutant: %s\n", error.what());
     std::fflush(stderr);
@@ -129,7 +132,9 @@ std::string LevelScript(int level) {
   run.dataDir = dir / "data";
   run.script = dir / "play.txt";
   run.seed = seed;
-  run.frames = 60 * 40;
+  // Frames of 1/30 s, as a slow phone plays: half the frames of the same seconds, so twice the mutants.
+  run.frameSeconds = 1.0 / 30.0;
+  run.frames = 30 * 40;
   int code = 0;
   int played = 1;
   {
@@ -258,6 +263,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "arena_content_fuzz: cannot copy %s: %s\n", options.content.c_str(), ec.message().c_str());
     return 1;
   }
+  fs::create_directories(work / "cache", ec);
   std::fflush(stdout);
 
   struct Child {
