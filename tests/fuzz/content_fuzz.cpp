@@ -257,6 +257,7 @@ int main(int argc, char** argv) {
   // One real copy of the content, which every mutant links to.
   const fs::path base = work / "base";
   std::error_code ec;
+  fs::create_directories(work, ec);
   fs::remove_all(base, ec);
   fs::copy(options.content, base, fs::copy_options::recursive, ec);
   if (ec) {
