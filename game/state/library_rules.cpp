@@ -22,8 +22,9 @@ namespace {
 constexpr const char* kNamedScenes[] = {"SplashScreen", "MainMenu", "TheEnd"};
 
 /// The kinds whose first instance registers and whose later ones remove their own scene object.
-constexpr const char* kSingleInstanceTypes[] = {"GameManager",    "AdsController", "AdsManager", "AdmobManager",
-                                                "FirebaseObject", "InAppReview",   "FPSDisplay"};
+constexpr const char* kSingleInstanceTypes[] = {"GameManager", "SaveLoad",     "AdsController",
+                                                "AdsManager",  "AdmobManager", "FirebaseObject",
+                                                "InAppReview", "FPSDisplay",   "AlertMessage"};
 
 template <class T>
 const engine::content::ComponentEntry* FindComponent(const std::vector<engine::content::ObjectEntry>& objects) {

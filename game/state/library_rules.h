@@ -14,8 +14,8 @@ namespace game {
 /// "SplashScreen", "MainMenu", "TheEnd" and every level's `sceneToLoad` are in the build list.
 void CheckSceneList(engine::content::LibraryContext& library);
 
-/// No scene object carries two components of a kind the game keeps one of (GameManager, the ads
-/// facade and managers, FirebaseObject, InAppReview, FPSDisplay): the second would remove its own
+/// No scene object carries two components of a kind the game keeps one of (GameManager, SaveLoad, the
+/// ads facade and managers, FirebaseObject, InAppReview, FPSDisplay, AlertMessage): the second would remove its own
 /// object, and the first with it.
 void CheckSingleInstanceObjects(engine::content::LibraryContext& library);
 

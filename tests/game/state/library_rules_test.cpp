@@ -135,6 +135,13 @@ TEST_F(LibraryRules, EachBrokenRuleIsOneErrorNamingTheFileAndPath) {
              { "type": "GameManager", "levelsData": "data/levels.json", "playerData": "data/players.json" } ] } ] })"}},
        "scenes/Startup.json: /objects/1/components: the object 'GM' has 2 GameManager components; the game keeps "
        "one, and a second removes its object with the first on it"},
+      {"two save components on one object",
+       {{startup,
+         R"({ "objects": [ { "name": "SaveLoad", "components": [ { "type": "SaveLoad" }, { "type": "SaveLoad" } ] },
+           { "name": "GM", "components": [
+             { "type": "GameManager", "levelsData": "data/levels.json", "playerData": "data/players.json" } ] } ] })"}},
+       "scenes/Startup.json: /objects/0/components: the object 'SaveLoad' has 2 SaveLoad components; the game keeps "
+       "one, and a second removes its object with the first on it"},
       // The start-up scene is whichever comes first in the build list.
       {"another scene first",
        {{build, R"({ "scenes": ["MainMenu", "Startup", "SplashScreen", "Arena", "TheEnd"] })"}},
