@@ -1,13 +1,17 @@
 #include "app/cli.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/balance_runner.h"
 #include "app/content_command.h"
 #include "app/content_location.h"
 #include "app/headless_front_end.h"
@@ -23,6 +27,26 @@ namespace app {
 namespace {
 
 constexpr int kUsageError = 2;
+
+std::optional<double> ReadNumberIn(std::string_view text, double min, double max) {
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error == std::errc() && stop == end && std::isfinite(value) && value >= min && value <= max) return value;
+  return std::nullopt;
+}
+
+std::optional<std::vector<double>> ReadSkillList(std::string_view text) {
+  std::vector<double> skills;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::optional<double> skill = ReadNumberIn(text.substr(start, comma - start), 0.0, 1.0);
+    if (!skill) return std::nullopt;
+    skills.push_back(*skill);
+    if (comma == text.size()) return skills;
+    start = comma + 1;
+  }
+}
 
 // The option reader clamps out-of-range integers to the type's limits and reads "-1" as the largest
 // unsigned value, so whole numbers are checked here first: a value out of range is refused rather
@@ -42,17 +66,25 @@ CLI::Validator WholeNumber(std::string what) {
 }
 
 // A range check alone lets "nan" through, since every comparison with it is false.
-CLI::Validator Seconds(double min, double max) {
+CLI::Validator NumberIn(double min, double max, const std::string& what, const std::string& brief) {
   return CLI::Validator(
-      [min, max](std::string& text) -> std::string {
-        double value = 0.0;
-        const char* end = text.data() + text.size();
-        auto [stop, error] = std::from_chars(text.data(), end, value);
-        if (error == std::errc() && stop == end && std::isfinite(value) && value >= min && value <= max) return {};
-        return text + " is not a number of seconds from " + CLI::detail::to_string(min) + " to " +
-               CLI::detail::to_string(max);
+      [min, max, what](std::string& text) -> std::string {
+        if (ReadNumberIn(text, min, max)) return {};
+        return text + " is not " + what + " from " + CLI::detail::to_string(min) + " to " + CLI::detail::to_string(max);
       },
-      "seconds in [" + CLI::detail::to_string(min) + ", " + CLI::detail::to_string(max) + "]");
+      brief + " in [" + CLI::detail::to_string(min) + ", " + CLI::detail::to_string(max) + "]");
+}
+
+CLI::Validator Seconds(double min, double max) { return NumberIn(min, max, "a number of seconds", "seconds"); }
+
+/// "0.3,0.6,1": bot skills, each from 0 to 1.
+CLI::Validator SkillList() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (ReadSkillList(text)) return {};
+        return text + " is not a list of bot skills (numbers from 0 to 1 split by commas, e.g. 0.3,0.6,1)";
+      },
+      "SKILL,SKILL,...");
 }
 
 /// "WxH" with both sides from 64 to 16384 points.
@@ -168,6 +200,15 @@ int RunCommandLine(int argc, const char* const* argv) {
   cli.add_option("--levels", run.autoplayLevels, "With --autoplay: how many levels to win (default: all)")
       ->check(CLI::Range(1, 1000000))
       ->needs("--autoplay");
+  cli.add_option("--bot-skill", run.botSkill,
+                 "With --autoplay: how well the bot plays, from 0 to 1 (default 1, its best): lower reacts later, "
+                 "aims and times its swings worse and retreats later")
+      ->check(NumberIn(0.0, 1.0, "a bot skill", "skill"))
+      ->needs("--autoplay");
+  // Not in the help: the balance report's runs print their figures this way.
+  cli.add_flag("--autoplay-results", run.autoplayResults, "The bot prints each level's figures as JSON")
+      ->needs("--autoplay")
+      ->group("");
   // Not in the help: it exists for the test of the quit watchdog.
   cli.add_option("--debug-hang-frame", run.debugHangFrame, "Frame N never returns (for tests of the quit watchdog)")
       ->check(WholeNumber<std::int64_t>("a frame number"))
@@ -187,6 +228,28 @@ int RunCommandLine(int argc, const char* const* argv) {
   CLI::App* contentCheck = content->add_subcommand("check", "List every problem in a content folder");
   contentCheck->add_option("DIR", checkDir, "Content folder (default: the game's own)");
 
+  CLI::App* balance = cli.add_subcommand(
+      "balance",
+      "Let the bot play every level many times at several skills, in parallel, and write the difficulty "
+      "report (balance.json, balance.md, balance.svg)");
+  BalanceOptions balanceOptions;
+  std::string skillList = "0.3,0.6,1";
+  balance->add_option("--levels", balanceOptions.levels, "Levels 1 to N (default: every level)")
+      ->check(CLI::Range(1, 1000000));
+  balance->add_option("--runs", balanceOptions.runs, "Runs per level and skill (default 20)")
+      ->check(CLI::Range(1, 1000000));
+  balance->add_option("--skills", skillList, "Bot skills, from 0 to 1, split by commas (default 0.3,0.6,1)")
+      ->check(SkillList());
+  balance->add_option("--out", balanceOptions.out, "Folder the report is written to (default: balance)");
+  balance->add_option("--jobs", balanceOptions.jobs, "Runs played at once (default: the machine's cores)")
+      ->check(CLI::Range(1, 1024));
+  balance->add_option("--run-timeout", balanceOptions.runSeconds, "Wall-clock seconds a run may take (default 120)")
+      ->check(Seconds(1.0, 86400.0));
+  // Not in the help: for the test of a run that hangs.
+  balance->add_option("--debug-hang-run", balanceOptions.debugHangRun, "Run N (from 0) hangs")
+      ->check(CLI::Range(0, 100000000))
+      ->group("");
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -203,6 +266,12 @@ int RunCommandLine(int argc, const char* const* argv) {
   if (*saveShow) return ShowSaveFile(saveFile);
   if (*saveCheck) return CheckSaveFile(saveFile);
   if (*contentCheck) return FindContentUnlessGiven(checkDir) ? CheckContentTree(checkDir) : 1;
+  if (*balance) {
+    balanceOptions.skills = *ReadSkillList(skillList);
+    balanceOptions.contentDir = run.contentDir;
+    if (!FindContentUnlessGiven(balanceOptions.contentDir)) return 1;
+    return RunBalance(balanceOptions);
+  }
 
   const bool windowAsked = !windowSize.empty() || run.fullscreen || !run.screenshot.empty() || !run.record.empty();
   if (headless && windowAsked) {

@@ -19,13 +19,14 @@ bool LoadRunScript(const std::filesystem::path& path, const engine::automation::
 
 RunDrivers::RunDrivers(std::optional<engine::automation::Script> script, engine::Runtime& runtime,
                        engine::input::Input& input, const engine::automation::GameProbe& probe,
-                       const engine::automation::ScriptExtensions* extensions, bool autoplay,
-                       std::optional<int> autoplayLevels) {
+                       const engine::automation::ScriptExtensions* extensions, const RunOptions& options) {
   if (script) {
     runner_.emplace(std::move(*script), runtime, input, probe, extensions);
     scriptDone_ = false;
   }
-  if (autoplay) bot_.emplace(runtime, input, autoplayLevels);
+  if (options.autoplay)
+    bot_.emplace(runtime, input, options.autoplayLevels, game::AutoplaySkill::FromLevel(options.botSkill), options.seed,
+                 options.autoplayResults);
 }
 
 bool RunDrivers::BeforeFrame() {

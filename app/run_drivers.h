@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/run_options.h"
 #include "engine/automation/game_probe.h"
 #include "engine/automation/script.h"
 #include "engine/automation/script_runner.h"
@@ -25,10 +26,10 @@ bool LoadRunScript(const std::filesystem::path& path, const engine::automation::
 
 class RunDrivers {
  public:
-  /// Everything passed must outlive the drivers.
+  /// Everything passed must outlive the drivers. The bot plays when `options` asks for it, as it asks.
   RunDrivers(std::optional<engine::automation::Script> script, engine::Runtime& runtime, engine::input::Input& input,
              const engine::automation::GameProbe& probe, const engine::automation::ScriptExtensions* extensions,
-             bool autoplay, std::optional<int> autoplayLevels);
+             const RunOptions& options);
 
   engine::automation::ScriptRunner* Runner() { return runner_ ? &*runner_ : nullptr; }
   game::Autoplay* Bot() { return bot_ ? &*bot_ : nullptr; }

@@ -23,6 +23,8 @@ struct RunOptions {
   bool adsDebug = false;              ///< the ads facade starts with DebugMode on
   bool autoplay = false;              ///< let the bot play, after the script if there is one
   std::optional<int> autoplayLevels;  ///< levels the bot is to win; none: all
+  double botSkill = 1.0;              ///< how well the bot plays, 0 to 1 (game/autoplay/autoplay_skill.h)
+  bool autoplayResults = false;       ///< the bot prints each level's `[autoplay] result` line
   /// For tests of the quit watchdog only: frame N (from 0) never returns.
   std::optional<std::int64_t> debugHangFrame;
 

@@ -82,7 +82,7 @@ std::unique_ptr<Session> Session::Create(const RunOptions& options, int& exitCod
   s.runtime_->Provide(&s.saves_);
   s.probe_ = std::make_unique<engine::automation::GameProbe>(*s.runtime_, s.game_->registry, &library);
   s.drivers_ = std::make_unique<RunDrivers>(std::move(script), *s.runtime_, s.modules_->input, *s.probe_,
-                                            &s.ads_->extensions, options.autoplay, options.autoplayLevels);
+                                            &s.ads_->extensions, options);
   if (engine::automation::ScriptRunner* runner = s.drivers_->Runner()) {
     runner->SetFrameTimeHandler([&s](double seconds) { s.pinnedSeconds_ = seconds; });
     // `layout-check` looks at the ad or the consent form while one is up, as the window would draw it

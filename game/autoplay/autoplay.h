@@ -20,8 +20,10 @@ namespace game {
 class Autoplay {
  public:
   /// `levels`: how many levels to win; none means every level from the first one played to the last.
-  /// `runtime` and `input` must outlive the bot.
-  Autoplay(engine::Runtime& runtime, engine::input::Input& input, std::optional<int> levels);
+  /// `runtime` and `input` must outlive the bot. `skill` and `seed` (the run's) set how well it
+  /// fights; `reportResults` adds each level's `[autoplay] result` line.
+  Autoplay(engine::Runtime& runtime, engine::input::Input& input, std::optional<int> levels, AutoplaySkill skill = {},
+           std::uint64_t seed = 1, bool reportResults = false);
 
   /// Also writes every input the bot gives to `recorder` (a window session's recording), so that the
   /// session replays as a script. Null stops it.

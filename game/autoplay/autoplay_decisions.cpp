@@ -23,16 +23,17 @@ constexpr float kStrikeDistance = 2.2f;
 constexpr float kFacingDegrees = 20.0f;
 // Beyond this the character sprints to close in.
 constexpr float kSprintDistance = 7.0f;
-// Cornered: this many enemies this near while health is below this share of the maximum.
+// Cornered: this many enemies this near while health is below the skill's share of the maximum.
 constexpr float kCrowdDistance = 4.0f;
 constexpr int kCrowdSize = 2;
-constexpr float kLowHealth = 0.45f;
 constexpr double kRetreatSeconds = 1.2;
 constexpr double kRetreatCooldown = 4.0;
 
 }  // namespace
 
-AutoplayDecisions::AutoplayDecisions(std::optional<int> levels) : levelsAsked_(levels) {}
+AutoplayDecisions::AutoplayDecisions(std::optional<int> levels, AutoplaySkill skill, std::uint64_t seed,
+                                     bool reportResults)
+    : levelsAsked_(levels), skill_(skill), dice_(seed), reportResults_(reportResults) {}
 
 const AutoplayDecision& AutoplayDecisions::Decide(const AutoplaySnapshot& seen) {
   // Clear the decision of the frame before in place, so that its buffers are reused.
@@ -122,6 +123,11 @@ void AutoplayDecisions::Brief(const AutoplaySnapshot& seen) {
     levelStart_ = now_;
     retreatUntil_ = -1.0;
     nextRetreat_ = 0.0;
+    lastHealth_ = -1.0f;
+    maxHealth_ = damage_ = 0.0f;
+    strikes_ = 0;
+    target_.reset();
+    strikeDistance_ = kStrikeDistance;
     return;
   }
   GivesUp(kScreenTimeout, "its mission brief never came");
@@ -129,15 +135,18 @@ void AutoplayDecisions::Brief(const AutoplaySnapshot& seen) {
 
 void AutoplayDecisions::Fight(const AutoplaySnapshot& seen) {
   const double elapsed = now_ - levelStart_;
+  TrackHealth(seen);
   if (seen.dead) {
     ReleaseControls();
     Say(fmt::format("[autoplay] level {} lost in {:.1f} s", level_, elapsed));
+    ReportResult("died", elapsed);
     Finish(AutoplayState::Lost);
     return;
   }
   if (seen.levelComplete) {
     ReleaseControls();
     Say(fmt::format("[autoplay] level {} won in {:.1f} s", level_, elapsed));
+    ReportResult("won", elapsed);
     ++won_;
     // On to the level-complete screen, which records the win, also after the last level asked.
     EnterPhase(Phase::Outro);
@@ -146,6 +155,7 @@ void AutoplayDecisions::Fight(const AutoplaySnapshot& seen) {
   if (nowUnscaled_ - phaseUnscaledStart_ > kLevelTimeout) {
     ReleaseControls();
     Say(fmt::format("[autoplay] level {} lost in {:.1f} s: no end after {:.0f} s", level_, elapsed, kLevelTimeout));
+    ReportResult("timeout", elapsed);
     Finish(AutoplayState::Lost);
     return;
   }
@@ -181,7 +191,7 @@ void AutoplayDecisions::Fight(const AutoplaySnapshot& seen) {
     return;
   }
 
-  const bool cornered = seen.maxHealth > 0.0f && seen.health < kLowHealth * seen.maxHealth && crowd >= kCrowdSize;
+  const bool cornered = seen.maxHealth > 0.0f && seen.health < skill_.lowHealth * seen.maxHealth && crowd >= kCrowdSize;
   if (cornered && now_ >= nextRetreat_ && retreatUntil_ < now_) {
     retreatUntil_ = now_ + kRetreatSeconds;
     nextRetreat_ = now_ + kRetreatSeconds + kRetreatCooldown;
@@ -193,23 +203,75 @@ void AutoplayDecisions::Fight(const AutoplaySnapshot& seen) {
     return;
   }
 
+  if (Reacting(here + toEnemy)) {
+    Steer(seen, 0.0f, 0.0f);
+    decision_.sprint = false;
+    return;
+  }
   decision_.sprint = nearestDistance > kSprintDistance;
   decision_.sprintFirst = true;
-  if (nearestDistance > kStrikeDistance) {
-    Steer(seen, toEnemy.x, toEnemy.y);
+  if (nearestDistance > (skill_.Perfect() ? kStrikeDistance : strikeDistance_)) {
+    Aim(seen, toEnemy);
     return;
   }
   const float wanted = engine::math::HeadingOf(glm::vec3(toEnemy.x, 0.0f, toEnemy.y));
   float off = std::fmod(wanted - seen.heading + 540.0f, 360.0f) - 180.0f;
   if (std::fabs(off) > kFacingDegrees && !seen.attacking) {
-    Steer(seen, toEnemy.x, toEnemy.y);
+    Aim(seen, toEnemy);
     return;
   }
   Steer(seen, 0.0f, 0.0f);
-  if (!seen.attacking && seen.hasAttackButton) {
+  const bool ready = skill_.Perfect() || now_ >= nextSwing_;
+  if (!seen.attacking && seen.hasAttackButton && ready) {
     decision_.attack = true;
     attackHeld_ = true;
+    if (!skill_.Perfect()) {
+      // The next swing may start from further than the strike reaches, and a moment later.
+      strikeDistance_ = kStrikeDistance + skill_.reachSlack * static_cast<float>(dice_.Uniform());
+      nextSwing_ = now_ + skill_.swingPauseSeconds * dice_.Uniform();
+    }
   }
+}
+
+void AutoplayDecisions::TrackHealth(const AutoplaySnapshot& seen) {
+  if (!seen.hasCharacter) return;
+  if (lastHealth_ >= 0.0f && seen.health < lastHealth_) {
+    damage_ += lastHealth_ - seen.health;
+    ++strikes_;
+  }
+  lastHealth_ = seen.health;
+  maxHealth_ = seen.maxHealth;
+}
+
+void AutoplayDecisions::ReportResult(const char* ended, double elapsed) {
+  if (!reportResults_) return;
+  Say(fmt::format(
+      "[autoplay] result {{\"level\":{},\"ended\":\"{}\",\"time\":{:.3f},\"health\":{:.2f},\"maxHealth\":{:.2f},"
+      "\"damage\":{:.2f},\"strikes\":{}}}",
+      level_, ended, elapsed, std::max(0.0f, lastHealth_), maxHealth_, damage_, strikes_));
+}
+
+bool AutoplayDecisions::Reacting(glm::vec2 target) {
+  if (skill_.Perfect()) return false;
+  // An enemy that moved more than this since the frame before is another one.
+  constexpr float kSameTarget = 1.0f;
+  if (!target_ || glm::length(target - *target_) > kSameTarget) engageAt_ = now_ + skill_.reactionSeconds;
+  target_ = target;
+  return now_ < engageAt_;
+}
+
+void AutoplayDecisions::Aim(const AutoplaySnapshot& seen, glm::vec2 toward) {
+  if (skill_.Perfect()) {
+    Steer(seen, toward.x, toward.y);
+    return;
+  }
+  if (now_ >= nextAim_) {
+    aimError_ = skill_.aimErrorDegrees * static_cast<float>(dice_.Signed());
+    nextAim_ = now_ + skill_.aimHoldSeconds;
+  }
+  const float turn = glm::radians(aimError_);
+  const float c = std::cos(turn), s = std::sin(turn);
+  Steer(seen, c * toward.x - s * toward.y, s * toward.x + c * toward.y);
 }
 
 void AutoplayDecisions::Outro(const AutoplaySnapshot& seen) {

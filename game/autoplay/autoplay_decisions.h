@@ -6,12 +6,18 @@
 // fights the nearest living enemy, backs off when cornered with little health, and goes on to the
 // next level until the asked number of levels is won or the character dies. Times are game seconds;
 // the limits on how long a screen or a level may take run on unscaled time, so a game paused at a
-// time scale of 0 cannot keep the bot waiting for ever either.
+// time scale of 0 cannot keep the bot waiting for ever either. How well it fights is its
+// AutoplaySkill (autoplay_skill.h); asked to, it also prints each level's figures as one line,
+// `[autoplay] result {...}` (JSON: level, how it ended, game time, health left, damage taken, strikes
+// received), for the balance report.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "game/autoplay/autoplay_skill.h"
 
 namespace game {
 
@@ -51,7 +57,9 @@ struct AutoplayDecision {
 class AutoplayDecisions {
  public:
   /// `levels`: how many levels to win; none means every level from the first one played to the last.
-  explicit AutoplayDecisions(std::optional<int> levels);
+  /// `seed` seeds the dice of a skill below 1; `reportResults` adds the `[autoplay] result` lines.
+  explicit AutoplayDecisions(std::optional<int> levels, AutoplaySkill skill = {}, std::uint64_t seed = 1,
+                             bool reportResults = false);
 
   /// This frame's inputs for what `seen` shows (none once the run is over). Valid until the next call.
   const AutoplayDecision& Decide(const AutoplaySnapshot& seen);
@@ -78,6 +86,14 @@ class AutoplayDecisions {
   /// "[autoplay] level N lost: <why> after L s".
   bool GivesUp(double limit, const char* why);
   void Say(std::string line);
+  /// Counts the strikes the character took since the frame before.
+  void TrackHealth(const AutoplaySnapshot& seen);
+  /// The `[autoplay] result` line of the level just ended, when asked for.
+  void ReportResult(const char* ended, double elapsed);
+  /// A skill below 1 holds back before a new target: true while it still waits.
+  bool Reacting(glm::vec2 target);
+  /// Steers toward (x, z) turned by the skill's aiming error.
+  void Aim(const AutoplaySnapshot& seen, glm::vec2 toward);
 
   AutoplayDecision decision_;
   std::optional<int> levelsAsked_;
@@ -96,6 +112,23 @@ class AutoplayDecisions {
   bool attackHeld_ = false;
   double retreatUntil_ = -1.0;
   double nextRetreat_ = 0.0;
+
+  AutoplaySkill skill_;
+  AutoplayDice dice_;
+  bool reportResults_ = false;
+  // The level's strikes, from the character's health frame to frame.
+  float lastHealth_ = -1.0f;
+  float maxHealth_ = 0.0f;
+  float damage_ = 0.0f;
+  int strikes_ = 0;
+  // A skill below 1: the target last seen and when the bot engages it, the aiming error and when it
+  // is drawn again, the reach of the next swing and when it may start.
+  std::optional<glm::vec2> target_;
+  double engageAt_ = 0.0;
+  float aimError_ = 0.0f;
+  double nextAim_ = 0.0;
+  float strikeDistance_ = 0.0f;
+  double nextSwing_ = 0.0;
 };
 
 }  // namespace game
