@@ -13,7 +13,7 @@ namespace {
 constexpr double kWidth = 980.0;
 constexpr double kHeight = 470.0;
 constexpr double kPlotLeft = 80.0;
-constexpr double kPlotTop = 70.0;
+constexpr double kPlotTop = 85.0;
 constexpr double kPlotWidth = 380.0;
 constexpr double kPlotHeight = 280.0;
 constexpr double kChartStep = 470.0;  // from one chart's left edge to the next's

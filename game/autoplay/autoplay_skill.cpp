@@ -8,10 +8,10 @@ AutoplaySkill AutoplaySkill::FromLevel(double skill) {
   AutoplaySkill s;
   s.level = std::clamp(skill, 0.0, 1.0);
   const double lack = 1.0 - s.level;
-  s.reactionSeconds = 0.7 * lack;
-  s.aimErrorDegrees = static_cast<float>(40.0 * lack);
-  s.reachSlack = static_cast<float>(1.6 * lack);
-  s.swingPauseSeconds = 0.5 * lack;
+  s.reactionSeconds = 1.0 * lack;
+  s.aimErrorDegrees = static_cast<float>(50.0 * lack);
+  s.reachSlack = static_cast<float>(2.0 * lack);
+  s.swingPauseSeconds = 0.8 * lack;
   s.lowHealth = static_cast<float>(0.45 * s.level);
   return s;
 }

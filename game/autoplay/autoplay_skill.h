@@ -2,12 +2,12 @@
 // AutoplaySkill: how well the autoplay bot plays, from one number S from 0 (a beginner) to 1 (the bot
 // at its best, which plays exactly as it always has and draws no random numbers). Below 1 the bot:
 //   - reacts later: before it engages an enemy it has not fought yet (the nearest one changed, or the
-//     first one of the level), it waits `reactionSeconds` = 0.7 (1 - S) s, standing;
-//   - aims worse: it steers with an error of up to `aimErrorDegrees` = 40 (1 - S) degrees either way,
+//     first one of the level), it waits `reactionSeconds` = 1.0 (1 - S) s, standing;
+//   - aims worse: it steers with an error of up to `aimErrorDegrees` = 50 (1 - S) degrees either way,
 //     drawn anew every `aimHoldSeconds` (0.4 s);
-//   - times its attacks worse: each swing is started from up to `reachSlack` = 1.6 (1 - S) units
+//   - times its attacks worse: each swing is started from up to `reachSlack` = 2.0 (1 - S) units
 //     further than the strike reaches (so some swings miss), and after each swing it waits up to
-//     `swingPauseSeconds` = 0.5 (1 - S) s before the next;
+//     `swingPauseSeconds` = 0.8 (1 - S) s before the next;
 //   - retreats later: it backs out of a crowd only below `lowHealth` = 0.45 S of its health (a bot of
 //     skill 0 never retreats).
 // Every draw comes from AutoplayDice, a generator seeded by the run's seed, so the same seed and skill

@@ -242,7 +242,7 @@ TEST_F(ArenaCli, ContentTheGameCannotRunIsRefusedNamingTheFieldAndWhatIsAllowed)
        "data/animations/enemy.json: /states/1/speed: AnimatorState.speed 1e+30 is outside 0..100"},
       {"data/players.json", "\"price\": 750", "\"price\": -5",
        "data/players.json: /players/1/price: Player.price -5 is outside 0..2147483647"},
-      {"prefabs/levels/level_1.json", "\"position\": [-3, 0, 10]", "\"position\": [1e30, 0, 10]",
+      {"prefabs/levels/level_1.json", "\"position\": [-3, 0, 14]", "\"position\": [1e30, 0, 14]",
        "prefabs/levels/level_1.json: /root/children/2/children/0/position/0: position[0] 1e+30 is outside "
        "-10000..10000"},
       // What the game needs of its content beyond single numbers.
