@@ -232,6 +232,8 @@ int RunCommandLine(int argc, const char* const* argv) {
       "balance",
       "Let the bot play every level many times at several skills, in parallel, and write the difficulty "
       "report (balance.json, balance.md, balance.svg)");
+  // `--content DIR` may come after the command too.
+  balance->fallthrough();
   BalanceOptions balanceOptions;
   std::string skillList = "0.3,0.6,1";
   balance->add_option("--levels", balanceOptions.levels, "Levels 1 to N (default: every level)")
