@@ -12,6 +12,9 @@
 //     skill 0 never retreats).
 // Every draw comes from AutoplayDice, a generator seeded by the run's seed, so the same seed and skill
 // play the same run line for line.
+// As `arena balance` measures it (docs/balance), a lower skill wins less often on the hardest
+// levels; but the pause before a new target and the longer swings also keep the bot out of some
+// blows, so a middling skill may end a level it wins with more health left than the best bot.
 
 #include <cstdint>
 
