@@ -196,6 +196,8 @@ int RunCommandLine(int argc, const char* const* argv) {
       "Render --frames frames (default 120) at the fixed --dt in a hidden window, write the last to this PNG, quit");
   cli.add_option("--record", run.record,
                  "Write the window session's inputs to this script file (replay with --headless --script)");
+  cli.add_flag("--inspector", run.inspector,
+               "Show the inspector over the game: scene tree, fields to edit, pause, step, speed (F1 toggles)");
   cli.add_flag("--autoplay", run.autoplay, "Let the bot play the levels (after the script, with --script)");
   cli.add_option("--levels", run.autoplayLevels, "With --autoplay: how many levels to win (default: all)")
       ->check(CLI::Range(1, 1000000))
@@ -275,9 +277,12 @@ int RunCommandLine(int argc, const char* const* argv) {
     return RunBalance(balanceOptions);
   }
 
-  const bool windowAsked = !windowSize.empty() || run.fullscreen || !run.screenshot.empty() || !run.record.empty();
+  const bool windowAsked =
+      !windowSize.empty() || run.fullscreen || !run.screenshot.empty() || !run.record.empty() || run.inspector;
   if (headless && windowAsked) {
-    std::fprintf(stderr, "arena: --window, --fullscreen, --screenshot and --record need the window; drop --headless\n");
+    std::fprintf(
+        stderr,
+        "arena: --window, --fullscreen, --screenshot, --record and --inspector need the window; drop --headless\n");
     return kUsageError;
   }
   if (!windowSize.empty()) {

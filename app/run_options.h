@@ -35,6 +35,8 @@ struct RunOptions {
   std::filesystem::path screenshot;
   /// Write the session's inputs to this script file when the run ends.
   std::filesystem::path record;
+  /// Start with the inspector shown (F1 shows and hides it in any window session).
+  bool inspector = false;
 };
 
 }  // namespace app

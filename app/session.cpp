@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/ads_overlay.h"
+#include "app/inspector_commands.h"
 #include "engine/content/content_library.h"
 #include "engine/core/quit_signals.h"
 
@@ -67,6 +68,8 @@ std::unique_ptr<Session> Session::Create(const RunOptions& options, int& exitCod
 
   engine::content::ContentLibrary& library = *s.game_->library;
   s.modules_ = std::make_unique<RuntimeModules>(library);
+  // Known to every run's scripts; the window's inspector takes the command over when it attaches.
+  AddInspectorCommands(s.ads_->extensions, nullptr);
   // The script's buttons and axes are those of the content's bindings, so it is read once they are known.
   std::optional<engine::automation::Script> script;
   if (!LoadRunScript(options.script, s.ads_->extensions, s.modules_->input, script)) {

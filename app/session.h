@@ -60,6 +60,7 @@ class Session {
   engine::DesktopPlatform& GetPlatform() { return *game_->platform; }
   AdsSetup& Ads() { return *ads_; }
   engine::automation::PauseShortcut& Pause() { return *pause_; }
+  const engine::automation::GameProbe& Probe() const { return *probe_; }
   RunDrivers& Drivers() { return *drivers_; }
   const RunDrivers& Drivers() const { return *drivers_; }
   /// Frames run so far.

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "app/ads_overlay.h"
+#include "app/inspector_commands.h"
 #include "app/session.h"
+#include "engine/automation/inspector.h"
 #include "engine/automation/script_recorder.h"
 #include "engine/core/clock.h"
 #include "engine/core/runtime.h"
@@ -17,6 +19,7 @@
 #include "engine/render/scene_view.h"
 #include "engine/render/widget_draw_list.h"
 #include "engine/render/window/audio_device.h"
+#include "engine/render/window/inspector_overlay.h"
 #include "engine/render/window/scene_renderer.h"
 #include "engine/render/window/screenshot.h"
 #include "engine/render/window/texture_cache.h"
@@ -67,6 +70,9 @@ struct WindowFrontEnd::Parts {
   std::unique_ptr<AdsOverlay> adsOverlay;
   std::optional<engine::automation::ScriptRecorder> recorder;
   std::unique_ptr<render::InputRouter> router;
+  // The inspector over the game (F1, or shown from the start with --inspector).
+  std::unique_ptr<render::InspectorOverlay> inspectorOverlay;
+  std::unique_ptr<engine::automation::Inspector> inspector;
   engine::WallClock wall;
 };
 
@@ -86,8 +92,13 @@ WindowFrontEnd::OpenResult WindowFrontEnd::Open() {
   parts_->renderer = std::make_unique<render::SceneRenderer>();
   parts_->painter = std::make_unique<render::WidgetPainter>();
   if (std::string error = parts_->renderer->Init(); !error.empty()) return {"cannot draw: " + error, false};
-  if (std::string error = parts_->painter->Init(options_.contentDir / "fonts" / "DejaVuSans.ttf"); !error.empty())
-    return {"cannot draw: " + error, false};
+  const std::filesystem::path font = options_.contentDir / "fonts" / "DejaVuSans.ttf";
+  if (std::string error = parts_->painter->Init(font); !error.empty()) return {"cannot draw: " + error, false};
+  parts_->inspectorOverlay = std::make_unique<render::InspectorOverlay>();
+  if (std::string error = parts_->inspectorOverlay->Init(parts_->window, font); !error.empty())
+    return {"cannot draw the inspector: " + error, false};
+  parts_->inspectorOverlay->SetShown(options_.inspector);
+  parts_->window.SetEventFilter(parts_->inspectorOverlay.get());
   return {};
 }
 
@@ -106,6 +117,8 @@ std::string WindowFrontEnd::Attach(Session& session) {
   session.Pause().RecordTo(recorder);
   // The router reads its keys, pointer and controller mappings from the input's bindings.
   p.router = std::make_unique<render::InputRouter>(session.GetRuntime(), session.GetInput(), recorder);
+  p.inspector = std::make_unique<engine::automation::Inspector>(session.GetRuntime(), session.Probe());
+  AddInspectorCommands(session.Ads().extensions, p.inspector.get());
   SetScreen(session);
   return {};
 }
@@ -142,17 +155,46 @@ bool WindowFrontEnd::MayStep(Session& session) {
     case WindowPresence::Turn::Stop: parts_->audio->Pause(true); return false;
     case WindowPresence::Turn::Wait: return false;
   }
+  if (!InspectorTurn()) return false;
   parts_->router->BeforeFrame();
   return true;
 }
 
-void WindowFrontEnd::Idle(Session&) { parts_->window.WaitForEvent(kIdleMilliseconds); }
+bool WindowFrontEnd::InspectorTurn() {
+  using Turn = engine::automation::InspectorFrames::Turn;
+  // A hidden inspector holds nothing: its pause and speed apply while it shows.
+  const Turn turn = parts_->inspectorOverlay->Shown() ? parts_->inspector->Frames().Next() : Turn::Run;
+  const bool wasHeld = held_;
+  held_ = turn != Turn::Run;
+  stepping_ = turn == Turn::Step;
+  holding_ = turn == Turn::Hold;
+  if (held_ || wasHeld) parts_->audio->Pause(held_);
+  // The first frame after a pause does not count the time paused, as the first frame back from the
+  // background does not.
+  if (wasHeld && !held_) parts_->wall = engine::WallClock();
+  return !holding_;
+}
+
+void WindowFrontEnd::Idle(Session& session) {
+  if (!holding_) {
+    parts_->window.WaitForEvent(kIdleMilliseconds);
+    return;
+  }
+  // Paused by the inspector: the game's frames stop, the window still draws and the inspector works.
+  holding_ = false;
+  Draw(session, static_cast<float>(options_.frameSeconds));
+  parts_->window.SwapBuffers();
+  Pace(session);
+}
 
 double WindowFrontEnd::FrameSeconds() {
   // The frame's duration: measured on the wall clock, or pinned by a screenshot run.
   // Kept to the frames a script can pin, so a recording replays as it ran (the first frame measures 0).
+  // A step of the paused inspector lasts the fixed frame time; its speed multiplies every frame's.
   measuredSeconds_ = std::clamp(parts_->wall.NextFrameSeconds(), engine::kMinFrameSeconds, engine::kMaxFrameSeconds);
-  return options_.screenshot.empty() ? measuredSeconds_ : options_.frameSeconds;
+  double seconds = options_.screenshot.empty() && !stepping_ ? measuredSeconds_ : options_.frameSeconds;
+  if (parts_->inspectorOverlay->Shown()) seconds = parts_->inspector->Frames().Scale(seconds);
+  return std::clamp(seconds, engine::kMinFrameSeconds, engine::kMaxFrameSeconds);
 }
 
 void WindowFrontEnd::BeginFrame(double seconds) {
@@ -174,6 +216,10 @@ void WindowFrontEnd::Draw(Session& session, float seconds) {
   if (!view.camera && widgets.empty()) LoadingScreen(screen, widgets);
   p.overlays.Draw(screen, widgets);
   p.painter->Paint(widgets, *p.textures, drawable, seconds);
+  if (p.inspectorOverlay->Shown()) {
+    p.inspector->Refresh();
+    p.inspectorOverlay->Draw(*p.inspector, drawable);
+  }
 }
 
 void WindowFrontEnd::Present(Session& session) {

@@ -4,7 +4,9 @@
 // time, so the picture after N frames is the same every time. Closing the window quits the way the
 // application quits (progress is saved). While the window is unfocused or minimised the game runs no
 // frames and the sound pauses, as a phone stops an app in the background (WindowPresence); the
-// hidden window of a screenshot run never stops.
+// hidden window of a screenshot run never stops. The inspector (F1, or --inspector) draws over the
+// game; paused there, the game runs no frames but the window keeps drawing, and its speed multiplies
+// each frame's duration (the game's own time scale is left alone, so nothing saved changes).
 //
 //   WindowFrontEnd window(options);
 //   if (WindowFrontEnd::OpenResult opened = window.Open(); !opened.error.empty()) ...
@@ -53,6 +55,8 @@ class WindowFrontEnd final : public FrontEnd {
 
  private:
   struct Parts;
+  /// Whether the inspector lets the game run a frame this turn (paused, it holds all but a step).
+  bool InspectorTurn();
   void SetScreen(Session& session);
   void Draw(Session& session, float seconds);
 
@@ -60,6 +64,9 @@ class WindowFrontEnd final : public FrontEnd {
   std::unique_ptr<Parts> parts_;
   WindowPresence presence_;
   double measuredSeconds_ = 0.0;
+  bool holding_ = false;   ///< the inspector holds this turn's frame
+  bool stepping_ = false;  ///< this turn's frame is the inspector's step
+  bool held_ = false;      ///< the last turn was held or stepped: the next run frame starts the clock afresh
   std::chrono::steady_clock::time_point deadline_;
 };
 

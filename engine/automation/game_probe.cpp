@@ -51,6 +51,12 @@ std::string GameProbe::TypeNameOf(const Component& component) const {
   return TypeName(component);
 }
 
+bool GameProbe::Settable(const Component& component, std::string_view field) const {
+  const content::ComponentType* type = registry_.FindComponent(std::type_index(typeid(component)));
+  const content::FieldInfo* info = type ? type->FindField(field) : nullptr;
+  return info && info->read;
+}
+
 nlohmann::json GameProbe::Transform(const SceneObject& object) const {
   const glm::vec3 scale = object.localScale;
   return {{"position", Vec3(object.Position())},

@@ -49,6 +49,9 @@ class GameProbe {
   std::string SetField(SceneObject& object, std::string_view type, std::string_view field,
                        const nlohmann::json& value) const;
 
+  /// Whether SetField can write `field` of `component` (an authored field of its registered type).
+  bool Settable(const Component& component, std::string_view field) const;
+
   /// The registered type name of `component`.
   std::string TypeNameOf(const Component& component) const;
 

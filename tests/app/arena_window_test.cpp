@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -168,6 +169,44 @@ TEST(ArenaWindow, AScriptDrivesTheWindowAsItDrivesAHeadlessRun) {
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(result.out.find("[inspect] Level 1 Button Button {"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("Saved"), std::string::npos) << result.out;
+#endif
+}
+
+TEST(ArenaWindow, TheInspectorDrawsOverTheGameOnlyWhenAskedAndASelectionComesFromTheScript) {
+#if !ARENA_HAS_WINDOW
+  GTEST_SKIP() << "this build has no window (SDL2, epoxy or Dear ImGui missing)";
+#else
+  arena_test::TempDir dir;
+  const fs::path script = dir / "select.txt";
+  std::ofstream(script) << "until-scene MainMenu 10\nframes 1\ninspector-select \"Play Button\"\nframes 3\n";
+  // The focused ImGui window's title bar (the dark style's TitleBgActive), drawn opaque.
+  constexpr std::uint32_t kTitleBar = 0x294A7A;
+  std::map<bool, Picture> pictures;
+  for (bool inspector : {false, true}) {
+    SCOPED_TRACE(inspector ? "--inspector" : "no inspector");
+    const fs::path png = dir / (inspector ? "inspector.png" : "game.png");
+    std::vector<std::string> run = {ARENA_EXE,    "--data-dir", (dir / (inspector ? "a" : "b")).string(),
+                                    "--window",   "640x360",    "--screenshot",
+                                    png.string(), "--script",   script.string()};
+    if (inspector) run.push_back("--inspector");
+    auto result = RunWithDisplay(run, dir.Path());
+    if (NoDisplay(result)) GTEST_SKIP() << "no display could be made: " << result.err;
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err.find("inspector-select"), std::string::npos) << result.err;
+    pictures[inspector] = ReadPicture(png);
+  }
+  EXPECT_EQ(pictures[true].width, 640);
+  EXPECT_FALSE(pictures[false].colours.contains(kTitleBar));
+  EXPECT_TRUE(pictures[true].colours.contains(kTitleBar));
+
+  auto headless = arena_test::RunCommand(
+      {ARENA_EXE, "--headless", "--data-dir", (dir / "c").string(), "--script", script.string()}, dir.Path());
+  EXPECT_EQ(headless.exitCode, 0) << headless.err;
+  EXPECT_NE(headless.err.find("select.txt:3: inspector-select: this run has no inspector"), std::string::npos)
+      << headless.err;
+  auto both = arena_test::RunCommand({ARENA_EXE, "--headless", "--inspector"}, dir.Path());
+  EXPECT_EQ(both.exitCode, 2);
+  EXPECT_NE(both.err.find("--inspector need the window"), std::string::npos) << both.err;
 #endif
 }
 

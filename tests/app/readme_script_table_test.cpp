@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/ads_setup.h"
+#include "app/inspector_commands.h"
 #include "engine/automation/script.h"
 
 namespace {
@@ -46,6 +47,7 @@ TEST(ReadmeScriptTable, ListsExactlyTheCommandsAScriptedRunAccepts) {
 
   // The run's own extensions, as the app sets them up for a headless or windowed run.
   app::AdsSetup ads(sdk::mobile_ads::AdsConfig{}, false);
+  app::AddInspectorCommands(ads.extensions, nullptr);
   std::set<std::string> known;
   for (const std::string& name : ads.extensions.Names()) known.insert(name);
   for (const std::string& usage : engine::automation::BuiltInCommandUsages()) {

@@ -1,7 +1,7 @@
 #pragma once
 // WidgetPainter: paints a widget draw list (and the overlays after it) with Dear ImGui's draw lists,
 // rasterising text from the same TrueType file the headless layout measures with. ImGui's output is
-// drawn with our own small OpenGL pass, so every GL call goes through epoxy. Needs a current context.
+// drawn with our own small OpenGL pass (ImGuiGlPass). Needs a current context.
 
 #include <filesystem>
 #include <glm/glm.hpp>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/widget_draw_list.h"
+#include "engine/render/window/imgui_gl_pass.h"
 
 namespace engine::render {
 
@@ -28,11 +29,9 @@ class WidgetPainter {
   void Paint(const std::vector<WidgetDraw>& items, TextureCache& textures, glm::ivec2 screen, float seconds);
 
  private:
-  void RenderDrawData(glm::ivec2 screen);
-
   void* context_ = nullptr;  // ImGuiContext
   void* font_ = nullptr;     // ImFont
-  unsigned program_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0, fontTexture_ = 0;
+  ImGuiGlPass pass_;
 };
 
 }  // namespace engine::render

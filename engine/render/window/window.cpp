@@ -73,6 +73,7 @@ struct Window::State {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   SDL_GameController* controller = nullptr;
+  EventFilter* filter = nullptr;
   bool sdlStarted = false;
 
   /// Window points (y down) to drawable pixels with y up.
@@ -145,6 +146,8 @@ WindowEvents Window::Poll(InputRouter& router) {
   WindowEvents events;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    if (state_->filter && event.type != SDL_QUIT && event.type != SDL_WINDOWEVENT && state_->filter->Take(event))
+      continue;
     switch (event.type) {
       case SDL_QUIT: events.quit = true; break;
       case SDL_WINDOWEVENT:
@@ -252,6 +255,12 @@ glm::ivec2 Window::DrawableSize() const {
   SDL_GL_GetDrawableSize(state_->window, &w, &h);
   return {std::max(w, 1), std::max(h, 1)};
 }
+
+void Window::SetEventFilter(EventFilter* filter) { state_->filter = filter; }
+
+void* Window::SdlWindow() const { return state_->window; }
+
+void* Window::GlContext() const { return state_->context; }
 
 bool Window::Fullscreen() const { return (SDL_GetWindowFlags(state_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 

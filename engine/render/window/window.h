@@ -9,9 +9,19 @@
 #include <optional>
 #include <string>
 
+union SDL_Event;
+
 namespace engine::render {
 
 class InputRouter;
+
+/// Hears the window's events before the game does (the inspector): Take returns true for an event
+/// the game is not to get. Window events (focus, size, quit) reach the game whatever it returns.
+class EventFilter {
+ public:
+  virtual ~EventFilter() = default;
+  virtual bool Take(const SDL_Event& event) = 0;
+};
 
 struct WindowSettings {
   std::string title = "Arena";
@@ -52,6 +62,11 @@ class Window {
   void WaitForEvent(int milliseconds);
   void SwapBuffers();
   glm::ivec2 DrawableSize() const;
+  /// `filter` (null: none) hears every input event of the following polls first; it must outlive them.
+  void SetEventFilter(EventFilter* filter);
+  /// The SDL window and its GL context, for the backends of the window's own libraries (ImGui's).
+  void* SdlWindow() const;
+  void* GlContext() const;
   void ToggleFullscreen();
   bool Fullscreen() const;
 
