@@ -1,0 +1,73 @@
+#include "app/content_watch.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace app {
+namespace {
+
+using engine::content::ContentFileChange;
+
+/// A data asset's file: refilled in place, the scene left running.
+bool IsDataFile(const ContentFileChange& change) { return change.path.rfind("data/", 0) == 0; }
+
+constexpr float kBannerFontPixels = 22.0f;
+constexpr float kBannerPadding = 10.0f;
+
+}  // namespace
+
+ContentWatch::ContentWatch(engine::content::ContentLibrary& library, engine::Runtime& runtime, engine::Log& log)
+    : library_(library), runtime_(runtime), log_(log), watcher_(library.Root()) {}
+
+void ContentWatch::Poll() {
+  if (auto changes = watcher_.Poll(engine::content::ContentWatcher::Clock::now())) Reload(*changes);
+}
+
+void ContentWatch::Reload(const std::vector<ContentFileChange>& changes) {
+  const std::string what = engine::content::DescribeChanges(changes);
+  std::vector<std::string> refreshed;
+  const std::vector<engine::content::ContentError> errors = library_.Reload(refreshed);
+  if (!errors.empty()) {
+    for (const auto& error : errors) log_.Error(error.ToString());
+    const std::string outcome =
+        fmt::format("refused ({}): {} problem(s), the first: {}", what, errors.size(), errors.front().ToString());
+    log_.Error(fmt::format("[watch] kept the running content: {} problem(s) ({})", errors.size(), what));
+    banner_ = fmt::format("Content not reloaded, {} problem(s): {}", errors.size(), errors.front().ToString());
+    Report(outcome, true);
+    return;
+  }
+  banner_.clear();
+  if (std::all_of(changes.begin(), changes.end(), IsDataFile)) {
+    Report(refreshed.empty() ? fmt::format("checked ({}): nothing to refresh", what)
+                             : fmt::format("refreshed {} ({})", fmt::join(refreshed, ", "), what));
+    return;
+  }
+  const std::string scene = runtime_.ActiveScene().Name();
+  const auto& scenes = library_.BuildList();
+  if (std::find(scenes.begin(), scenes.end(), scene) == scenes.end()) {
+    Report(fmt::format("reloaded the content ({}); the scene \"{}\" is no longer in the build list and plays on", what,
+                       scene));
+    return;
+  }
+  runtime_.LoadScene(scene);
+  Report(fmt::format("reloaded \"{}\" ({})", scene, what));
+}
+
+void ContentWatch::Report(std::string outcome, bool logged) {
+  if (!logged) log_.Info("[watch] " + outcome);
+  ++outcomes_;
+  lastOutcome_ = std::move(outcome);
+}
+
+void ContentWatch::Install(engine::render::Overlays& overlays) const {
+  overlays.Add("content-watch", [this](glm::vec2 screen, std::vector<engine::render::WidgetDraw>& out) {
+    if (banner_.empty()) return;
+    // A strip along the top, over the game and its widgets, so a refused edit cannot go unnoticed.
+    const float height = kBannerFontPixels + 2.0f * kBannerPadding;
+    out.push_back(engine::render::FullScreenPanel({screen.x, height}, {0.55f, 0.08f, 0.08f, 0.9f}));
+    out.push_back(engine::render::TextLine(banner_, {kBannerPadding, kBannerPadding}, kBannerFontPixels,
+                                           {1.0f, 1.0f, 1.0f, 1.0f}));
+  });
+}
+
+}  // namespace app
