@@ -11,6 +11,16 @@ using engine::content::ContentFileChange;
 /// A data asset's file: refilled in place, the scene left running.
 bool IsDataFile(const ContentFileChange& change) { return change.path.rfind("data/", 0) == 0; }
 
+/// The problem to show first: one in a file that changed (files that use it report only that it has
+/// errors), else the first.
+const engine::content::ContentError& Cause(const std::vector<engine::content::ContentError>& errors,
+                                           const std::vector<ContentFileChange>& changes) {
+  for (const auto& error : errors)
+    for (const ContentFileChange& change : changes)
+      if (error.file.ends_with("/" + change.path)) return error;
+  return errors.front();
+}
+
 constexpr float kBannerFontPixels = 22.0f;
 constexpr float kBannerPadding = 10.0f;
 
@@ -29,10 +39,10 @@ void ContentWatch::Reload(const std::vector<ContentFileChange>& changes) {
   const std::vector<engine::content::ContentError> errors = library_.Reload(refreshed);
   if (!errors.empty()) {
     for (const auto& error : errors) log_.Error(error.ToString());
-    const std::string outcome =
-        fmt::format("refused ({}): {} problem(s), the first: {}", what, errors.size(), errors.front().ToString());
+    const std::string cause = Cause(errors, changes).ToString();
     log_.Error(fmt::format("[watch] kept the running content: {} problem(s) ({})", errors.size(), what));
-    banner_ = fmt::format("Content not reloaded, {} problem(s): {}", errors.size(), errors.front().ToString());
+    const std::string outcome = fmt::format("refused ({}): {} problem(s), among them {}", what, errors.size(), cause);
+    banner_ = fmt::format("Content not reloaded, {} problem(s): {}", errors.size(), cause);
     Report(outcome, true);
     return;
   }

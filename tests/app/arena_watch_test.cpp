@@ -59,16 +59,16 @@ class ArenaWatch : public arena_test::ScriptedArena {
 
 TEST_F(ArenaWatch, ALevelEditedInPlayReloadsABrokenOneIsRefusedAndTheGamePlaysOn) {
   const std::string script = std::string(arena_test::kToLevelOne) + R"(wait 1
-inspect "Level 1 Gate Guard West" Transform
+inspect "Level 1 Gate Guard West"
 wait-reload 30
 wait 1
-inspect "Level 1 Gate Guard Moved" Transform
+inspect "Level 1 Gate Guard Moved"
 wait-reload 30
 wait-reload 30
-inspect "Level 1 Gate Guard Moved" Transform
+inspect "Level 1 Gate Guard Moved"
 wait-reload 30
 wait 1
-inspect "Level 1 Gate Guard Fixed" Transform
+inspect "Level 1 Gate Guard Fixed"
 inspect GameManager GameManager
 quit
 )";
@@ -118,7 +118,10 @@ quit
   EXPECT_THAT(result.err, HasSubstr(file + ": /root/children/2/children/0/colour"));
   EXPECT_THAT(result.err, HasSubstr("[watch] kept the running content: "));
   EXPECT_THAT(result.err, HasSubstr("problem(s) (prefabs/levels/level_1.json changed)"));
-  EXPECT_THAT(result.out, HasSubstr("[script] wait-reload: refused (prefabs/levels/level_1.json changed)"));
+  // What the script (and the window's banner) is told first is the edited file's own fault.
+  EXPECT_THAT(result.out, HasSubstr("[script] wait-reload: refused (prefabs/levels/level_1.json changed): "));
+  EXPECT_THAT(result.out, HasSubstr("problem(s), among them " + file + ": /: invalid JSON"));
+  EXPECT_THAT(result.out, HasSubstr("problem(s), among them " + file + ": /root/children/2/children/0/colour"));
 }
 
 TEST_F(ArenaWatch, WithoutWatchNothingIsWatchedAndWaitReloadFails) {

@@ -2,6 +2,8 @@
 // nothing; sound content builds scenes from the new files, keeps each data asset the same object
 // (refilled when its file changed, as the game left it when not), and what was handed out stays usable.
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -39,7 +41,9 @@ class ContentReload : public testing::Test {
     dir.Write("data/levels.json", Levels("Main"));
     dir.Write("data/other.json", R"({ "type": "ProbeOther", "value": 1, "levels": "data/levels.json",
                                       "prefab": "prefabs/enemy.json" })");
-    dir.Write("prefabs/enemy.json", R"({ "root": { "name": "Enemy", "children": [ { "name": "Eye" } ] } })");
+    dir.Write("prefabs/eye.json", R"({ "root": { "name": "Eye" } })");
+    dir.Write("prefabs/enemy.json",
+              R"({ "root": { "name": "Enemy", "children": [ { "prefab": "prefabs/eye.json" } ] } })");
     EXPECT_THAT(library.LoadAll(), IsEmpty());
   }
 
@@ -76,10 +80,12 @@ TEST_F(ContentReload, ContentWithAProblemChangesNothingAndNamesTheFileAndThePlac
     dir.Write("data/levels.json", c.levelsText);
     std::vector<std::string> refreshed;
     const auto errors = library.Reload(refreshed);
-    ASSERT_FALSE(errors.empty());
-    EXPECT_EQ(errors.front().file, dir.Display("data/levels.json"));
-    EXPECT_EQ(errors.front().jsonPath, c.jsonPath);
-    EXPECT_THAT(errors.front().message, HasSubstr(c.message));
+    // The scene that uses the asset is broken with it; the asset's own error names the fault.
+    auto own = std::find_if(errors.begin(), errors.end(),
+                            [&](const auto& e) { return e.file == dir.Display("data/levels.json"); });
+    ASSERT_NE(own, errors.end()) << content_test::Describe(errors);
+    EXPECT_EQ(own->jsonPath, c.jsonPath);
+    EXPECT_THAT(own->message, HasSubstr(c.message));
     EXPECT_THAT(refreshed, IsEmpty());
     EXPECT_EQ(library.GetAsset<ProbeLevels>("data/levels.json"), levels);
     EXPECT_EQ(levels->title, "Main");
@@ -111,8 +117,9 @@ TEST_F(ContentReload, SoundContentBuildsAnewAndRefillsChangedAssetsInTheObjectsT
   RuntimeHarness h(&library);
   ASSERT_TRUE(h.runtime.Boot());
   engine::SceneObject& enemy = h.runtime.Instantiate(*oldEnemy);
-  EXPECT_EQ(enemy.name, "Enemy");
-  EXPECT_EQ(enemy.Children().size(), 1u);
+  EXPECT_EQ(enemy.name, "Enemy(Clone)");
+  ASSERT_EQ(enemy.Children().size(), 1u);
+  EXPECT_EQ(enemy.Children()[0]->name, "Eye");
   EXPECT_NE(library.GetTemplate("prefabs/enemy.json"), oldEnemy);
   EXPECT_EQ(h.sink.CountLevel(engine::LogLevel::Error), 0);
 }
