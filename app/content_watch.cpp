@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "engine/ui/font.h"
+
 namespace app {
 namespace {
 
@@ -23,6 +25,9 @@ const engine::content::ContentError& Cause(const std::vector<engine::content::Co
 
 constexpr float kBannerFontPixels = 22.0f;
 constexpr float kBannerPadding = 10.0f;
+constexpr float kBannerLineSpacing = 1.25f;
+/// A problem longer than this many lines ends in "...": the log has it whole.
+constexpr std::size_t kBannerMaxLines = 3;
 
 }  // namespace
 
@@ -43,6 +48,7 @@ void ContentWatch::Reload(const std::vector<ContentFileChange>& changes) {
     log_.Error(fmt::format("[watch] kept the running content: {} problem(s) ({})", errors.size(), what));
     const std::string outcome = fmt::format("refused ({}): {} problem(s), among them {}", what, errors.size(), cause);
     banner_ = fmt::format("Content not reloaded, {} problem(s): {}", errors.size(), cause);
+    bannerLines_.clear();
     Report(outcome, true);
     return;
   }
@@ -72,11 +78,24 @@ void ContentWatch::Report(std::string outcome, bool logged) {
 void ContentWatch::Install(engine::render::Overlays& overlays) const {
   overlays.Add("content-watch", [this](glm::vec2 screen, std::vector<engine::render::WidgetDraw>& out) {
     if (banner_.empty()) return;
+    // Wrapped to the screen once per banner and width, not every frame.
+    const float width = screen.x - 2.0f * kBannerPadding;
+    if (width != bannerWidth_ || bannerLines_.empty()) {
+      bannerLines_ = engine::ui::Font::Default().Layout(banner_, kBannerFontPixels, std::max(width, 1.0f));
+      if (bannerLines_.size() > kBannerMaxLines) {
+        bannerLines_.resize(kBannerMaxLines);
+        bannerLines_.back().text += " ...";
+      }
+      bannerWidth_ = width;
+    }
     // A strip along the top, over the game and its widgets, so a refused edit cannot go unnoticed.
-    const float height = kBannerFontPixels + 2.0f * kBannerPadding;
+    const float lineHeight = kBannerFontPixels * kBannerLineSpacing;
+    const float height = static_cast<float>(bannerLines_.size()) * lineHeight + 2.0f * kBannerPadding;
     out.push_back(engine::render::FullScreenPanel({screen.x, height}, {0.55f, 0.08f, 0.08f, 0.9f}));
-    out.push_back(engine::render::TextLine(banner_, {kBannerPadding, kBannerPadding}, kBannerFontPixels,
-                                           {1.0f, 1.0f, 1.0f, 1.0f}));
+    for (std::size_t i = 0; i < bannerLines_.size(); ++i)
+      out.push_back(engine::render::TextLine(bannerLines_[i].text,
+                                             {kBannerPadding, kBannerPadding + static_cast<float>(i) * lineHeight},
+                                             kBannerFontPixels, {1.0f, 1.0f, 1.0f, 1.0f}));
   });
 }
 

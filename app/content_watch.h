@@ -25,6 +25,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/render/overlays.h"
+#include "engine/ui/font.h"
 
 namespace app {
 
@@ -60,6 +61,9 @@ class ContentWatch {
   std::uint64_t outcomes_ = 0;
   std::string lastOutcome_;
   std::string banner_;
+  /// The banner wrapped to the screen, for the width it was wrapped to.
+  mutable std::vector<engine::ui::TextLine> bannerLines_;
+  mutable float bannerWidth_ = 0.0f;
 };
 
 }  // namespace app

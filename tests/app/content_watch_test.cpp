@@ -109,11 +109,20 @@ TEST_F(ContentWatchTest, ABrokenFileIsRefusedAndShownInTheBannerUntilTheContentL
   EXPECT_TRUE(sink.Contains("[watch] kept the running content: 1 problem(s) (scenes/Hello.json changed)"));
   EXPECT_NE(runtime.Find("Crate"), nullptr) << "the scene in play goes on";
 
+  // A strip along the top, then the problem wrapped to the screen in lines of text on it.
   const auto drawn = Drawn();
-  ASSERT_EQ(drawn.size(), 2u) << "a strip and its text";
+  ASSERT_GE(drawn.size(), 2u);
   EXPECT_EQ(drawn[0].kind, engine::render::WidgetDraw::Kind::Quad);
-  EXPECT_EQ(drawn[1].kind, engine::render::WidgetDraw::Kind::Text);
-  EXPECT_THAT(drawn[1].text, HasSubstr("Content not reloaded, 1 problem(s): " + file + ": /: invalid JSON"));
+  EXPECT_FLOAT_EQ(drawn[0].corners[2].x, 800.0f);
+  EXPECT_FLOAT_EQ(drawn[0].corners[2].y, 0.0f);
+  std::string text;
+  for (std::size_t i = 1; i < drawn.size(); ++i) {
+    EXPECT_EQ(drawn[i].kind, engine::render::WidgetDraw::Kind::Text);
+    EXPECT_GT(drawn[i].origin.y, drawn[i - 1].origin.y);
+    EXPECT_LT(drawn[i].origin.y, drawn[0].corners[0].y) << "on the strip";
+    text += (i > 1 ? " " : "") + drawn[i].text;
+  }
+  EXPECT_THAT(text, HasSubstr("Content not reloaded, 1 problem(s): " + file + ": /: invalid JSON"));
 
   Write("scenes/Hello.json", SceneWith("Barrel"));
   ASSERT_NO_FATAL_FAILURE(PlayUntilOutcome(2));

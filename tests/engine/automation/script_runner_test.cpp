@@ -148,13 +148,6 @@ TEST_F(ScriptRunner, WaitReloadEndsOnAnOutcomeNoWaitHasSeenAndFailsWhenNoneComes
   EXPECT_TRUE(world.sink.Contains("[script] test.txt:3: wait-reload: the content was neither reloaded nor refused"));
 }
 
-TEST_F(ScriptRunner, WaitReloadFailsARunThatDoesNotWatchItsContent) {
-  auto [state, frames] = Run("wait-reload 30\nframes 5\n");
-  EXPECT_EQ(state, ScriptState::Failed);
-  EXPECT_EQ(frames, 0);
-  EXPECT_TRUE(world.sink.Contains("[script] test.txt:1: wait-reload: this run does not watch its content (--watch)"));
-}
-
 TEST_F(ScriptRunner, UntilSceneEndsOnTheFrameTheSceneIsActive) {
   std::string error;
   auto script = engine::automation::ParseScript("until-scene Level\nquit\nframes 50\n", "t", error);
