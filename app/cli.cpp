@@ -198,6 +198,11 @@ int RunCommandLine(int argc, const char* const* argv) {
                  "Write the window session's inputs to this script file (replay with --headless --script)");
   cli.add_flag("--inspector", run.inspector,
                "Show the inspector over the game: scene tree, fields to edit, pause, step, speed (F1 toggles)");
+  cli.add_flag("--watch", run.watch,
+               "Reload the content when a file under the content folder changes: a changed scene, prefab or build "
+               "list restarts the scene in play with it (a level starts again from its brief; progress and the "
+               "save stay), a changed data asset is refreshed in place; content with a problem is refused, "
+               "logged and (in the window) shown, and the game keeps what it runs");
   cli.add_flag("--autoplay", run.autoplay, "Let the bot play the levels (after the script, with --script)");
   cli.add_option("--levels", run.autoplayLevels, "With --autoplay: how many levels to win (default: all)")
       ->check(CLI::Range(1, 1000000))

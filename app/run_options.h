@@ -17,10 +17,12 @@ struct RunOptions {
   std::filesystem::path dataDir;  ///< empty: the user's data directory for the game
   std::filesystem::path contentDir;
   std::uint64_t seed = 1;
-  std::filesystem::path logFile;      ///< also append the log to this file when set
-  std::filesystem::path script;       ///< play this automation script when set
-  std::filesystem::path adsConfig;    ///< how the simulated ads SDK behaves; empty: its defaults
-  bool adsDebug = false;              ///< the ads facade starts with DebugMode on
+  std::filesystem::path logFile;    ///< also append the log to this file when set
+  std::filesystem::path script;     ///< play this automation script when set
+  std::filesystem::path adsConfig;  ///< how the simulated ads SDK behaves; empty: its defaults
+  bool adsDebug = false;            ///< the ads facade starts with DebugMode on
+  /// Reload the content when its files change (app/content_watch.h); without it nothing is watched.
+  bool watch = false;
   bool autoplay = false;              ///< let the bot play, after the script if there is one
   std::optional<int> autoplayLevels;  ///< levels the bot is to win; none: all
   double botSkill = 1.0;              ///< how well the bot plays, 0 to 1 (game/autoplay/autoplay_skill.h)

@@ -86,7 +86,12 @@ std::unique_ptr<Session> Session::Create(const RunOptions& options, int& exitCod
   s.probe_ = std::make_unique<engine::automation::GameProbe>(*s.runtime_, s.game_->registry, &library);
   s.drivers_ = std::make_unique<RunDrivers>(std::move(script), *s.runtime_, s.modules_->input, *s.probe_,
                                             &s.ads_->extensions, options);
+  if (options.watch) s.watch_ = std::make_unique<ContentWatch>(library, *s.runtime_, s.game_->log);
   if (engine::automation::ScriptRunner* runner = s.drivers_->Runner()) {
+    if (const ContentWatch* watch = s.watch_.get())
+      runner->SetReloadSource([watch] {
+        return engine::automation::ScriptRunner::ReloadStatus{watch->Outcomes(), watch->LastOutcome()};
+      });
     runner->SetFrameTimeHandler([&s](double seconds) { s.pinnedSeconds_ = seconds; });
     // `layout-check` looks at the ad or the consent form while one is up, as the window would draw it
     // on the current screen (headless runs without `screen` draw on the widgets' default screen).
@@ -112,6 +117,8 @@ int Session::Run(FrontEnd& frontEnd) {
   while (!runtime_->HasQuit() && (!options_.frames || frame_ < *options_.frames)) {
     if (engine::QuitSignalReceived()) game_->platform->RequestQuit();
     frontEnd.PollInput(*this);
+    // Before the frame, and also while no frame runs: an edit made in another window is taken in then.
+    if (watch_) watch_->Poll();
     // While the player is away nothing of the game advances, the drivers included; a quit still
     // gets its frame, so the game quits (and saves) as it would on a phone.
     if (!frontEnd.MayStep(*this) && !game_->platform->QuitRequested()) {

@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "app/ads_setup.h"
+#include "app/content_watch.h"
 #include "app/front_end.h"
 #include "app/game_setup.h"
 #include "app/run_drivers.h"
@@ -61,6 +62,8 @@ class Session {
   AdsSetup& Ads() { return *ads_; }
   engine::automation::PauseShortcut& Pause() { return *pause_; }
   const engine::automation::GameProbe& Probe() const { return *probe_; }
+  /// The content watch of a `--watch` run; null otherwise.
+  const ContentWatch* Watch() const { return watch_.get(); }
   RunDrivers& Drivers() { return *drivers_; }
   const RunDrivers& Drivers() const { return *drivers_; }
   /// Frames run so far.
@@ -86,6 +89,7 @@ class Session {
   std::unique_ptr<engine::automation::PauseShortcut> pause_;
   std::unique_ptr<engine::automation::GameProbe> probe_;
   std::unique_ptr<RunDrivers> drivers_;
+  std::unique_ptr<ContentWatch> watch_;
   SceneAnnouncer announceScene_;
   std::int64_t frame_ = 0;
   std::chrono::steady_clock::time_point started_;

@@ -109,6 +109,8 @@ std::string WindowFrontEnd::Attach(Session& session) {
   if (std::string error = p.audio->Open(); !error.empty()) std::printf("[arena] %s\n", error.c_str());
   p.adsOverlay = std::make_unique<AdsOverlay>(session.Ads().ads);
   p.adsOverlay->Install(p.overlays);
+  // A refused content edit stays on screen, over everything, until the files load again.
+  if (const ContentWatch* watch = session.Watch()) watch->Install(p.overlays);
 
   if (!options_.record.empty()) p.recorder.emplace();
   engine::automation::ScriptRecorder* recorder = p.recorder ? &*p.recorder : nullptr;

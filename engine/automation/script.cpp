@@ -17,6 +17,7 @@ namespace {
 // Scripts are written by hand; anything longer is not one.
 constexpr std::uintmax_t kMaxScriptBytes = 4u << 20;
 constexpr double kDefaultUntilSeconds = 30.0;
+constexpr double kDefaultReloadSeconds = 10.0;
 
 class LineError : public std::runtime_error {
  public:
@@ -105,6 +106,10 @@ constexpr CommandSyntax kCommands[] = {
     {"until-scene", CommandKind::UntilScene, "NAME [SECONDS]", false,
      [](Command& c, const input::Input*) {
        c.seconds = c.words.size() == 2 ? ParseNumber(c.words[1], "SECONDS", 0.0, 1e6) : kDefaultUntilSeconds;
+     }},
+    {"wait-reload", CommandKind::WaitReload, "[SECONDS]", false,
+     [](Command& c, const input::Input*) {
+       c.seconds = c.words.size() == 1 ? ParseNumber(c.words[0], "SECONDS", 0.0, 1e6) : kDefaultReloadSeconds;
      }},
     {"click", CommandKind::Click, "NAME"},
     {"key", CommandKind::Key, "KEY down|up|tap", false,

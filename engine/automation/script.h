@@ -44,6 +44,7 @@ enum class CommandKind {
   ClickAt,    // a click at a screen point in pixels, lower-left origin, y up
   // what overlaps, overflows, sticks off-screen or is too small to touch
   LayoutCheck,
+  WaitReload,  // wall seconds until the host's content watcher reloads or refuses the content
 };
 
 enum class PressAction { Down, Up, Tap };

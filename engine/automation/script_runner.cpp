@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <thread>
+
 #include "engine/automation/click.h"
 #include "engine/automation/layout_report.h"
 #include "engine/core/runtime.h"
@@ -15,6 +17,8 @@ namespace {
 
 // Real seconds are summed from float frame times; allow for their rounding.
 constexpr double kTimeEpsilon = 1e-6;
+// How long a frame of `wait-reload` sleeps: well under the content watcher's own scan interval.
+constexpr std::chrono::milliseconds kReloadPollInterval{5};
 
 MessageArg ToMessageArg(const nlohmann::json& value, Runtime& runtime) {
   if (value.is_null()) return {};
@@ -93,8 +97,28 @@ bool ScriptRunner::WaitOver() {
         state_ = ScriptState::Failed;
       }
       return false;
+    case Waiting::Kind::Reload: return ReloadWaitOver();
   }
   return true;
+}
+
+bool ScriptRunner::ReloadWaitOver() {
+  const Command& command = script_.commands[next_ - 1];
+  const ReloadStatus status = reloads_();
+  if (status.outcomes > reloadsSeen_) {
+    reloadsSeen_ = status.outcomes;
+    Info(fmt::format("[script] wait-reload: {}", status.last));
+    return true;
+  }
+  if (std::chrono::steady_clock::now() >= waiting_->deadline) {
+    Error(command, fmt::format("wait-reload: the content was neither reloaded nor refused within {} s of wall time",
+                               command.seconds));
+    state_ = ScriptState::Failed;
+    return false;
+  }
+  // The wait is in wall time: a headless run need not spin through thousands of frames meanwhile.
+  std::this_thread::sleep_for(kReloadPollInterval);
+  return false;
 }
 
 void ScriptRunner::Execute(const Command& command) {
@@ -106,6 +130,20 @@ void ScriptRunner::Execute(const Command& command) {
       break;
     case CommandKind::UntilScene:
       waiting_ = Waiting{Waiting::Kind::Scene, 0, time.unscaledTime + command.seconds, command.words[0]};
+      break;
+    case CommandKind::WaitReload:
+      if (!reloads_) {
+        Error(command, "wait-reload: this run does not watch its content (--watch)");
+        state_ = ScriptState::Failed;
+        break;
+      }
+      waiting_ =
+          Waiting{Waiting::Kind::Reload,
+                  0,
+                  0.0,
+                  {},
+                  std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                         std::chrono::duration<double>(command.seconds))};
       break;
     case CommandKind::Click: {
       const std::string& name = command.words[0];

@@ -4,9 +4,11 @@
 // (frames, wait, until-scene, a tap). The runner's own lines start with "[script]"; inspection lines
 // with "[inspect]" and "[list]".
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "engine/automation/game_probe.h"
 #include "engine/automation/script.h"
@@ -49,13 +51,24 @@ class ScriptRunner {
   /// What `layout-check` checks while it is up, instead of the widgets under it. Without a source only
   /// the widgets are checked.
   void SetOverlayScreenSource(OverlayScreenSource source) { overlayScreen_ = std::move(source); }
+  /// What `wait-reload` waits on: how many times the host has reloaded or refused its content so far,
+  /// and the last of those outcomes in words.
+  struct ReloadStatus {
+    std::uint64_t outcomes = 0;
+    std::string last;
+  };
+  using ReloadSource = std::function<ReloadStatus()>;
+  /// Without a source, `wait-reload` fails the run at once (the content is not watched).
+  void SetReloadSource(ReloadSource source) { reloads_ = std::move(source); }
 
  private:
   struct Waiting {
-    enum class Kind { Frames, Seconds, Scene } kind = Kind::Frames;
+    enum class Kind { Frames, Seconds, Scene, Reload } kind = Kind::Frames;
     std::int64_t framesLeft = 0;
     double until = 0.0;
     std::string scene;
+    /// `wait-reload`'s limit, in wall time.
+    std::chrono::steady_clock::time_point deadline{};
   };
   struct Release {
     enum class Kind { Key, Button, TouchButton } kind = Kind::Key;
@@ -65,6 +78,7 @@ class ScriptRunner {
 
   /// True when the wait is over (and the next command may run).
   bool WaitOver();
+  bool ReloadWaitOver();
   void Execute(const Command& command);
   void Press(const Command& command);
   /// The shown on-screen control named by the command, or null after saying why not.
@@ -86,6 +100,10 @@ class ScriptRunner {
   ScriptState state_ = ScriptState::Running;
   std::function<void(double)> frameTime_;
   OverlayScreenSource overlayScreen_;
+  ReloadSource reloads_;
+  /// The reload outcomes an earlier `wait-reload` has reported: one that came before the wait began
+  /// still ends the next wait.
+  std::uint64_t reloadsSeen_ = 0;
 };
 
 }  // namespace engine::automation

@@ -6,6 +6,14 @@
 #include "engine/core/text_escape.h"
 
 namespace engine::content {
+namespace {
+
+// Reading content must never take the game down; whatever slipped through is one more problem.
+std::vector<ContentError> LoadingFailed(const std::exception& e) {
+  return {{"", "/", engine::EscapeControlCharacters(std::string("content loading failed: ") + e.what())}};
+}
+
+}  // namespace
 
 ContentLibrary::ContentLibrary(std::filesystem::path root, const Registry& registry)
     : store_(std::make_shared<ContentStore>(std::move(root), registry)) {}
@@ -18,9 +26,24 @@ std::vector<ContentError> ContentLibrary::LoadAll() {
   try {
     return store_->Load();
   } catch (const std::exception& e) {
-    // Reading content must never take the game down; whatever slipped through is one more problem.
-    return {{"", "/", engine::EscapeControlCharacters(std::string("content loading failed: ") + e.what())}};
+    return LoadingFailed(e);
   }
+}
+
+std::vector<ContentError> ContentLibrary::Reload(std::vector<std::string>& refreshed) {
+  auto next = std::make_shared<ContentStore>(store_->Root(), store_->GetRegistry());
+  std::vector<std::string> taken;
+  std::vector<ContentError> errors;
+  try {
+    errors = next->LoadInPlaceOf(*store_, taken);
+  } catch (const std::exception& e) {
+    errors = LoadingFailed(e);
+  }
+  if (!errors.empty()) return errors;
+  replaced_.push_back(std::move(store_));
+  store_ = std::move(next);
+  refreshed.insert(refreshed.end(), taken.begin(), taken.end());
+  return errors;
 }
 
 std::shared_ptr<Asset> ContentLibrary::FindAsset(std::string_view path) const { return store_->FindAsset(path); }
@@ -30,6 +53,8 @@ std::shared_ptr<const engine::ObjectTemplate> ContentLibrary::GetTemplate(std::s
 }
 
 const std::vector<std::string>& ContentLibrary::BuildList() const { return store_->BuildList(); }
+
+const std::filesystem::path& ContentLibrary::Root() const { return store_->Root(); }
 
 const engine::LayerTable& ContentLibrary::Layers() const { return store_->Layers(); }
 

@@ -45,6 +45,12 @@ class ContentLibrary final : public engine::SceneProvider {
   /// built, and files referring to it count as broken too. Calling it again re-reads everything but
   /// keeps the asset objects already loaded.
   std::vector<ContentError> LoadAll();
+  /// Reads and checks the whole content folder again, as LoadAll does, and takes it in when it has no
+  /// problem at all: scenes and prefabs build from the new files from then on, and each data asset
+  /// stays the object the game shares, refilled from its file when that changed (those paths go to
+  /// `refreshed`), untouched otherwise. With any problem the library keeps what it had, every problem
+  /// is returned and nothing changes. What was handed out before (templates, assets) stays usable.
+  std::vector<ContentError> Reload(std::vector<std::string>& refreshed);
 
   /// The shared asset loaded from `path` ("data/levels.json"), or null when there is none of type T.
   template <class T>
@@ -60,6 +66,8 @@ class ContentLibrary final : public engine::SceneProvider {
   /// The collision layers build.json declares (layer 0 "Default" alone until LoadAll, or when it
   /// declares none), for the physics world.
   const engine::LayerTable& Layers() const;
+  /// The content folder.
+  const std::filesystem::path& Root() const;
   /// The loaded files, for reading values at run time as content would (the script runner's "set").
   const ContentStore& Store() const { return *store_; }
 
@@ -70,6 +78,8 @@ class ContentLibrary final : public engine::SceneProvider {
 
  private:
   std::shared_ptr<ContentStore> store_;
+  /// The stores earlier reloads replaced: templates made from them still resolve through them.
+  std::vector<std::shared_ptr<ContentStore>> replaced_;
 };
 
 /// Checks the content under `root` as LoadAll does and returns every problem.

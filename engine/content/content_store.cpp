@@ -116,6 +116,23 @@ std::shared_ptr<const PrefabTemplate> ContentStore::FindTemplate(std::string_vie
 }
 
 std::vector<ContentError> ContentStore::Load() {
+  ReadAndCheck();
+  Materialize();
+  return Errors();
+}
+
+std::vector<ContentError> ContentStore::LoadInPlaceOf(const ContentStore& previous,
+                                                      std::vector<std::string>& refreshed) {
+  ReadAndCheck();
+  std::vector<ContentError> errors = Errors();
+  if (errors.empty()) {
+    Materialize(&previous, &refreshed);
+    errors = Errors();
+  }
+  return errors;
+}
+
+void ContentStore::ReadAndCheck() {
   files_.clear();
   order_.clear();
   buildList_.clear();
@@ -148,8 +165,9 @@ std::vector<ContentError> ContentStore::Load() {
     for (const LibraryCheck& check : registry_.LibraryChecks()) check(context);
     PassOnErrors();
   }
-  Materialize();
+}
 
+std::vector<ContentError> ContentStore::Errors() const {
   std::vector<ContentError> errors;
   for (const std::string& path : order_) {
     const ContentFile& file = files_.at(path);
@@ -525,7 +543,7 @@ void ContentStore::PassOnErrors() {
   }
 }
 
-void ContentStore::Materialize() {
+void ContentStore::Materialize(const ContentStore* previous, std::vector<std::string>* refreshed) {
   std::weak_ptr<const ContentStore> self = weak_from_this();
   for (const auto& [path, file] : files_)
     if (file.kind == ContentKind::Prefab && file.Valid())
@@ -536,13 +554,27 @@ void ContentStore::Materialize() {
   for (auto& [path, file] : files_) {
     if (file.kind != ContentKind::Asset || !file.Valid()) continue;
     std::shared_ptr<Asset>& cached = assets_[path];
+    // The objects the game holds stay the ones it holds: a reload takes them over.
+    const ContentFile* before = previous ? previous->FindFile(path) : nullptr;
+    if (previous && !cached)
+      if (auto it = previous->assets_.find(path); it != previous->assets_.end()) cached = it->second;
     if (cached) {
       const Asset& existing = *cached;
-      if (std::type_index(typeid(existing)) == file.assetType->type) continue;
+      if (std::type_index(typeid(existing)) == file.assetType->type) {
+        if (!previous || (before && before->json == file.json)) continue;
+        if (file.assetType->reset) {
+          file.assetType->reset(*cached);
+          cached->path = path;
+          fresh.push_back(&file);
+          refreshed->push_back(path);
+          continue;
+        }
+      }
     }
     cached = file.assetType->create();
     cached->path = path;
     fresh.push_back(&file);
+    if (before) refreshed->push_back(path);
   }
   for (ContentFile* file : fresh) {
     ReadContext context(ReadContext::Mode::Build, registry_, this, file->display);

@@ -37,6 +37,11 @@ class ContentStore : public std::enable_shared_from_this<ContentStore> {
   /// Reads, checks and loads everything; returns every problem. Asset objects loaded by an earlier
   /// call stay the same objects (with the values the game gave them).
   std::vector<ContentError> Load();
+  /// Reads and checks everything as Load does, for a store to take `previous`'s place. With any problem
+  /// nothing is loaded (and nothing of `previous` is touched). Otherwise each data asset of `previous`
+  /// that is still there with the same type is taken over as the same object: as it is when its file
+  /// reads the same, refilled from the file when it changed (`refreshed` gets those paths).
+  std::vector<ContentError> LoadInPlaceOf(const ContentStore& previous, std::vector<std::string>& refreshed);
 
   const Registry& GetRegistry() const { return registry_; }
   const ContentFile* FindFile(std::string_view path) const;
@@ -69,7 +74,12 @@ class ContentStore : public std::enable_shared_from_this<ContentStore> {
   void CheckPrefab(ContentFile& file, ReadContext& context);
   void CheckAsset(ContentFile& file, ReadContext& context);
   void PassOnErrors();
-  void Materialize();
+  /// Every problem of the files read, in the order they are reported.
+  std::vector<ContentError> Errors() const;
+  /// Reads and checks every file (the first part of a load).
+  void ReadAndCheck();
+  /// Makes the templates and the asset objects; see LoadInPlaceOf for `previous` and `refreshed`.
+  void Materialize(const ContentStore* previous = nullptr, std::vector<std::string>* refreshed = nullptr);
 
   std::filesystem::path root_;
   const Registry& registry_;

@@ -74,6 +74,9 @@ struct ComponentType : ReflectedType {
 struct AssetType : ReflectedType {
   std::function<std::shared_ptr<Asset>()> create;
   std::function<void*(Asset&)> self;
+  /// Gives an instance back its default values (its path included), so a changed file can be read into
+  /// the object the game already shares; empty when the type cannot be assigned.
+  std::function<void(Asset&)> reset;
 };
 
 /// An enum whose values content files name (or give as their integer value).

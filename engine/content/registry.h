@@ -74,7 +74,8 @@ class Registry {
     static_assert(std::is_default_constructible_v<T>, "AddAsset: T needs a default constructor");
     return DataTypeBuilder<T>(PutAsset(AssetType{{std::move(name), typeid(T), {}, {}},
                                                  [] { return std::shared_ptr<Asset>(std::make_shared<T>()); },
-                                                 [](Asset& a) { return static_cast<void*>(&static_cast<T&>(a)); }}));
+                                                 [](Asset& a) { return static_cast<void*>(&static_cast<T&>(a)); },
+                                                 ResetOf<T>()}));
   }
 
   /// An enum authored by value name (or integer value).
@@ -125,6 +126,15 @@ class Registry {
   const engine::TypeTable& Types() const { return *types_; }
 
  private:
+  template <class T>
+  static std::function<void(Asset&)> ResetOf() {
+    if constexpr (std::is_move_assignable_v<T>) {
+      return [](Asset& a) { static_cast<T&>(a) = T(); };
+    } else {
+      return {};
+    }
+  }
+
   ComponentType& PutComponent(ComponentType type);
   ReflectedType& PutRecord(ReflectedType type);
   AssetType& PutAsset(AssetType type);

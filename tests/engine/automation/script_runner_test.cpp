@@ -47,13 +47,16 @@ class ScriptRunner : public testing::Test {
                      [](engine::Runtime& runtime, engine::Scene& scene) { runtime.CreateObject("Floor", &scene); });
   }
 
-  /// Runs `text` as the app does; returns the final state and the frames run.
-  std::pair<ScriptState, int> Run(const std::string& text) {
+  /// Runs `text` as the app does (with `reloads` for `wait-reload`, when given); returns the final state
+  /// and the frames run.
+  std::pair<ScriptState, int> Run(const std::string& text,
+                                  engine::automation::ScriptRunner::ReloadSource reloads = nullptr) {
     std::string error;
     auto script = engine::automation::ParseScript(text, "test.txt", error, nullptr, &world.input);
     EXPECT_TRUE(script) << error;
     EXPECT_TRUE(world.runtime.Boot());
     engine::automation::ScriptRunner runner(std::move(*script), world.runtime, world.input, world.probe);
+    runner.SetReloadSource(std::move(reloads));
     int frames = 0;
     while (runner.BeforeFrame() == ScriptState::Running && frames < 100000) {
       world.runtime.Step();
@@ -128,6 +131,21 @@ TEST_F(ScriptRunner, UntilSceneWaitsForTheSceneOrFailsAfterItsTime) {
   EXPECT_EQ(state, ScriptState::Failed);
   EXPECT_NEAR(frames, 121, 1);
   EXPECT_TRUE(world.sink.Contains("[script] test.txt:2: until-scene Level: still in \"Menu\""));
+}
+
+TEST_F(ScriptRunner, WaitReloadEndsOnAnOutcomeNoWaitHasSeenAndFailsWhenNoneComes) {
+  // The host's reload count: one outcome before the script runs, a second after a few frames.
+  int polls = 0;
+  auto reloads = [&polls] {
+    ++polls;
+    return engine::automation::ScriptRunner::ReloadStatus{polls < 5 ? 1u : 2u, polls < 5 ? "first" : "second"};
+  };
+  auto [state, frames] = Run("wait-reload 30\nwait-reload 30\nwait-reload 0\nframes 5\n", reloads);
+  EXPECT_EQ(state, ScriptState::Failed);
+  EXPECT_EQ(frames, 3) << "the first wait ends at once, the second once the count moves";
+  EXPECT_TRUE(world.sink.Contains("[script] wait-reload: first"));
+  EXPECT_TRUE(world.sink.Contains("[script] wait-reload: second"));
+  EXPECT_TRUE(world.sink.Contains("[script] test.txt:3: wait-reload: the content was neither reloaded nor refused"));
 }
 
 TEST_F(ScriptRunner, UntilSceneEndsOnTheFrameTheSceneIsActive) {
