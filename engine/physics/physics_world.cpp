@@ -101,6 +101,11 @@ PhysicsWorld::Impl::Impl()
       world(new btCollisionWorld(dispatcher.get(), broadphase.get(), configuration.get())) {
   // Nothing asks the broadphase for pairs (queries walk its trees), so moving a body need not look for them.
   broadphase->m_deferedcollide = true;
+  // A moving body's box in the broadphase's tree is grown ahead of it by its own half size, so a walker
+  // leaves it every few dozen steps rather than every other one, each time costing the tree a removal
+  // and an insertion. Queries only pick candidates by these boxes and test every one exactly, so what
+  // they find stays the same.
+  broadphase->setVelocityPrediction(1.0f);
 }
 
 PhysicsWorld::Impl::~Impl() {
