@@ -105,6 +105,7 @@ class NavigationWorld final : public FrameService {
   friend class NavMeshAgent;
   struct Detour;
   struct Entry;
+  class ParentPose;
 
   // Agent bookkeeping, called by NavMeshAgent.
   void Join(NavMeshAgent& agent);
@@ -135,6 +136,7 @@ class NavigationWorld final : public FrameService {
   float maxAgentRadius_;
   Runtime* runtime_ = nullptr;
   std::unique_ptr<Detour> detour_;
+  std::unique_ptr<ParentPose> parentPose_;  // the agents' parent poses, read once per run of a squad
   std::shared_ptr<const NavMeshData> mesh_;
   std::uint32_t meshVersion_ = 0;
   NavMeshCache cache_;
