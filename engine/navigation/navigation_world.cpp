@@ -95,93 +95,6 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent, float maxSpeed) {
 
 }  // namespace
 
-/// The world pose of the parent a run of agents shares (a squad's object), read once for the run rather
-/// than walked again for every agent under it. It gives exactly what the agent's own SceneObject pose
-/// calls give; a write to an object that is that parent, or one of its own parents, forgets it.
-class NavigationWorld::ParentPose {
- public:
-  void Forget() { parent_ = nullptr; }
-
-  glm::vec3 Position(const SceneObject& object) {
-    const SceneObject* parent = object.Parent();
-    if (!parent) return object.localPosition.Value();
-    return glm::vec3(Read(*parent).toWorld * glm::vec4(object.localPosition, 1.0f));
-  }
-  glm::quat Rotation(const SceneObject& object) {
-    const SceneObject* parent = object.Parent();
-    if (!parent) return object.localRotation.Value();
-    return Read(*parent).rotation * object.localRotation;
-  }
-  glm::vec3 Forward(const SceneObject& object) { return Rotation(object) * glm::vec3(0.0f, 0.0f, 1.0f); }
-
-  void SetPosition(SceneObject& object, const glm::vec3& world) {
-    if (const SceneObject* parent = object.Parent()) {
-      object.localPosition = glm::vec3(Inverse(*parent).fromWorld * glm::vec4(world, 1.0f));
-    } else {
-      object.SetPosition(world);
-    }
-    Moved(object);
-  }
-  void SetRotation(SceneObject& object, const glm::quat& world) {
-    if (const SceneObject* parent = object.Parent()) {
-      object.localRotation = glm::normalize(Inverse(*parent).fromRotation * world);
-    } else {
-      object.SetRotation(world);
-    }
-    Moved(object);
-  }
-  /// Both in one write, as SceneObject::SetPositionAndRotation: the services hear of the move once.
-  void SetPositionAndRotation(SceneObject& object, const glm::vec3& world, const glm::quat& rotation) {
-    if (const SceneObject* parent = object.Parent()) {
-      const Pose& pose = Inverse(*parent);
-      object.SetLocalPose(glm::vec3(pose.fromWorld * glm::vec4(world, 1.0f)),
-                          glm::normalize(pose.fromRotation * rotation));
-    } else {
-      object.SetPositionAndRotation(world, rotation);
-    }
-    Moved(object);
-  }
-
- private:
-  struct Pose {
-    glm::mat4 toWorld{1.0f};
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    bool inverted = false;
-    glm::mat4 fromWorld{1.0f};
-    glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  };
-
-  const Pose& Read(const SceneObject& parent) {
-    if (parent_ != &parent) {
-      parent_ = &parent;
-      pose_.toWorld = parent.LocalToWorld();
-      pose_.rotation = parent.Rotation();
-      pose_.inverted = false;
-    }
-    return pose_;
-  }
-  const Pose& Inverse(const SceneObject& parent) {
-    Read(parent);
-    if (!pose_.inverted) {
-      pose_.fromWorld = glm::inverse(pose_.toWorld);
-      pose_.fromRotation = glm::inverse(pose_.rotation);
-      pose_.inverted = true;
-    }
-    return pose_;
-  }
-  /// `object` was just written: the pose read is forgotten if it moved with it.
-  void Moved(const SceneObject& object) {
-    for (const SceneObject* at = parent_; at; at = at->Parent())
-      if (at == &object) {
-        parent_ = nullptr;
-        return;
-      }
-  }
-
-  const SceneObject* parent_ = nullptr;
-  Pose pose_;
-};
-
 struct NavigationWorld::Detour {
   dtNavMesh* mesh = nullptr;
   dtNavMeshQuery* query = nullptr;
@@ -235,10 +148,7 @@ struct NavigationWorld::Entry {
 };
 
 NavigationWorld::NavigationWorld(int maxAgents, float maxAgentRadius)
-    : maxAgents_(maxAgents),
-      maxAgentRadius_(maxAgentRadius),
-      detour_(std::make_unique<Detour>()),
-      parentPose_(std::make_unique<ParentPose>()) {
+    : maxAgents_(maxAgents), maxAgentRadius_(maxAgentRadius), detour_(std::make_unique<Detour>()) {
   assert(maxAgents >= 1 && maxAgents <= 65535 && "NavigationWorld: maxAgents must lie in 1..65535");
   assert(maxAgentRadius > 0.0f && "NavigationWorld: maxAgentRadius must be above 0");
   // Joining never grows the list during play.
@@ -571,20 +481,20 @@ bool NavigationWorld::IsOnNavMesh(const NavMeshAgent& agent) const {
 
 void NavigationWorld::Tick(float seconds) {
   if (!(seconds > 0.0f) || !detour_->crowd) return;
-  parentPose_->Forget();
+  parentPose_.Forget();
   for (Entry& e : entries_) {
     if (e.crowd >= 0) {
       PrepareStep(e);
     } else if (glm::distance(e.agent->Object().Position(), e.written) > kMovedBy ||
                (e.oversized && CrowdCanHold(*e.agent))) {
       AddToCrowd(e, true);  // moved by hand (perhaps onto the mesh now), or sized to fit again
-      parentPose_->Forget();
+      parentPose_.Forget();
     }
   }
   // Read after the agents' joins, which may have grown the crowd.
   detour_->crowd->update(seconds, nullptr);
   ++steps_;
-  parentPose_->Forget();
+  parentPose_.Forget();
   for (Entry& e : entries_)
     if (e.crowd >= 0) FinishStep(e, seconds);
 }
@@ -592,11 +502,11 @@ void NavigationWorld::Tick(float seconds) {
 void NavigationWorld::PrepareStep(Entry& e) {
   NavMeshAgent& agent = *e.agent;
   // Read through the squad's shared parent pose; a join writes the object, so the pose is read afresh.
-  const glm::vec3 position = parentPose_->Position(agent.Object());
+  const glm::vec3 position = parentPose_.Position(agent.Object());
   if (glm::distance(position, e.written) > kMovedBy) {
     RemoveFromCrowd(e);
     AddToCrowd(e, true);
-    parentPose_->Forget();
+    parentPose_.Forget();
     if (e.crowd < 0) return;
   }
   dtCrowd& crowd = *detour_->crowd;  // after the join, which may have grown it
@@ -608,7 +518,7 @@ void NavigationWorld::PrepareStep(Entry& e) {
     // Resized beyond what the crowd takes: out of it until it fits again (AddToCrowd tells why).
     RemoveFromCrowd(e);
     AddToCrowd(e, true);
-    parentPose_->Forget();
+    parentPose_.Forget();
     return;
   }
   if (ca.params.radius != std::max(agent.radius, 0.0f) || ca.params.height != std::max(agent.height, 0.01f) ||
@@ -687,7 +597,7 @@ void NavigationWorld::FinishStep(Entry& e, float seconds) {
   e.written = position;
   const float vx = ca.vel[0];
   const float vz = ca.vel[2];
-  ParentPose& poses = *parentPose_;
+  math::ParentPoseCache& poses = parentPose_;
   if (!agent.updateRotation || vx * vx + vz * vz < kTurnMinSpeed * kTurnMinSpeed) {
     if (moved) poses.SetPosition(object, position);
     return;
