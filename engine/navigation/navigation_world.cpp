@@ -481,27 +481,32 @@ bool NavigationWorld::IsOnNavMesh(const NavMeshAgent& agent) const {
 
 void NavigationWorld::Tick(float seconds) {
   if (!(seconds > 0.0f) || !detour_->crowd) return;
+  parentPose_.Forget();
   for (Entry& e : entries_) {
     if (e.crowd >= 0) {
       PrepareStep(e);
     } else if (glm::distance(e.agent->Object().Position(), e.written) > kMovedBy ||
                (e.oversized && CrowdCanHold(*e.agent))) {
       AddToCrowd(e, true);  // moved by hand (perhaps onto the mesh now), or sized to fit again
+      parentPose_.Forget();
     }
   }
   // Read after the agents' joins, which may have grown the crowd.
   detour_->crowd->update(seconds, nullptr);
   ++steps_;
+  parentPose_.Forget();
   for (Entry& e : entries_)
     if (e.crowd >= 0) FinishStep(e, seconds);
 }
 
 void NavigationWorld::PrepareStep(Entry& e) {
   NavMeshAgent& agent = *e.agent;
-  const glm::vec3 position = agent.Object().Position();
+  // Read through the squad's shared parent pose; a join writes the object, so the pose is read afresh.
+  const glm::vec3 position = parentPose_.Position(agent.Object());
   if (glm::distance(position, e.written) > kMovedBy) {
     RemoveFromCrowd(e);
     AddToCrowd(e, true);
+    parentPose_.Forget();
     if (e.crowd < 0) return;
   }
   dtCrowd& crowd = *detour_->crowd;  // after the join, which may have grown it
@@ -513,6 +518,7 @@ void NavigationWorld::PrepareStep(Entry& e) {
     // Resized beyond what the crowd takes: out of it until it fits again (AddToCrowd tells why).
     RemoveFromCrowd(e);
     AddToCrowd(e, true);
+    parentPose_.Forget();
     return;
   }
   if (ca.params.radius != std::max(agent.radius, 0.0f) || ca.params.height != std::max(agent.height, 0.01f) ||
@@ -591,12 +597,13 @@ void NavigationWorld::FinishStep(Entry& e, float seconds) {
   e.written = position;
   const float vx = ca.vel[0];
   const float vz = ca.vel[2];
+  math::ParentPoseCache& poses = parentPose_;
   if (!agent.updateRotation || vx * vx + vz * vz < kTurnMinSpeed * kTurnMinSpeed) {
-    if (moved) object.SetPosition(position);
+    if (moved) poses.SetPosition(object, position);
     return;
   }
   const float heading = glm::degrees(std::atan2(vx, vz));
-  const glm::vec3 forward = object.Forward();
+  const glm::vec3 forward = poses.Forward(object);
   const float current =
       forward.x * forward.x + forward.z * forward.z > 1e-8f ? glm::degrees(std::atan2(forward.x, forward.z)) : heading;
   const float turn = WrapDegrees180(heading - current);
@@ -605,9 +612,9 @@ void NavigationWorld::FinishStep(Entry& e, float seconds) {
   const glm::quat rotation = glm::angleAxis(glm::radians(yaw), glm::vec3(0.0f, 1.0f, 0.0f));
   // Position and heading in one write: the services hear of the move once.
   if (moved)
-    object.SetPositionAndRotation(position, rotation);
+    poses.SetPositionAndRotation(object, position, rotation);
   else
-    object.SetRotation(rotation);
+    poses.SetRotation(object, rotation);
 }
 
 }  // namespace engine::navigation

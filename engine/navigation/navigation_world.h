@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/math/parent_pose_cache.h"
 #include "engine/navigation/nav_geometry.h"
 #include "engine/navigation/nav_mesh_bake.h"
 #include "engine/navigation/nav_mesh_cache.h"
@@ -135,6 +136,7 @@ class NavigationWorld final : public FrameService {
   float maxAgentRadius_;
   Runtime* runtime_ = nullptr;
   std::unique_ptr<Detour> detour_;
+  math::ParentPoseCache parentPose_;  // the agents' parents' poses, read once per run of a squad
   std::shared_ptr<const NavMeshData> mesh_;
   std::uint32_t meshVersion_ = 0;
   NavMeshCache cache_;

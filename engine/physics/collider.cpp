@@ -105,11 +105,16 @@ void Collider::AppendVolumeTriangles(const ColliderVolume& volume, std::vector<g
 }
 
 Collider::Pose Collider::WorldPose() const {
+  math::ParentPoseCache parents;
+  return WorldPose(parents);
+}
+
+Collider::Pose Collider::WorldPose(math::ParentPoseCache& parents) const {
   const SceneObject& object = Object();
   if (!object.Parent()) return {object.localPosition, object.localRotation, glm::abs(object.localScale.Value())};
   glm::vec3 scale(1.0f);
   for (const SceneObject* o = &object; o; o = o->Parent()) scale *= glm::abs(o->localScale.Value());
-  return {object.Position(), object.Rotation(), scale};
+  return {parents.Position(object), parents.Rotation(object), scale};
 }
 
 }  // namespace engine::physics

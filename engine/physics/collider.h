@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/math/parent_pose_cache.h"
 
 namespace engine::physics {
 
@@ -74,6 +75,8 @@ class Collider : public Component {
   /// The triangles of a box, sphere or capsule volume, oriented outward.
   static void AppendVolumeTriangles(const ColliderVolume& volume, std::vector<glm::vec3>& out);
   Pose WorldPose() const;
+  /// The same, reading the parent's pose through `parents` (for a loop over many colliders).
+  Pose WorldPose(math::ParentPoseCache& parents) const;
   /// The volume this collider's own fields (size, radius, centre) give it with its object at `pose`.
   virtual ColliderVolume VolumeAt(const Pose& pose) const = 0;
 

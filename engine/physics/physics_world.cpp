@@ -101,6 +101,11 @@ PhysicsWorld::Impl::Impl()
       world(new btCollisionWorld(dispatcher.get(), broadphase.get(), configuration.get())) {
   // Nothing asks the broadphase for pairs (queries walk its trees), so moving a body need not look for them.
   broadphase->m_deferedcollide = true;
+  // A moving body's box in the broadphase's tree is grown ahead of it by its own half size, so a walker
+  // leaves it every few dozen steps rather than every other one, each time costing the tree a removal
+  // and an insertion. Queries only pick candidates by these boxes and test every one exactly, so what
+  // they find stays the same.
+  broadphase->setVelocityPrediction(1.0f);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -246,9 +251,9 @@ void PhysicsWorld::Impl::UnlinkFromObject(std::uint32_t index) {
     }
 }
 
-void PhysicsWorld::Impl::Sync(Body& body) {
+void PhysicsWorld::Impl::Sync(Body& body, math::ParentPoseCache& parents) {
   ++volumeReads;
-  body.pose = body.collider->WorldPose();
+  body.pose = body.collider->WorldPose(parents);
   Apply(body, body.collider->VolumeAt(body.pose));
 }
 
@@ -277,9 +282,11 @@ void PhysicsWorld::Impl::Apply(Body& body, const ColliderVolume& v) {
 }
 
 void PhysicsWorld::Impl::SyncAll() {
+  // Syncing only reads poses: the bodies of one parent's children (a squad's) share one read of it.
+  math::ParentPoseCache parents;
   for (std::uint32_t index : order) {
     bodies[index].moved = false;
-    Sync(bodies[index]);
+    Sync(bodies[index], parents);
   }
   EndSync();
   RebalanceBroadphase();
@@ -307,11 +314,12 @@ void PhysicsWorld::Impl::SyncStep() {
   // In join order, as SyncAll: the Bullet objects are moved in the same order whichever way a body
   // is read. A body that stood still keeps the pose it last read (a move would have marked it), so
   // only its own fields can have changed.
+  math::ParentPoseCache parents;
   for (std::uint32_t index : order) {
     Body& body = bodies[index];
     if (body.moved) {
       body.moved = false;
-      Sync(body);
+      Sync(body, parents);
     } else {
       Apply(body, body.collider->VolumeAt(body.pose));
     }
@@ -353,11 +361,12 @@ void PhysicsWorld::Impl::SyncMoved() {
   // Syncing only reads poses, so no move is told meanwhile and `moved` stays as it is. A body leaves
   // `moved` only here and in SyncAll, which start a new epoch if a move was told in this one: a move
   // left untold (its object already told in this epoch) is always one whose bodies are still marked.
+  math::ParentPoseCache parents;
   for (std::uint32_t index : moved) {
     Body& body = bodies[index];
     if (!body.moved) continue;
     body.moved = false;
-    Sync(body);
+    Sync(body, parents);
   }
   EndSync();
 }
@@ -463,7 +472,8 @@ std::uint64_t PhysicsWorld::VolumeReads() const { return impl_->volumeReads; }
 
 void PhysicsWorld::SyncOne(Collider& collider) const {
   // Stays marked if it was: its object may move again, untold, before the next query.
-  if (collider.link_.world == this) impl_->Sync(impl_->bodies[collider.link_.index]);
+  math::ParentPoseCache parents;
+  if (collider.link_.world == this) impl_->Sync(impl_->bodies[collider.link_.index], parents);
 }
 
 void PhysicsWorld::ObjectMoved(SceneObject& object) {

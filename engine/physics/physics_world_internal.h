@@ -101,7 +101,8 @@ struct PhysicsWorld::Impl {
   /// Brings the bodies in `moved` up to date, and starts a new move epoch when it was told of moves.
   void SyncMoved();
   /// Reads the pose of the body's object, then its volume.
-  void Sync(Body& body);
+  /// Reads `body`'s volume from its object again; `parents` holds the pose of the parent last read.
+  void Sync(Body& body, math::ParentPoseCache& parents);
   /// Brings the Bullet object to `volume` (unless it is there already or not finite).
   void Apply(Body& body, const ColliderVolume& volume);
   /// Keeps the broadphase's tree quick to search (at steps and full syncs).

@@ -248,6 +248,25 @@ TEST_F(PhysicsWorld, ACrowdMovedBetweenTwoQueriesIsSeenWhole) {
   EXPECT_EQ(world.VolumeReads(), before + 301);
 }
 
+TEST_F(PhysicsWorld, AWalkerIsFoundExactlyWhereItIsStepAfterStep) {
+  // The broadphase keeps a moving body's box grown ahead of it; what a query finds is still exact:
+  // just ahead of the walker, inside that grown box, is empty space, and a line meets its surface.
+  SphereCollider& walker = Sphere("Walker", {0.0f, 1.0f, 0.0f}, 0.5f);
+  Steps(1);
+  for (int i = 1; i <= 40; ++i) {
+    SCOPED_TRACE(i);
+    const float x = 0.05f * static_cast<float>(i);
+    walker.Object().localPosition = {x, 1.0f, 0.0f};
+    if (i % 2 == 0) Steps(1);
+    EXPECT_TRUE(world.CheckSphere({x + 0.45f, 1.0f, 0.0f}, 0.01f, LayerMask::Everything()));
+    EXPECT_FALSE(world.CheckSphere({x + 0.6f, 1.0f, 0.0f}, 0.05f, LayerMask::Everything()));
+    EXPECT_FALSE(world.CheckSphere({x - 0.6f, 1.0f, 0.0f}, 0.05f, LayerMask::Everything()));
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({x + 5.0f, 1.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, 10.0f, LayerMask::Everything(), hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  }
+}
+
 TEST_F(PhysicsWorld, ListsItsCollidersInTheOrderTheyJoined) {
   BoxCollider& a = Box("A", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
   BoxCollider& b = Box("B", {5.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
