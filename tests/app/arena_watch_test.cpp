@@ -21,7 +21,7 @@ using testing::HasSubstr;
 using testing::Not;
 
 constexpr const char* kLevelFile = "prefabs/levels/level_1.json";
-constexpr const char* kGuard = R"("name": "Level 1 Gate Guard West", "position": [-3, 0, 10])";
+constexpr const char* kGuard = R"("name": "Level 1 Gate Guard West", "position": [-3, 0, 14])";
 
 class ArenaWatch : public arena_test::ScriptedArena {
  protected:
@@ -80,17 +80,17 @@ quit
   const bool inLevel = LogShows("[inspect] Level 1 Gate Guard West Transform");
   if (inLevel)
     arena_test::WriteText(content / kLevelFile,
-                          LevelWith(R"("name": "Level 1 Gate Guard Moved", "position": [-6, 0, 10])"));
+                          LevelWith(R"("name": "Level 1 Gate Guard Moved", "position": [-6, 0, 14])"));
   const bool reloaded = inLevel && LogShows("[inspect] Level 1 Gate Guard Moved Transform");
   if (reloaded) arena_test::WriteText(content / kLevelFile, level.substr(0, level.size() / 2));
   const bool refusedHalf = reloaded && LogShows("[watch] kept the running content");
   if (refusedHalf)
     arena_test::WriteText(content / kLevelFile,
-                          LevelWith(R"("name": "Level 1 Gate Guard Moved", "colour": "red", "position": [-6, 0, 10])"));
+                          LevelWith(R"("name": "Level 1 Gate Guard Moved", "colour": "red", "position": [-6, 0, 14])"));
   const bool refusedField = refusedHalf && LogShows("[watch] kept the running content", 2);
   if (refusedField)
     arena_test::WriteText(content / kLevelFile,
-                          LevelWith(R"("name": "Level 1 Gate Guard Fixed", "position": [-8, 0, 10])"));
+                          LevelWith(R"("name": "Level 1 Gate Guard Fixed", "position": [-8, 0, 14])"));
   game.join();
   ASSERT_TRUE(inLevel && reloaded && refusedHalf && refusedField) << result.out << result.err;
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
