@@ -134,6 +134,7 @@ void Runtime::DestroyObjects(std::vector<SceneObject*> roots) {
   for (SceneObject* o : objects)
     if (std::find(scenes.begin(), scenes.end(), o->scene_) == scenes.end()) scenes.push_back(o->scene_);
   std::vector<std::unique_ptr<SceneObject>> freed;
+  ++objectsVersion_;
   for (Scene* scene : scenes) {
     auto& list = scene->objects_;
     auto doomedBegin = std::stable_partition(list.begin(), list.end(), [](const auto& o) { return !o->freeing_; });
@@ -155,6 +156,7 @@ void Runtime::DestroyComponentNow(Component& component) {
   if (it == object->components_.end()) return;
   std::unique_ptr<Component> freed = std::move(*it);
   object->components_.erase(it);
+  ++objectsVersion_;
 }
 
 void Runtime::DestroyAll(Scene& scene) {
@@ -177,12 +179,14 @@ void Runtime::DestroyAll(Scene& scene) {
     }
   }
   ReleaseComponents(rest);
+  ++objectsVersion_;
   scene.objects_.clear();
 }
 
 void Runtime::SwapScene(std::unique_ptr<Scene> next) {
   DestroyAll(*active_);
   active_ = std::move(next);
+  ++objectsVersion_;
   std::vector<SceneObject*> roots = active_->RootObjects();
   for (SceneObject* root : roots) Awaken(*root);
 }

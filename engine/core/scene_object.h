@@ -65,6 +65,9 @@ class SceneObject : public Trackable {
   void SetActive(bool active);
   /// Active itself and every parent active (kept up to date as flags and parents change).
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  /// Queued for removal at the end of the frame (Runtime::Destroy): look-ups by name, tag or
+  /// component no longer find it.
+  bool DestroyQueued() const { return destroyQueued_; }
 
   bool CompareTag(std::string_view t) const { return tag == t; }
 
