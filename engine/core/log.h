@@ -34,7 +34,9 @@ class Log {
   std::vector<LogSink*> sinks_;
 };
 
-/// Ordinary lines to standard output, warnings and errors to standard error.
+/// Ordinary lines to standard output, warnings and errors to standard error. Ordinary lines are
+/// buffered (written when the buffer fills, before a warning or error, and at exit; at once on a
+/// terminal); warnings and errors are written at once.
 class ConsoleLogSink : public LogSink {
  public:
   void Write(LogLevel level, std::string_view line) override;
