@@ -42,7 +42,8 @@ class ConsoleLogSink : public LogSink {
   void Write(LogLevel level, std::string_view line) override;
 };
 
-/// Appends every line to a file (created if missing), one line each, errors and warnings marked.
+/// Appends every line to a file (created if missing), one line each, errors and warnings marked;
+/// flushed line by line, so the file holds everything up to a crash.
 class FileLogSink : public LogSink {
  public:
   /// Opens `path` for appending; Ok() tells whether that worked.

@@ -295,7 +295,8 @@ class Runtime {
   HookList lateTicks_{Component::kHookLateTick};
   std::uint64_t nextSequence_ = 1;
   std::uint64_t objectsVersion_ = 1;
-  int buildDepth_ = 0;  // > 0 while a scene or template is built: hooks wait until it is done
+  std::uint64_t poseClock_ = 0;  // counts pose changes and world matrices computed (SceneObject's stamps)
+  int buildDepth_ = 0;           // > 0 while a scene or template is built: hooks wait until it is done
 
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::uint64_t nextRoutineId_ = 1;

@@ -124,6 +124,7 @@ void Runtime::DestroyObjects(std::vector<SceneObject*> roots) {
   for (SceneObject* o : objects) {
     if (o->parent_ && !o->parent_->freeing_) std::erase(o->parent_->children_, o);
     o->parent_ = nullptr;
+    o->Restamp();
     o->children_.clear();
     o->activeInHierarchy_ = o->activeSelf_;  // a root now, for the destructors still to run
   }
