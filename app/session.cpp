@@ -17,6 +17,18 @@ constexpr int kUsageError = 2;
 /// A run still going this long after SIGTERM or SIGINT has a frame that does not return: it exits at
 /// once with its own code (README's exit codes).
 constexpr engine::QuitWatchdog kQuitWatchdog{.seconds = 5, .exitCode = 3};
+/// The console holds ordinary log lines in its buffer (a game that logs every frame would otherwise
+/// make a system call per line); the loop writes them out this often, so that whoever reads a running
+/// game's output sees each line within a moment.
+constexpr std::chrono::milliseconds kOutputFlushInterval{100};
+
+/// Writes out what standard output holds when the interval has passed since it last did.
+void FlushOutputIfDue(std::chrono::steady_clock::time_point& lastFlush) {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastFlush < kOutputFlushInterval) return;
+  lastFlush = now;
+  std::fflush(stdout);  // no system call when nothing is held
+}
 
 /// The test-only hang: the frame never returns, whatever it is asked, as a frame caught in an endless
 /// loop would not.
@@ -114,7 +126,9 @@ int Session::Run(FrontEnd& frontEnd) {
   announceScene_(*runtime_);
 
   started_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point lastFlush = started_;
   while (!runtime_->HasQuit() && (!options_.frames || frame_ < *options_.frames)) {
+    FlushOutputIfDue(lastFlush);
     if (engine::QuitSignalReceived()) game_->platform->RequestQuit();
     frontEnd.PollInput(*this);
     // Before the frame, and also while no frame runs: an edit made in another window is taken in then.

@@ -16,10 +16,19 @@ void Log::AddSink(LogSink& sink) {
 void Log::RemoveSink(LogSink& sink) { std::erase(sinks_, &sink); }
 
 void ConsoleLogSink::Write(LogLevel level, std::string_view line) {
-  std::FILE* out = level == LogLevel::Info ? stdout : stderr;
-  std::fwrite(line.data(), 1, line.size(), out);
-  std::fputc('\n', out);
-  std::fflush(out);
+  // Ordinary lines stay in the stream's buffer: a game that logs a line every frame would otherwise
+  // make a system call per line, a good part of a fast headless run. On a terminal the C library
+  // writes each line out anyway. Warnings and errors go out at once, after the ordinary lines before
+  // them, so that the two streams keep their order where they go to one file.
+  if (level == LogLevel::Info) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    return;
+  }
+  std::fflush(stdout);
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
 }
 
 FileLogSink::FileLogSink(const std::filesystem::path& path) : out_(path, std::ios::app) {}

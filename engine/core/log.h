@@ -34,13 +34,16 @@ class Log {
   std::vector<LogSink*> sinks_;
 };
 
-/// Ordinary lines to standard output, warnings and errors to standard error.
+/// Ordinary lines to standard output, warnings and errors to standard error. Ordinary lines are
+/// buffered (written when the buffer fills, before a warning or error, and at exit; at once on a
+/// terminal); warnings and errors are written at once.
 class ConsoleLogSink : public LogSink {
  public:
   void Write(LogLevel level, std::string_view line) override;
 };
 
-/// Appends every line to a file (created if missing), one line each, errors and warnings marked.
+/// Appends every line to a file (created if missing), one line each, errors and warnings marked;
+/// flushed line by line, so the file holds everything up to a crash.
 class FileLogSink : public LogSink {
  public:
   /// Opens `path` for appending; Ok() tells whether that worked.

@@ -51,6 +51,7 @@ void Runtime::SetScreenSize(glm::vec2 pixels) {
 
 SceneObject& Runtime::CreateObject(std::string name, Scene* scene) {
   Scene& target = scene ? *scene : *active_;
+  ++objectsVersion_;
   target.objects_.push_back(std::make_unique<SceneObject>(*this, target, std::move(name)));
   return *target.objects_.back();
 }
@@ -146,6 +147,7 @@ void Runtime::DontDestroyOnLoad(SceneObject& object) {
 void Runtime::MoveToScene(SceneObject& object, Scene& to) {
   Scene& from = object.GetScene();
   if (&from == &to) return;
+  ++objectsVersion_;
   std::vector<SceneObject*> subtree;
   CollectSubtree(object, subtree);
   for (SceneObject* o : subtree) {
@@ -184,6 +186,7 @@ std::vector<SceneObject*> Runtime::FindAllWithTag(std::string_view tag) const {
 
 void Runtime::Attach(SceneObject& object, Component& component) {
   component.object_ = &object;
+  ++objectsVersion_;
   if (object.freeing_) {
     // Added by a hook of the object's own destruction: it is freed with the object, so it must not
     // be listed or hooked.

@@ -121,6 +121,11 @@ class Runtime {
     return nullptr;
   }
 
+  /// Changes whenever the loaded or persistent scene gains or loses an object, or an object gains or
+  /// loses a component (creation, destruction, a scene swap, DontDestroyOnLoad). What was looked up
+  /// in the scenes (see SceneLookup) holds while it stays the same.
+  std::uint64_t ObjectsVersion() const { return objectsVersion_; }
+
   // --- Scenes ---
   Scene& ActiveScene() const { return *active_; }
   /// Holds the objects that survive scene loads.
@@ -289,7 +294,9 @@ class Runtime {
   HookList ticks_{Component::kHookTick};
   HookList lateTicks_{Component::kHookLateTick};
   std::uint64_t nextSequence_ = 1;
-  int buildDepth_ = 0;  // > 0 while a scene or template is built: hooks wait until it is done
+  std::uint64_t objectsVersion_ = 1;
+  std::uint64_t poseClock_ = 0;  // counts pose changes and world matrices computed (SceneObject's stamps)
+  int buildDepth_ = 0;           // > 0 while a scene or template is built: hooks wait until it is done
 
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::uint64_t nextRoutineId_ = 1;

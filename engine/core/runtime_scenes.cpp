@@ -124,6 +124,7 @@ void Runtime::DestroyObjects(std::vector<SceneObject*> roots) {
   for (SceneObject* o : objects) {
     if (o->parent_ && !o->parent_->freeing_) std::erase(o->parent_->children_, o);
     o->parent_ = nullptr;
+    o->Restamp();
     o->children_.clear();
     o->activeInHierarchy_ = o->activeSelf_;  // a root now, for the destructors still to run
   }
@@ -134,6 +135,7 @@ void Runtime::DestroyObjects(std::vector<SceneObject*> roots) {
   for (SceneObject* o : objects)
     if (std::find(scenes.begin(), scenes.end(), o->scene_) == scenes.end()) scenes.push_back(o->scene_);
   std::vector<std::unique_ptr<SceneObject>> freed;
+  ++objectsVersion_;
   for (Scene* scene : scenes) {
     auto& list = scene->objects_;
     auto doomedBegin = std::stable_partition(list.begin(), list.end(), [](const auto& o) { return !o->freeing_; });
@@ -155,6 +157,7 @@ void Runtime::DestroyComponentNow(Component& component) {
   if (it == object->components_.end()) return;
   std::unique_ptr<Component> freed = std::move(*it);
   object->components_.erase(it);
+  ++objectsVersion_;
 }
 
 void Runtime::DestroyAll(Scene& scene) {
@@ -177,12 +180,14 @@ void Runtime::DestroyAll(Scene& scene) {
     }
   }
   ReleaseComponents(rest);
+  ++objectsVersion_;
   scene.objects_.clear();
 }
 
 void Runtime::SwapScene(std::unique_ptr<Scene> next) {
   DestroyAll(*active_);
   active_ = std::move(next);
+  ++objectsVersion_;
   std::vector<SceneObject*> roots = active_->RootObjects();
   for (SceneObject* root : roots) Awaken(*root);
 }

@@ -15,7 +15,12 @@ SceneObject::SceneObject(Runtime& runtime, Scene& scene, std::string objectName)
 
 SceneObject::~SceneObject() = default;
 
-void SceneObject::MarkMoved() { runtime_->NoteMoved(*this); }
+void SceneObject::MarkMoved() {
+  Restamp();
+  runtime_->NoteMoved(*this);
+}
+
+void SceneObject::Restamp() { poseStamp_ = ++runtime_->poseClock_; }
 
 namespace transform_field_detail {
 void Touch(SceneObject* owner) {
@@ -24,9 +29,15 @@ void Touch(SceneObject* owner) {
 }  // namespace transform_field_detail
 
 glm::mat4 SceneObject::LocalToWorld() const {
+  bool kept = worldStamp_ != 0;
+  for (const SceneObject* o = this; o && kept; o = o->parent_) kept = o->poseStamp_ <= worldStamp_;
+  if (kept) return world_;
+  // The same products as ever, so a kept matrix equals a computed one bit for bit.
   glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
                     glm::scale(glm::mat4(1.0f), localScale);
-  return parent_ ? parent_->LocalToWorld() * local : local;
+  world_ = parent_ ? parent_->LocalToWorld() * local : local;
+  worldStamp_ = ++runtime_->poseClock_;
+  return world_;
 }
 
 glm::vec3 SceneObject::Position() const {
@@ -92,6 +103,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   bool wasActive = ActiveInHierarchy();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
+  Restamp();
   if (parent_) {
     parent_->children_.push_back(this);
     if (&parent_->GetScene() != scene_) runtime_->MoveToScene(*this, parent_->GetScene());

@@ -65,6 +65,9 @@ class SceneObject : public Trackable {
   void SetActive(bool active);
   /// Active itself and every parent active (kept up to date as flags and parents change).
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  /// Queued for removal at the end of the frame (Runtime::Destroy): look-ups by name, tag or
+  /// component no longer find it.
+  bool DestroyQueued() const { return destroyQueued_; }
 
   bool CompareTag(std::string_view t) const { return tag == t; }
 
@@ -140,6 +143,14 @@ class SceneObject : public Trackable {
   bool freeing_ = false;  // being freed by the runtime right now
   // The runtime's move epoch when this object last told the services it moved (see Runtime::NoteMoved).
   std::uint64_t movedEpoch_ = 0;
+  // LocalToWorld, kept from the last time it was computed: most objects are read far more often than
+  // they move (a level's groups never move, a character is read by every enemy). poseStamp_ is the
+  // runtime's pose clock when this object's own pose or parent last changed; worldStamp_ when
+  // world_ was computed. world_ holds while no object from here up has a newer poseStamp_.
+  void Restamp();
+  std::uint64_t poseStamp_ = 0;
+  mutable std::uint64_t worldStamp_ = 0;  // 0: never computed
+  mutable glm::mat4 world_{1.0f};
 };
 
 }  // namespace engine

@@ -32,6 +32,8 @@ class Autoplay {
   /// Looks at the game and sets this frame's inputs.
   AutoplayState BeforeFrame();
   AutoplayState State() const { return decisions_.State(); }
+  /// In a level's fight (from the mission's start to its end), rather than on a screen.
+  bool Fighting() const { return decisions_.Fighting(); }
   int LevelsWon() const { return decisions_.LevelsWon(); }
 
  private:

@@ -44,17 +44,17 @@ void AutoplaySenses::Read(bool fighting, AutoplaySnapshot& snapshot) {
 
 void AutoplaySenses::ReadScreens(AutoplaySnapshot& snapshot) {
   snapshot.inMainMenu = runtime_.ActiveScene().Name() == "MainMenu";
-  if (const engine::SceneObject* start = runtime_.Find("Mission Start Button")) {
+  if (const auto* start = missionStart_.First(runtime_)) {
     snapshot.briefShown = true;
-    snapshot.missionStartClickable = engine::automation::Clickable(*start);
+    snapshot.missionStartClickable = engine::automation::Clickable(*start->object);
   }
-  snapshot.flyingIn = runtime_.FindComponent<CinematicCamera>() != nullptr;
-  snapshot.policyShown = runtime_.Find("Policy Window") != nullptr;
-  snapshot.policyAcceptClickable = Clickable("Policy Accept Button");
-  snapshot.playClickable = Clickable("Play Button");
-  if (const engine::SceneObject* next = runtime_.Find("Next Level Button")) {
+  snapshot.flyingIn = flyIn_.First(runtime_) != nullptr;
+  snapshot.policyShown = policyWindow_.First(runtime_) != nullptr;
+  snapshot.policyAcceptClickable = Clickable(policyAccept_);
+  snapshot.playClickable = Clickable(play_);
+  if (const auto* next = nextLevel_.First(runtime_)) {
     snapshot.nextLevelShown = true;
-    snapshot.nextLevelClickable = engine::automation::Clickable(*next);
+    snapshot.nextLevelClickable = engine::automation::Clickable(*next->object);
   }
 
   const GameManager* manager = GameManager::instance.Get();
@@ -67,39 +67,39 @@ void AutoplaySenses::ReadScreens(AutoplaySnapshot& snapshot) {
     if (levels[i].unlock && !levels[i].complete) snapshot.firstOpenLevel = static_cast<int>(i);
 
   if (!snapshot.inMainMenu) return;
-  while (levelButtonNames_.size() < levels.size())
-    levelButtonNames_.push_back(fmt::format("Level {} Button", levelButtonNames_.size() + 1));
-  for (std::size_t i = 0; i < levels.size(); ++i)
-    snapshot.levelButtonClickable.push_back(Clickable(levelButtonNames_[i]));
+  while (levelButtons_.size() < levels.size())
+    levelButtons_.emplace_back(Named::Key::Name, fmt::format("Level {} Button", levelButtons_.size() + 1));
+  for (std::size_t i = 0; i < levels.size(); ++i) snapshot.levelButtonClickable.push_back(Clickable(levelButtons_[i]));
 }
 
-void AutoplaySenses::ReadFight(AutoplaySnapshot& snapshot) const {
+void AutoplaySenses::ReadFight(AutoplaySnapshot& snapshot) {
   if (const GameManager* manager = GameManager::instance.Get()) {
     snapshot.dead = manager->isDead;
     snapshot.levelComplete = manager->levelComplete;
   }
   const engine::input::OnScreenControl* attack = input_.FindControl("Attack");
   snapshot.hasAttackButton = dynamic_cast<const engine::input::OnScreenButton*>(attack) != nullptr;
-  if (const engine::SceneObject* camera = runtime_.FindWithTag("GameCamera"))
-    snapshot.cameraHeading = engine::math::HeadingOf(camera->Rotation());
+  if (const auto* camera = camera_.First(runtime_))
+    snapshot.cameraHeading = engine::math::HeadingOf(camera->object->Rotation());
 
-  const engine::SceneObject* character = runtime_.FindWithTag("Player");
-  const auto* player = character ? character->GetComponent<PlayerController>() : nullptr;
+  const auto* found = player_.First(runtime_);
+  const PlayerController* player = found ? found->component : nullptr;
   if (!player) return;
+  const engine::SceneObject& character = *found->object;
   snapshot.hasCharacter = true;
-  snapshot.position = Flat(character->Position());
-  snapshot.heading = engine::math::HeadingOf(character->Rotation());
+  snapshot.position = Flat(character.Position());
+  snapshot.heading = engine::math::HeadingOf(character.Rotation());
   snapshot.health = player->health;
   snapshot.maxHealth = player->maxHealth;
   snapshot.attacking = player->attacking;
-  for (const engine::SceneObject* object : runtime_.FindAllWithTag("Enemy"))
-    if (const auto* brain = object->GetComponent<StateController>(); brain && !brain->isDead)
-      snapshot.enemies.push_back(Flat(object->Position()));
+  enemies_.ForEach(runtime_, [&](const auto& enemy) {
+    if (enemy.component && !enemy.component->isDead) snapshot.enemies.push_back(Flat(enemy.object->Position()));
+  });
 }
 
-bool AutoplaySenses::Clickable(std::string_view name) const {
-  const engine::SceneObject* object = runtime_.Find(name);
-  return object && engine::automation::Clickable(*object);
+bool AutoplaySenses::Clickable(Named& lookup) {
+  const auto* found = lookup.First(runtime_);
+  return found && engine::automation::Clickable(*found->object);
 }
 
 }  // namespace game

@@ -5,17 +5,21 @@
 
 #include <glm/glm.hpp>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "engine/core/scene_lookup.h"
+
 namespace engine {
-class Runtime;
 namespace input {
 class Input;
 }
 }  // namespace engine
 
 namespace game {
+
+class CinematicCamera;
+class PlayerController;
+class StateController;
 
 /// One frame of the game as the bot sees it. Positions are world units on the ground plane (x, z);
 /// headings are degrees as engine::math::HeadingOf gives them. Fields of the part not looked at hold
@@ -64,14 +68,25 @@ class AutoplaySenses {
   void Read(bool fighting, AutoplaySnapshot& snapshot);
 
  private:
+  using Named = engine::SceneLookup<>;
   void ReadScreens(AutoplaySnapshot& snapshot);
-  void ReadFight(AutoplaySnapshot& snapshot) const;
-  /// The first active object named `name` takes a click.
-  bool Clickable(std::string_view name) const;
+  void ReadFight(AutoplaySnapshot& snapshot);
+  /// The first active object `lookup` finds takes a click.
+  bool Clickable(Named& lookup);
 
   const engine::Runtime& runtime_;
   const engine::input::Input& input_;
-  std::vector<std::string> levelButtonNames_;  // "Level N Button" at N - 1, made once
+  // What the bot looks at, found again only when the scenes' objects change: it reads every frame.
+  Named missionStart_{Named::Key::Name, "Mission Start Button"};
+  Named policyWindow_{Named::Key::Name, "Policy Window"};
+  Named policyAccept_{Named::Key::Name, "Policy Accept Button"};
+  Named play_{Named::Key::Name, "Play Button"};
+  Named nextLevel_{Named::Key::Name, "Next Level Button"};
+  std::vector<Named> levelButtons_;  // "Level N Button" at N - 1, made as the catalogue needs them
+  engine::SceneLookup<CinematicCamera> flyIn_{engine::SceneLookup<CinematicCamera>::Key::Component};
+  Named camera_{Named::Key::Tag, "GameCamera"};
+  engine::SceneLookup<PlayerController> player_{engine::SceneLookup<PlayerController>::Key::Tag, "Player"};
+  engine::SceneLookup<StateController> enemies_{engine::SceneLookup<StateController>::Key::Tag, "Enemy"};
 };
 
 }  // namespace game

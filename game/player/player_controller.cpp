@@ -141,7 +141,8 @@ void PlayerController::EnableAttackBox() {
                                                engine::physics::QueryTriggers::Collide, std::span(hits_));
   for (std::size_t i = 0; i < found; ++i) {
     engine::SceneObject& enemy = hits_[i]->Object();
-    GetLog().Info("Name : " + enemy.name);
+    hitLine_.assign("Name : ").append(enemy.name);
+    GetLog().Info(hitLine_);
     // A collider on the enemy layer without a brain is scenery: it takes no hit and bleeds nothing.
     if (!DamageEnemy(enemy, damagePerHit)) continue;
     bloodParticles->Play();

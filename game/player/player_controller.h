@@ -5,8 +5,8 @@
 // hit) and DisableAttackBox; enemies' attack volumes send it "GotDamage".
 
 #include <array>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/layer_mask.h"
@@ -80,6 +80,7 @@ class PlayerController : public engine::Component {
   float horizontal = 0.0f;
   // The attack's overlap results; sized once so a hit allocates nothing.
   std::array<engine::physics::Collider*, 64> hits_{};
+  std::string hitLine_;  // the line logged per enemy hit, built in its own storage: hits come every few frames
 };
 
 }  // namespace game

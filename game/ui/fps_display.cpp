@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+
 #include "engine/core/runtime.h"
 #include "game/state/single_instance.h"
 
@@ -19,7 +21,14 @@ void FPSDisplay::OnFirstFrame() { fpsText = GetComponent<engine::ui::Text>(); }
 void FPSDisplay::OnTick() {
   // Real time, so the readout keeps going while the game is paused at time scale 0.
   deltaTime += (GetTime().unscaledDeltaTime - deltaTime) * 0.1f;
-  fpsText->text = fmt::format("{:.1f} ms ({:.0f} fps)", deltaTime * 1000.0f, 1.0f / deltaTime);
+  std::string& text = fpsText->text;
+  // At a steady frame rate the smoothed duration settles on one value, and the label already says it.
+  if (deltaTime == shownDeltaTime_ && text == shown_) return;
+  // Written into the text's own storage: a new string every frame would allocate every frame.
+  text.clear();
+  fmt::format_to(std::back_inserter(text), "{:.1f} ms ({:.0f} fps)", deltaTime * 1000.0f, 1.0f / deltaTime);
+  shownDeltaTime_ = deltaTime;
+  shown_ = text;
 }
 
 }  // namespace game

@@ -1,7 +1,11 @@
 #include "engine/core/log.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -85,6 +89,36 @@ TEST(Log, ConsoleSendsInfoToStandardOutputAndTheRestToStandardError) {
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(out, "hello\n");
   EXPECT_EQ(err, "careful\nbroken\n");
+}
+
+TEST(Log, ConsoleKeepsTheOrderOfBothStreamsInOneFile) {
+  // Ordinary lines wait in standard output's buffer; a warning sends them out before itself.
+  arena_test::TempDir dir("arena-log-order");
+  const std::filesystem::path file = dir.Path() / "console.txt";
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const int savedOut = ::dup(STDOUT_FILENO), savedErr = ::dup(STDERR_FILENO);
+  const int both = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(both, 0);
+  ::dup2(both, STDOUT_FILENO);
+  ::dup2(both, STDERR_FILENO);
+  ::close(both);
+  {
+    engine::Log log;
+    engine::ConsoleLogSink console;
+    log.AddSink(console);
+    log.Info("spawned 3 grunts");
+    log.Info("wave 1");
+    log.Warning("no path to the player");
+    log.Info("wave 2");
+    log.Error("save failed");
+  }
+  std::fflush(stdout);
+  ::dup2(savedOut, STDOUT_FILENO);
+  ::dup2(savedErr, STDERR_FILENO);
+  ::close(savedOut);
+  ::close(savedErr);
+  EXPECT_EQ(arena_test::ReadText(file), "spawned 3 grunts\nwave 1\nno path to the player\nwave 2\nsave failed\n");
 }
 
 }  // namespace

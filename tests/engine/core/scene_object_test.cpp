@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <functional>
 #include <string>
 #include <utility>
@@ -230,6 +231,58 @@ TEST_F(SceneObject, InstantiateOfAnInactiveObjectMakesAnInactiveCopy) {
 // --- Moves told to the frame services
 
 /// Writes the name of every object a move is told of.
+/// The world matrix from the local poses, computed afresh up the parents.
+glm::mat4 FreshLocalToWorld(const engine::SceneObject& object) {
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), object.localPosition.Value()) *
+                          glm::mat4_cast(object.localRotation.Value()) *
+                          glm::scale(glm::mat4(1.0f), object.localScale.Value());
+  return object.Parent() ? FreshLocalToWorld(*object.Parent()) * local : local;
+}
+
+TEST_F(SceneObject, AWorldPoseReadAgainFollowsEveryMoveUpItsParents) {
+  // A lamp on a cart on a ship: the lamp's world pose is read, something up the chain moves, and it
+  // is read again; it must be what the local poses give now, bit for bit.
+  engine::SceneObject& ship = runtime.CreateObject("Ship");
+  engine::SceneObject& cart = runtime.CreateObject("Cart");
+  engine::SceneObject& lamp = runtime.CreateObject("Lamp");
+  engine::SceneObject& dock = runtime.CreateObject("Dock");
+  dock.localPosition = {-4.0f, 0.0f, 1.0f};
+  cart.SetParent(&ship, false);
+  lamp.SetParent(&cart, false);
+  cart.localPosition = {1.0f, 0.5f, 0.0f};
+  lamp.localPosition = {0.0f, 2.0f, 0.25f};
+  const std::pair<const char*, std::function<void()>> moves[] = {
+      {"nothing", [] {}},
+      {"the ship's position",
+       [&] {
+         ship.localPosition = {3.0f, 0.0f, -2.0f};
+       }},
+      {"the ship's rotation", [&] { ship.localRotation = kQuarterTurnAboutY; }},
+      {"the cart's scale", [&] { cart.localScale *= 2.0f; }},
+      {"the cart's world pose",
+       [&] {
+         cart.SetPositionAndRotation({5.0f, 1.0f, 5.0f}, kQuarterTurnAboutY);
+       }},
+      {"the lamp's local pose",
+       [&] {
+         lamp.SetLocalPose({0.5f, 1.0f, 0.0f}, kQuarterTurnAboutY);
+       }},
+      {"the cart moved onto the dock", [&] { cart.SetParent(&dock, false); }},
+      {"the dock's position",
+       [&] {
+         dock.localPosition = {0.0f, -1.0f, 7.0f};
+       }},
+      {"the cart taken off", [&] { cart.SetParent(nullptr, false); }},
+  };
+  for (const auto& [what, move] : moves) {
+    SCOPED_TRACE(what);
+    (void)lamp.Position();  // read once before the move
+    move();
+    EXPECT_EQ(lamp.LocalToWorld(), FreshLocalToWorld(lamp));
+    EXPECT_EQ(lamp.Position(), glm::vec3(FreshLocalToWorld(cart) * glm::vec4(lamp.localPosition.Value(), 1.0f)));
+  }
+}
+
 class MoveRecorder final : public engine::FrameService {
  public:
   void ObjectMoved(engine::SceneObject& object) override { moved.push_back(object.name); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/ui/text.h"
 #include "game/support/game_world.h"
 
@@ -61,6 +63,15 @@ TEST_F(FrameRate, ItTakesTheLabelOnItsOwnObjectAndWritesItEveryFrame) {
   const std::string first = label->text;
   world.Frames(1);
   EXPECT_NE(label->text, first) << "the smoothed reading moves every frame";
+}
+
+TEST_F(FrameRate, ASteadyReadingStillPutsBackALabelChangedByOthers) {
+  world.Boot();
+  world.Frames(400);  // long settled on 16.7 ms
+  const std::string steady = label->text;
+  label->text = "overwritten";
+  world.Frames(1);
+  EXPECT_EQ(label->text, steady);
 }
 
 TEST_F(FrameRate, ItKeepsReadingRealTimeWhileTheGameIsStopped) {
