@@ -101,11 +101,9 @@ PhysicsWorld::Impl::Impl()
       world(new btCollisionWorld(dispatcher.get(), broadphase.get(), configuration.get())) {
   // Nothing asks the broadphase for pairs (queries walk its trees), so moving a body need not look for them.
   broadphase->m_deferedcollide = true;
-  // A moving body's box in the broadphase's tree is grown ahead of it by its own half size, so a walker
-  // leaves it every few dozen steps rather than every other one, each time costing the tree a removal
-  // and an insertion. Queries only pick candidates by these boxes and test every one exactly, so what
-  // they find stays the same.
-  broadphase->setVelocityPrediction(1.0f);
+  // No velocity prediction (boxes grown ahead of moving bodies): it would save the tree the removal
+  // and insertion of every walker that leaves its box, but it changes what the game does (in one
+  // level-4 fight of the bot a strike landed once more), so the boxes stay tight.
 }
 
 PhysicsWorld::Impl::~Impl() {
