@@ -15,7 +15,30 @@ SceneObject::SceneObject(Runtime& runtime, Scene& scene, std::string objectName)
 
 SceneObject::~SceneObject() = default;
 
-void SceneObject::MarkMoved() { runtime_->NoteMoved(*this); }
+void SceneObject::MarkMoved() {
+  ForgetWorld();
+  runtime_->NoteMoved(*this);
+}
+
+void SceneObject::ForgetWorld() {
+  if (!world_.known) return;
+  world_.known = false;
+  for (SceneObject* child : children_) child->ForgetWorld();
+}
+
+void SceneObject::WorkOutWorld() const {
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                          glm::scale(glm::mat4(1.0f), localScale);
+  if (parent_) {
+    world_.toWorld = parent_->World().toWorld * local;
+    world_.rotation = parent_->Rotation() * localRotation;
+  } else {
+    world_.toWorld = local;
+    world_.rotation = localRotation;
+  }
+  world_.parent = parent_;
+  world_.known = true;
+}
 
 namespace transform_field_detail {
 void Touch(SceneObject* owner) {
@@ -23,23 +46,15 @@ void Touch(SceneObject* owner) {
 }
 }  // namespace transform_field_detail
 
-glm::mat4 SceneObject::LocalToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                    glm::scale(glm::mat4(1.0f), localScale);
-  return parent_ ? parent_->LocalToWorld() * local : local;
-}
-
 glm::vec3 SceneObject::Position() const {
-  return parent_ ? glm::vec3(parent_->LocalToWorld() * glm::vec4(localPosition, 1.0f)) : localPosition.Value();
+  return parent_ ? glm::vec3(parent_->World().toWorld * glm::vec4(localPosition, 1.0f)) : localPosition.Value();
 }
 
 void SceneObject::SetPosition(const glm::vec3& world) {
   localPosition = parent_ ? glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(world, 1.0f)) : world;
 }
 
-glm::quat SceneObject::Rotation() const {
-  return parent_ ? parent_->Rotation() * localRotation : localRotation.Value();
-}
+glm::quat SceneObject::Rotation() const { return parent_ ? World().rotation : localRotation.Value(); }
 
 void SceneObject::SetRotation(const glm::quat& world) {
   localRotation = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : world;
@@ -92,6 +107,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   bool wasActive = ActiveInHierarchy();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
+  ForgetWorld();
   if (parent_) {
     parent_->children_.push_back(this);
     if (&parent_->GetScene() != scene_) runtime_->MoveToScene(*this, parent_->GetScene());

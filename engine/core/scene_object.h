@@ -43,8 +43,9 @@ class SceneObject : public Trackable {
   /// The runtime's move epoch in which this object last told the services it moved (0: never).
   std::uint64_t MovedEpoch() const { return movedEpoch_; }
 
-  // World pose, through the parents.
-  glm::mat4 LocalToWorld() const;
+  // World pose, through the parents. The world matrix and rotation are kept once worked out, until
+  // this object's local pose or parent (or a parent's) changes, so that a read is a load, not a walk.
+  glm::mat4 LocalToWorld() const { return World().toWorld; }
   glm::vec3 Position() const;
   void SetPosition(const glm::vec3& world);
   glm::quat Rotation() const;
@@ -140,6 +141,23 @@ class SceneObject : public Trackable {
   bool freeing_ = false;  // being freed by the runtime right now
   // The runtime's move epoch when this object last told the services it moved (see Runtime::NoteMoved).
   std::uint64_t movedEpoch_ = 0;
+
+  // The world pose as last worked out, through the parent it was worked out under. It is known only
+  // while every parent's is, so forgetting it stops at an object whose pose is already forgotten.
+  struct WorldPose {
+    glm::mat4 toWorld{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    const SceneObject* parent = nullptr;
+    bool known = false;
+  };
+  const WorldPose& World() const {
+    if (!world_.known || world_.parent != parent_) WorkOutWorld();
+    return world_;
+  }
+  void WorkOutWorld() const;
+  /// Forgets the world pose of this object and of its children.
+  void ForgetWorld();
+  mutable WorldPose world_;
 };
 
 }  // namespace engine
