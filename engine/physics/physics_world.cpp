@@ -194,6 +194,10 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
   PlaceObject(body);
   world->addCollisionObject(body.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
   order.push_back(index);
+  // The trigger step's entries and the queries' finds are kept with room for one per body, so that a
+  // level's settled frames never grow them.
+  if (entries.capacity() < order.size()) entries.reserve(2 * order.size());
+  if (found.capacity() < order.size()) found.reserve(2 * order.size());
   LinkToObject(index);
   // Read again at the next query: a collider is often sized just after it is added (and so joined),
   // and its object may have told of a move in this epoch before it had the body, so that its next

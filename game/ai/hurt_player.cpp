@@ -1,5 +1,8 @@
 #include "game/ai/hurt_player.h"
 
+#include <fmt/format.h>
+#include <iterator>
+
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
@@ -10,7 +13,10 @@ void HurtPlayer::OnTriggerEntered(engine::Component& other) {
   if (!body.CompareTag("Player")) return;
   // A player object without a receiver is not an error: the message just finds nobody.
   if (body.FindReceiver("GotDamage")) body.SendMessage("GotDamage", damagePerHit);
-  GetLog().Info("Player triggered in attack and triggered object is " + Object().name);
+  // Made on the stack: a crowd's hits must not allocate a line each.
+  fmt::basic_memory_buffer<char, 256> line;
+  fmt::format_to(std::back_inserter(line), "Player triggered in attack and triggered object is {}", Object().name);
+  GetLog().Info(std::string_view(line.data(), line.size()));
   Object().SetActive(false);
 }
 

@@ -230,13 +230,61 @@ TEST_F(SceneObject, InstantiateOfAnInactiveObjectMakesAnInactiveCopy) {
 
 // --- Moves told to the frame services
 
-/// Writes the name of every object a move is told of.
-/// The world matrix from the local poses, computed afresh up the parents.
-glm::mat4 FreshLocalToWorld(const engine::SceneObject& object) {
+/// The world matrix worked out afresh through the parents, to hold the kept one against.
+glm::mat4 WalkedToWorld(const engine::SceneObject& object) {
   const glm::mat4 local = glm::translate(glm::mat4(1.0f), object.localPosition.Value()) *
                           glm::mat4_cast(object.localRotation.Value()) *
                           glm::scale(glm::mat4(1.0f), object.localScale.Value());
-  return object.Parent() ? FreshLocalToWorld(*object.Parent()) * local : local;
+  return object.Parent() ? WalkedToWorld(*object.Parent()) * local : local;
+}
+
+TEST_F(SceneObject, AKeptWorldPoseFollowsEveryChangeAboveIt) {
+  // A lamp on an arm on a crane; the lamp's world pose is read, then something above it (or the lamp
+  // itself) changes, twice in one move epoch, and the lamp reads again.
+  engine::SceneObject& crane = runtime.CreateObject("Crane");
+  engine::SceneObject& arm = runtime.CreateObject("Arm");
+  engine::SceneObject& lamp = runtime.CreateObject("Lamp");
+  engine::SceneObject& dock = runtime.CreateObject("Dock");
+  dock.localPosition = {0.0f, 0.0f, -7.0f};
+  arm.SetParent(&crane, false);
+  lamp.SetParent(&arm, false);
+  arm.localPosition = {0.0f, 4.0f, 1.0f};
+  lamp.localPosition = {0.5f, 0.0f, 2.0f};
+  float step = 0.0f;
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"crane's position assigned",
+       [&] {
+         crane.localPosition = {step, 0.0f, 1.0f};
+       }},
+      {"crane's rotation multiplied", [&] { crane.localRotation *= kQuarterTurnAboutY; }},
+      {"arm's scale assigned", [&] { arm.localScale = glm::vec3(1.0f + step); }},
+      {"arm set in world space",
+       [&] {
+         arm.SetPositionAndRotation({step, 2.0f, 0.0f}, kQuarterTurnAboutY);
+       }},
+      {"lamp posed locally",
+       [&] {
+         lamp.SetLocalPose({step, 1.0f, 0.0f}, kQuarterTurnAboutY);
+       }},
+      {"arm moved to the dock", [&] { arm.SetParent(arm.Parent() == &dock ? &crane : &dock, false); }},
+      {"crane set in world space",
+       [&] {
+         crane.SetPosition({0.0f, step, 0.0f});
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    for (int twice = 0; twice < 2; ++twice) {
+      (void)lamp.LocalToWorld();  // kept now
+      step += 1.0f;
+      change();
+      EXPECT_EQ(lamp.LocalToWorld(), WalkedToWorld(lamp));
+      EXPECT_EQ(lamp.Position(), glm::vec3(WalkedToWorld(arm) * glm::vec4(lamp.localPosition.Value(), 1.0f)));
+      EXPECT_EQ(lamp.Rotation(),
+                arm.Parent()->localRotation.Value() * arm.localRotation.Value() * lamp.localRotation.Value());
+      if (arm.Parent() == &dock) arm.SetParent(&crane, false);
+    }
+  }
 }
 
 TEST_F(SceneObject, AWorldPoseReadAgainFollowsEveryMoveUpItsParents) {
@@ -278,11 +326,12 @@ TEST_F(SceneObject, AWorldPoseReadAgainFollowsEveryMoveUpItsParents) {
     SCOPED_TRACE(what);
     (void)lamp.Position();  // read once before the move
     move();
-    EXPECT_EQ(lamp.LocalToWorld(), FreshLocalToWorld(lamp));
-    EXPECT_EQ(lamp.Position(), glm::vec3(FreshLocalToWorld(cart) * glm::vec4(lamp.localPosition.Value(), 1.0f)));
+    EXPECT_EQ(lamp.LocalToWorld(), WalkedToWorld(lamp));
+    EXPECT_EQ(lamp.Position(), glm::vec3(WalkedToWorld(cart) * glm::vec4(lamp.localPosition.Value(), 1.0f)));
   }
 }
 
+/// Writes the name of every object a move is told of.
 class MoveRecorder final : public engine::FrameService {
  public:
   void ObjectMoved(engine::SceneObject& object) override { moved.push_back(object.name); }
