@@ -19,6 +19,12 @@
 #include "app/balance_chart.h"
 #include "app/balance_report.h"
 #include "app/child_process.h"
+#include "engine/content/content_library.h"
+#include "engine/content/library_context.h"
+#include "engine/content/registry.h"
+#include "game/game_types.h"
+#include "game/state/level_data.h"
+#include "game/state/library_rules.h"
 #include "game/state/save_file_codec.h"
 
 namespace app {
@@ -35,17 +41,30 @@ struct PlannedRun {
   int run;
 };
 
-/// The number of levels in the content's catalogue; none (after one line on stderr) when it cannot be read.
+/// The number of levels in the catalogue the game plays, from the content loaded and checked as the
+/// game loads it; none (after the content's problems on stderr) when the game could not start on it.
 std::optional<int> CatalogueSize(const fs::path& content) {
-  const fs::path file = content / "data" / "levels.json";
-  std::ifstream in(file);
-  const nlohmann::json levels = nlohmann::json::parse(in, nullptr, false);
-  if (levels.is_discarded() || !levels.is_object() || !levels.contains("levels") || !levels["levels"].is_array() ||
-      levels["levels"].empty()) {
-    std::fprintf(stderr, "arena balance: %s: no level catalogue to play\n", file.string().c_str());
+  engine::content::Registry registry;
+  game::RegisterGameTypes(registry);
+  game::RegisterGameRules(registry);
+  // The catalogue's path is the start-up GameManager's, read while the library is checked.
+  std::string cataloguePath;
+  registry.AddLibraryCheck([&cataloguePath](engine::content::LibraryContext& library) {
+    cataloguePath = game::StartupLevelCatalogue(library);
+  });
+  engine::content::ContentLibrary library(content, registry);
+  if (const std::vector<engine::content::ContentError> errors = library.LoadAll(); !errors.empty()) {
+    for (const auto& error : errors) std::fprintf(stderr, "%s\n", error.ToString().c_str());
+    std::fprintf(stderr, "arena balance: the game cannot start: %zu problem(s) in the content at %s\n", errors.size(),
+                 content.string().c_str());
     return std::nullopt;
   }
-  return static_cast<int>(levels["levels"].size());
+  const auto catalogue = library.GetAsset<game::LevelData>(cataloguePath);
+  if (!catalogue || catalogue->levels.empty()) {
+    std::fprintf(stderr, "arena balance: %s: no level catalogue to play\n", (content / cataloguePath).string().c_str());
+    return std::nullopt;
+  }
+  return static_cast<int>(catalogue->levels.size());
 }
 
 /// A save that has the levels before `level` complete and `level` unlocked, the policy accepted.

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -114,6 +116,26 @@ TEST_F(ArenaBalance, BadArgumentsAreRefusedWithExitTwo) {
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
   }
+}
+
+TEST_F(ArenaBalance, ContentTheGameCannotStartOnIsRefusedBeforeAnyRun) {
+  // A catalogue whose level list is not a list: the content's own message names the file, as the game's
+  // start would, and no game is played into a report.
+  const std::filesystem::path content = dir / "content";
+  std::filesystem::copy(std::filesystem::path(ARENA_SOURCE_DIR) / "assets", content,
+                        std::filesystem::copy_options::recursive);
+  std::string levels = arena_test::ReadText(content / "data" / "levels.json");
+  const std::size_t at = levels.find("\"levels\": [");
+  ASSERT_NE(at, std::string::npos);
+  levels.replace(at, std::string("\"levels\": [").size(), "\"levels\": 3, \"unused\": [");
+  std::ofstream(content / "data" / "levels.json") << levels;
+
+  const auto result = Balance("broken", {"--content", content.string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_THAT(result.err, HasSubstr("data/levels.json"));
+  EXPECT_THAT(result.err, HasSubstr("arena balance: the game cannot start"));
+  EXPECT_THAT(result.out, testing::Not(HasSubstr("[balance]")));
+  EXPECT_FALSE(std::filesystem::exists(dir / "broken" / "balance.json"));
 }
 
 TEST_F(ArenaBalance, TheSameSeedAndSkillPlayTheSameRunAndAWeakBotLosesWhereTheBestWins) {
