@@ -44,19 +44,20 @@ ReadContext::ReadContext(Mode mode, const Registry& registry, const ContentStore
     : mode_(mode), registry_(registry), store_(store), file_(std::move(file)) {}
 
 ReadContext::PathScope ReadContext::At(std::string_view key) {
-  path_.push_back(EscapePointerToken(key));
+  path_.push_back({key, 0, false});
   return PathScope(*this);
 }
 
 ReadContext::PathScope ReadContext::At(std::size_t index) {
-  path_.push_back(std::to_string(index));
+  path_.push_back({{}, index, true});
   return PathScope(*this);
 }
 
 std::string ReadContext::Pointer() const {
   if (path_.empty()) return "/";
   std::string out;
-  for (const std::string& token : path_) out += "/" + token;
+  for (const PathStep& step : path_)
+    out += "/" + (step.isIndex ? std::to_string(step.index) : EscapePointerToken(step.key));
   return out;
 }
 
