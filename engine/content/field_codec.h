@@ -200,6 +200,7 @@ bool InRanges(const M& value, const std::vector<NumberRange>& ranges, std::strin
   } else if constexpr (GlmVector<M>::value) {
     for (glm::length_t i = 0; i < M::length(); ++i) {
       const NumberRange& range = ranges.size() == 1 ? ranges.front() : ranges.at(static_cast<std::size_t>(i));
+      if (range.Contains(static_cast<double>(value[i]))) continue;  // the label is spelled only for a message
       auto scope = context.At(static_cast<std::size_t>(i));
       if (!NumberInRange(value[i], range, fmt::format("{}[{}]", label, i), context)) return false;
     }

@@ -190,11 +190,26 @@ void ObjectTree::CheckComponent(const nlohmann::json& entry) {
 
 engine::SceneObject& ObjectTree::Build(const nlohmann::json& entry, engine::Runtime& runtime, engine::Scene& scene,
                                        engine::SceneObject* parent, int depth) {
+  // One walk over the entry's members: the plain properties are read, the rest kept for below.
   Properties properties;
-  for (const auto& [key, value] : entry.items()) ReadProperty(key, value, properties, context_);
+  const nlohmann::json* prefab = nullptr;
+  const nlohmann::json* id = nullptr;
+  const nlohmann::json* components = nullptr;
+  const nlohmann::json* children = nullptr;
+  for (const auto& [key, value] : entry.items()) {
+    if (ReadProperty(key, value, properties, context_)) continue;
+    if (key == "prefab") {
+      prefab = &value;
+    } else if (key == "id") {
+      id = &value;
+    } else if (key == "components") {
+      components = &value;
+    } else if (key == "children") {
+      children = &value;
+    }
+  }
 
   engine::SceneObject* object = nullptr;
-  const auto* prefab = Member(entry, "prefab");
   if (prefab && prefab->is_string()) {
     // Checked content never nests deeper than this; the bound only matters for a template whose
     // store went away.
@@ -217,9 +232,9 @@ engine::SceneObject& ObjectTree::Build(const nlohmann::json& entry, engine::Runt
   if (properties.rotation) object->localRotation = *properties.rotation;
   if (properties.scale) object->localScale = *properties.scale;
 
-  if (const auto* id = Member(entry, "id"); id && id->is_string()) objects_[id->get<std::string>()] = object;
+  if (id && id->is_string()) objects_[id->get<std::string>()] = object;
 
-  if (const auto* components = Member(entry, "components"); components && components->is_array()) {
+  if (components && components->is_array()) {
     for (const auto& component : *components) {
       const auto* typeName = Member(component, "type");
       const ComponentType* type = typeName && typeName->is_string()
@@ -234,7 +249,7 @@ engine::SceneObject& ObjectTree::Build(const nlohmann::json& entry, engine::Runt
       unfilled_.push_back({&attached, type, &component});
     }
   }
-  if (const auto* children = Member(entry, "children"); children && children->is_array())
+  if (children && children->is_array())
     for (const auto& child : *children) Build(child, runtime, scene, object, depth);
 
   if (properties.active) object->SetActive(*properties.active);

@@ -44,19 +44,20 @@ ReadContext::ReadContext(Mode mode, const Registry& registry, const ContentStore
     : mode_(mode), registry_(registry), store_(store), file_(std::move(file)) {}
 
 ReadContext::PathScope ReadContext::At(std::string_view key) {
-  path_.push_back(EscapePointerToken(key));
+  path_.push_back({key, 0, false});
   return PathScope(*this);
 }
 
 ReadContext::PathScope ReadContext::At(std::size_t index) {
-  path_.push_back(std::to_string(index));
+  path_.push_back({{}, index, true});
   return PathScope(*this);
 }
 
 std::string ReadContext::Pointer() const {
   if (path_.empty()) return "/";
   std::string out;
-  for (const std::string& token : path_) out += "/" + token;
+  for (const PathStep& step : path_)
+    out += "/" + (step.isIndex ? std::to_string(step.index) : EscapePointerToken(step.key));
   return out;
 }
 
@@ -134,17 +135,22 @@ bool ReadContext::ReadString(const nlohmann::json& value, std::string& out) {
 }
 
 bool ReadContext::ReadFloats(const nlohmann::json& value, float* out, std::size_t count) {
-  const std::string expected = "expected an array of " + std::to_string(count) + " numbers";
   if (!value.is_array() || value.size() != count) {
-    Error(expected);
+    Error("expected an array of " + std::to_string(count) + " numbers");
     return false;
   }
-  std::vector<float> read(count);
+  // Nothing is written unless every element reads: checked first, then read.
   for (std::size_t i = 0; i < count; ++i) {
+    const nlohmann::json& element = value[i];
+    if (element.is_number() &&
+        std::abs(element.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max()))
+      continue;
     auto scope = At(i);
-    if (!ReadFloat(value[i], read[i])) return false;
+    float ignored = 0.0f;
+    ReadFloat(element, ignored);
+    return false;
   }
-  std::copy(read.begin(), read.end(), out);
+  for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<float>(value[i].get<double>());
   return true;
 }
 

@@ -67,7 +67,8 @@ class ReadContext {
   const ObjectDeclarations* Declarations() const { return declarations_; }
 
   // --- Where we are ---
-  /// Steps into a member or element for as long as the returned scope lives.
+  /// Steps into a member or element for as long as the returned scope lives. The key is kept as a view:
+  /// it must outlive the scope (a key of the file being read, or a literal).
   class [[nodiscard]] PathScope {
    public:
     explicit PathScope(ReadContext& context) : context_(context) {}
@@ -135,7 +136,13 @@ class ReadContext {
   const Registry& registry_;
   const ContentStore* store_;
   std::string file_;
-  std::vector<std::string> path_;
+  /// A member's key (as the file spells it, escaped only for a message) or an element's index.
+  struct PathStep {
+    std::string_view key;
+    std::size_t index = 0;
+    bool isIndex = false;
+  };
+  std::vector<PathStep> path_;
   std::vector<ContentError> errors_;
   std::vector<FileDependency> dependencies_;
   const ObjectDeclarations* declarations_ = nullptr;

@@ -5,6 +5,7 @@
 // never passes through a wall however far one move goes. It keeps `skinWidth` away from what it
 // touches. Triggers notice it as a body, and queries find it as a collider.
 
+#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 
@@ -50,6 +51,26 @@ class CharacterController : public Collider {
   /// Where the last Move touched something.
   CollisionFlags Flags() const { return flags_; }
 
+  /// What this character's latest sweeps met, body by body: the numbers Bullet's cast of the capsule
+  /// against one convex body was given and what it reported. The same numbers give the same cast, so
+  /// a character standing still, which sweeps the same ground from the same place every frame, is
+  /// not cast again. Filled and read by PhysicsWorld's sweeps (physics_world_queries.cpp).
+  struct SweepMemo {
+    struct Entry {
+      /// The cast's numbers: the capsule's and the body's shapes, where they are, how far the sweep had
+      /// got. Compared bit for bit.
+      std::array<float, 28> key{};
+      std::int32_t shapeKind = -1;
+      /// Bullet reported the hit below.
+      bool reported = false;
+      float fraction = 0.0f;
+      glm::vec3 normal{0.0f};
+      glm::vec3 point{0.0f};
+    };
+    std::array<Entry, 8> entries{};
+    std::uint32_t next = 0;
+  };
+
  protected:
   ColliderVolume VolumeAt(const Pose& pose) const override;
 
@@ -58,9 +79,11 @@ class CharacterController : public Collider {
   bool Sweep(const glm::vec3& from, float sweepRadius, float halfHeight, const glm::vec3& direction, float distance,
              RaycastHit& hit) const;
 
+  friend class PhysicsWorld;
   CollisionFlags flags_ = CollisionFlags::None;
   /// The last Move was refused and that was logged.
   bool refusalTold_ = false;
+  mutable SweepMemo sweepMemo_;
 };
 
 }  // namespace engine::physics

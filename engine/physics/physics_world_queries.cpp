@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/scene_object.h"
@@ -299,26 +300,121 @@ class SphereCandidates final : public btBroadphaseAabbCallback {
   bool first_;
 };
 
-/// The nearest body a character's capsule runs into.
+using SweepMemo = CharacterController::SweepMemo;
+
+/// Into `entry.key`, the numbers Bullet's cast of a character's capsule (`radius`, `halfHeight`, from
+/// `from` to `to`, with the sweep's nearest hit so far at `fraction`) against `object` depends on:
+/// every one of them for a box, a sphere or an upright capsule, the only shapes it keeps. False for
+/// any other shape.
+bool CastKey(const btCollisionObject& object, float radius, float halfHeight, const glm::vec3& from,
+             const glm::vec3& to, float fraction, SweepMemo::Entry& entry) {
+  const btCollisionShape& shape = *object.getCollisionShape();
+  const int type = shape.getShapeType();
+  int axis = 0;
+  if (type == CAPSULE_SHAPE_PROXYTYPE)
+    axis = static_cast<const btCapsuleShape&>(shape).getUpAxis();
+  else if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE)
+    return false;
+  const auto& convex = static_cast<const btConvexInternalShape&>(shape);
+  const btVector3& dimensions = convex.getImplicitShapeDimensions();
+  const btVector3& scaling = convex.getLocalScaling();
+  const btMatrix3x3& basis = object.getWorldTransform().getBasis();
+  const btVector3& origin = object.getWorldTransform().getOrigin();
+  // clang-format off
+  entry.key = {radius, halfHeight, from.x, from.y, from.z, to.x, to.y, to.z, fraction, convex.getMargin(),
+               dimensions.x(), dimensions.y(), dimensions.z(), scaling.x(), scaling.y(), scaling.z(),
+               basis[0].x(), basis[0].y(), basis[0].z(), basis[1].x(), basis[1].y(), basis[1].z(),
+               basis[2].x(), basis[2].y(), basis[2].z(), origin.x(), origin.y(), origin.z()};
+  // clang-format on
+  entry.shapeKind = type * 4 + axis;
+  return true;
+}
+
+const SweepMemo::Entry* Recall(const SweepMemo& memo, const SweepMemo::Entry& cast) {
+  for (const SweepMemo::Entry& entry : memo.entries)
+    if (entry.shapeKind == cast.shapeKind && std::memcmp(entry.key.data(), cast.key.data(), sizeof(entry.key)) == 0)
+      return &entry;
+  return nullptr;
+}
+
+// How far a body's box must stay from a character's sweep for the sweep to be sure to miss it. Bullet
+// reports a hit only once its distance estimate falls to 1 mm, and that estimate is good to far
+// better than this at the size of a level.
+constexpr float kSweepClearance = 0.05f;
+
+/// The nearest body a character's capsule runs into. Bodies the cast is sure to miss are not cast
+/// against, and a cast the character's memo has seen with the same numbers is answered from it, as
+/// Bullet would have answered: the hits reported, and so the result, are the same bit for bit.
 class CharacterSweepResult final : public btCollisionWorld::ConvexResultCallback {
  public:
-  CharacterSweepResult(PhysicsWorld::Impl& world, const Body& self, const glm::vec3& from, const glm::vec3& direction,
-                       float distance, float halfHeight)
+  CharacterSweepResult(PhysicsWorld::Impl& world, const Body& self, SweepMemo& memo, const glm::vec3& from,
+                       const glm::vec3& direction, float distance, float radius, float halfHeight)
       : world_(world),
         self_(self),
+        memo_(memo),
         layer_(world.LayerOf(self)),
         from_(from),
+        to_(from + direction * distance),
         direction_(direction),
         distance_(distance),
-        halfHeight_(halfHeight) {}
+        radius_(radius),
+        halfHeight_(halfHeight) {
+    const glm::vec3 extent(radius, halfHeight + radius, radius);
+    sweptMin_ = glm::min(from_, to_) - extent - kSweepClearance;
+    sweptMax_ = glm::max(from_, to_) + extent + kSweepClearance;
+    // The capsule's core reaches back along the motion to here: a body wholly behind it is only left.
+    coreRear_ = glm::dot(from, direction) - halfHeight * std::abs(direction.y) - kSweepClearance;
+  }
+
+  const glm::vec3& To() const { return to_; }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const Body& body = BodyOf(world_, static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    return body.collider && &body != &self_ && !world_.IsTrigger(body) &&
-           world_.layers.Collides(layer_, world_.LayerOf(body));
+    Remember();
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const Body& body = BodyOf(world_, object);
+    if (!body.collider || &body == &self_ || world_.IsTrigger(body) ||
+        !world_.layers.Collides(layer_, world_.LayerOf(body)) || !MayMeet(*object))
+      return false;
+    if (!CastKey(*object, radius_, halfHeight_, from_, to_, m_closestHitFraction, cast_)) return true;
+    if (const SweepMemo::Entry* known = Recall(memo_, cast_)) {
+      if (known->reported) {
+        btCollisionWorld::LocalConvexResult hit(object, nullptr, ToBullet(known->normal), ToBullet(known->point),
+                                                known->fraction);
+        const_cast<CharacterSweepResult*>(this)->Consider(hit);
+      }
+      return false;
+    }
+    // Bullet casts it now; what it reports (if anything) comes to addSingleResult before the next body.
+    casting_ = object;
+    cast_.reported = false;
+    return true;
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool /*normalInWorldSpace*/) override {
+    if (casting_ && result.m_hitCollisionObject == casting_) {
+      cast_.reported = true;
+      cast_.fraction = result.m_hitFraction;
+      cast_.normal = ToGlm(result.m_hitNormalLocal);
+      cast_.point = ToGlm(result.m_hitPointLocal);
+    }
+    return Consider(result);
+  }
+
+  /// Keeps what Bullet's latest cast against a body reported in the memo.
+  void Remember() const {
+    if (!casting_) return;
+    memo_.entries[memo_.next] = cast_;
+    memo_.next = (memo_.next + 1) % memo_.entries.size();
+    casting_ = nullptr;
+  }
+
+  const Body* best_ = nullptr;
+  float fraction_ = 1.0f;
+  glm::vec3 point_{0.0f};
+  glm::vec3 normal_{0.0f};
+
+ private:
+  btScalar Consider(const btCollisionWorld::LocalConvexResult& result) {
     const Body& body = BodyOf(world_, result.m_hitCollisionObject);
     if (best_ &&
         (result.m_hitFraction > fraction_ || (result.m_hitFraction == fraction_ && body.sequence > best_->sequence)))
@@ -340,19 +436,42 @@ class CharacterSweepResult final : public btCollisionWorld::ConvexResultCallback
     return fraction_;
   }
 
-  const Body* best_ = nullptr;
-  float fraction_ = 1.0f;
-  glm::vec3 point_{0.0f};
-  glm::vec3 normal_{0.0f};
+  /// False only for a convex body Bullet's cast is sure to report no hit for, so that skipping it
+  /// changes nothing: one whose box stays clear of the whole swept capsule (the cast stops only
+  /// within 1 mm), or one wholly behind the capsule's core along the motion (every normal Bullet can
+  /// find there faces along the motion, and the cast gives up on a capsule moving away). That spares
+  /// the cast of the ground under a side step and of the ground left behind by a rise.
+  bool MayMeet(const btCollisionObject& object) const {
+    const btCollisionShape& shape = *object.getCollisionShape();
+    if (!shape.isConvex()) return true;
+    btVector3 lo, hi;
+    shape.getAabb(object.getWorldTransform(), lo, hi);
+    const glm::vec3 boxMin = ToGlm(lo);
+    const glm::vec3 boxMax = ToGlm(hi);
+    if (glm::any(glm::lessThan(boxMax, sweptMin_)) || glm::any(glm::greaterThan(boxMin, sweptMax_))) return false;
+    // The box's farthest reach along the motion.
+    const glm::vec3 middle = 0.5f * (boxMin + boxMax);
+    const glm::vec3 half = 0.5f * (boxMax - boxMin);
+    const float front = glm::dot(middle, direction_) + glm::dot(half, glm::abs(direction_));
+    return front >= coreRear_;
+  }
 
- private:
   PhysicsWorld::Impl& world_;
   const Body& self_;
+  SweepMemo& memo_;
   int layer_;
   glm::vec3 from_;
+  glm::vec3 to_;
   glm::vec3 direction_;
   float distance_;
+  float radius_;
   float halfHeight_;
+  glm::vec3 sweptMin_{0.0f};
+  glm::vec3 sweptMax_{0.0f};
+  float coreRear_ = 0.0f;
+  /// The body Bullet is casting against now, and the numbers of that cast.
+  mutable const btCollisionObject* casting_ = nullptr;
+  mutable SweepMemo::Entry cast_;
 };
 
 }  // namespace
@@ -424,10 +543,10 @@ bool PhysicsWorld::SweepCharacter(const CharacterController& character, const gl
   Impl& impl = *impl_;
   const Body& self = impl.bodies[character.link_.index];
   btCapsuleShape capsule(radius, 2.0f * halfHeight);
-  const glm::vec3 to = from + direction * distance;
-  CharacterSweepResult result(impl, self, from, direction, distance, halfHeight);
+  CharacterSweepResult result(impl, self, character.sweepMemo_, from, direction, distance, radius, halfHeight);
   impl.world->convexSweepTest(&capsule, btTransform(btQuaternion::getIdentity(), ToBullet(from)),
-                              btTransform(btQuaternion::getIdentity(), ToBullet(to)), result);
+                              btTransform(btQuaternion::getIdentity(), ToBullet(result.To())), result);
+  result.Remember();
   if (!result.best_) return false;
   hit.collider = result.best_->collider;
   hit.distance = result.fraction_ * distance;

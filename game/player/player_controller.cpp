@@ -24,6 +24,8 @@ constexpr float kRadiansToDegrees = 57.29578f;
 constexpr float kMoveThreshold = 0.1f;
 // How far the dash shifts the character per second of frame time.
 constexpr float kDashDistancePerSecond = 50.0f;
+// The hit line's storage, reserved up front: "Name : " and an enemy's name.
+constexpr std::size_t kHitLineRoom = 128;
 
 engine::physics::PhysicsWorld& WorldOf(const engine::Runtime& runtime) {
   auto* world = runtime.Module<engine::physics::PhysicsWorld>();
@@ -51,6 +53,8 @@ void PlayerController::OnFirstFrame() {
   levelManager = runtime.FindComponent<LevelManager>();
   normalSpeed = speed;
   cam = runtime.FindWithTag("GameCamera");
+  // Room for the hit line of any enemy name a level gives, so that the first hit allocates nothing.
+  hitLine_.reserve(kHitLineRoom);
 }
 
 void PlayerController::OnTick() {

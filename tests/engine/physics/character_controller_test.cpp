@@ -194,6 +194,57 @@ TEST_F(CharacterControllerTest, StandsStillOnAWalkableSlopeAndSlidesDownASteepOn
   EXPECT_TRUE(hero.IsGrounded());
 }
 
+TEST_F(CharacterControllerTest, AMoveMadeAgainFromTheSamePlaceEndsBitForBitWhereAFreshCharactersDoes) {
+  Floor();
+  Box("Wall", {0.0f, 1.0f, 0.85f}, {4.0f, 2.0f, 0.4f});  // its face at z = 0.65, in reach of the walk
+  Box("Step", {0.92f, 0.1f, -1.0f}, {0.6f, 0.2f, 0.6f});
+  CharacterController& hero = Character("Hero", {0.0f, 0.5f, -1.0f});
+  Walk(hero, {}, 0.0f, 1.0f);
+  const glm::vec3 start = Feet(hero);
+  // A gravity move, a walk onto the step and one into the wall, each made twice from `start`: the
+  // second time the character has cast against these bodies from there before.
+  const glm::vec3 moves[] = {{0.0f, -0.05f, 0.0f}, {0.2f, 0.0f, 0.0f}, {-0.1f, 0.0f, 1.2f}};
+  glm::vec3 ends[3][2];
+  CollisionFlags flags[3][2];
+  for (int m = 0; m < 3; ++m)
+    for (int again = 0; again < 2; ++again) {
+      hero.Object().localPosition = start;
+      flags[m][again] = hero.Move(moves[m]);
+      ends[m][again] = Feet(hero);
+    }
+  // A new character, which has cast against nothing, makes the same moves from the same place.
+  hero.Object().localPosition = {15.0f, 0.0f, 15.0f};
+  CharacterController& fresh = Character("Fresh", start);
+  for (int m = 0; m < 3; ++m) {
+    fresh.Object().localPosition = start;
+    const CollisionFlags first = fresh.Move(moves[m]);
+    for (int again = 0; again < 2; ++again) {
+      EXPECT_EQ(ends[m][again], Feet(fresh)) << "move " << m << (again ? ", made again" : "");
+      EXPECT_EQ(flags[m][again], first) << "move " << m;
+    }
+  }
+  EXPECT_TRUE(flags[0][0] & CollisionFlags::Below);
+  EXPECT_TRUE(flags[2][0] & CollisionFlags::Sides) << "the walk met the wall";
+}
+
+TEST_F(CharacterControllerTest, GroundMovedOrResizedUnderAStandingCharacterIsMetWhereItIsNow) {
+  auto& ground = Box("Ground", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f}, kGround);  // its top at 0
+  CharacterController& hero = Character("Hero", {0.0f, 0.5f, 0.0f});
+  Walk(hero, {}, 0.0f, 1.0f);
+  EXPECT_NEAR(Feet(hero).y, kSkin, 0.002f);
+  // Lowered by 2 cm, within one gravity move: the character drops onto it, not standing where it was.
+  ground.Object().SetPosition({0.0f, -0.52f, 0.0f});
+  Walk(hero, {}, 0.0f, 0.5f);
+  EXPECT_TRUE(hero.IsGrounded());
+  EXPECT_NEAR(Feet(hero).y, -0.02f + kSkin, 0.002f);
+  // Made 4 cm thinner about its middle: its top 2 cm lower again.
+  ground.size = {10.0f, 0.96f, 10.0f};
+  world.SyncTransforms();
+  Walk(hero, {}, 0.0f, 0.5f);
+  EXPECT_TRUE(hero.IsGrounded());
+  EXPECT_NEAR(Feet(hero).y, -0.04f + kSkin, 0.002f);
+}
+
 TEST_F(CharacterControllerTest, ACeilingStopsARise) {
   Floor();
   Box("Ceiling", {0.0f, 3.0f, 0.0f}, {10.0f, 0.2f, 10.0f});  // its underside at 2.9
