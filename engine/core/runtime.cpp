@@ -27,7 +27,11 @@ Runtime::Runtime(RuntimeServices services)
              : services.scenes && services.scenes->Types() ? services.scenes->Types()
                                                            : &noTypes_),
       active_(std::make_unique<Scene>("", -1)),
-      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+  // Room for the subtrees objects are switched in (a character's volumes, a screen's widgets), so
+  // that the first switch of a larger one in play does not grow it.
+  refreshing_.reserve(kRefreshingRoom);
+}
 
 Runtime::~Runtime() {
   DestroyAll(*active_);

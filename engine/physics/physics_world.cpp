@@ -205,6 +205,8 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
   // level's settled frames never grow them.
   if (entries.capacity() < order.size()) entries.reserve(2 * order.size());
   if (found.capacity() < order.size()) found.reserve(2 * order.size());
+  // And the free slots with room for every slot, so that colliders switched off never grow them.
+  if (freeSlots.capacity() < bodies.size()) freeSlots.reserve(2 * bodies.size());
   LinkToObject(index);
   // Read again at the next query: a collider is often sized just after it is added (and so joined),
   // and its object may have told of a move in this epoch before it had the body, so that its next
