@@ -160,9 +160,6 @@ void Animator::ApplyTracks() {
     for (BoundTrack& bound : tracks_) bound.object = bound.target.Get();
     targetsVersion_ = version;
   }
-  // The children are far apart in memory and each is written once: their loads overlap.
-  for (std::uint32_t i = 0; i < state.trackCount; ++i)
-    if (const SceneObject* target = tracks_[state.firstTrack + i].object) __builtin_prefetch(target, 1);
   for (std::uint32_t i = 0; i < state.trackCount; ++i) {
     const BoundTrack& bound = tracks_[state.firstTrack + i];
     SceneObject* target = bound.object;
