@@ -59,6 +59,7 @@ void Animator::BindStates() {
   states_.clear();
   eventOrder_.clear();
   tracks_.clear();
+  targetsVersion_ = 0;
   for (const AnimatorState& state : controller->states) {
     BoundState bound;
     bound.speed = std::max(0.0f, state.speed);
@@ -91,7 +92,7 @@ void Animator::BindStates() {
                                      Object().name, clip->path, track.path));
           continue;
         }
-        tracks_.push_back({&track, target});
+        tracks_.push_back({&track, target, target});
       }
       bound.trackCount = static_cast<std::uint32_t>(tracks_.size()) - bound.firstTrack;
     }

@@ -113,6 +113,10 @@ class Animator : public engine::Component {
   struct BoundTrack {
     const AnimationTrack* track = nullptr;
     engine::Ref<engine::SceneObject> target;
+    // The target as of the runtime's objects version targetsVersion_ (null: destroyed by then). While
+    // no object has been freed since, it is still there, and a frame need not reach the target's life
+    // token (one more cache line per child) to know it.
+    engine::SceneObject* object = nullptr;
   };
   struct BoundCondition {
     int parameter = 0;
@@ -167,6 +171,7 @@ class Animator : public engine::Component {
   std::vector<BoundTrack> tracks_;
   std::vector<BoundCondition> conditions_;
   std::vector<BoundTransition> transitions_;  // from any state first, then the rest, each in list order
+  std::uint64_t targetsVersion_ = 0;          // 0: the tracks' objects are still to be looked up
   int current_ = -1;
   double time_ = 0.0;             // seconds of clip played in the current state, counting every pass
   bool fresh_ = false;            // the state was just entered: its next advance includes clip time 0

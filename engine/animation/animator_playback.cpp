@@ -156,9 +156,13 @@ void Animator::ApplyTracks() {
   if (state.trackCount == 0) return;
   const double local = state.loop ? std::fmod(time_, state.length) : std::min(time_, state.length);
   const float at = static_cast<float>(local);
+  if (const std::uint64_t version = GetRuntime().ObjectsVersion(); version != targetsVersion_) {
+    for (BoundTrack& bound : tracks_) bound.object = bound.target.Get();
+    targetsVersion_ = version;
+  }
   for (std::uint32_t i = 0; i < state.trackCount; ++i) {
     const BoundTrack& bound = tracks_[state.firstTrack + i];
-    SceneObject* target = bound.target.Get();
+    SceneObject* target = bound.object;
     if (!target) continue;  // destroyed since
     const AnimationTrack& track = *bound.track;
     // One write per child, so the services hear of each moved child once per frame.

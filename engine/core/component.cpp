@@ -1,18 +1,9 @@
 #include "engine/core/component.h"
 
-#include <cassert>
-
 #include "engine/core/runtime.h"
 #include "engine/core/type_table.h"
 
 namespace engine {
-
-SceneObject& Component::Object() const {
-  assert(object_ && "Component::Object: the component is not attached; add it to a SceneObject first");
-  return *object_;
-}
-
-Runtime& Component::GetRuntime() const { return Object().GetRuntime(); }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

@@ -4,6 +4,7 @@
 // physics steps, tick, late tick; disabled and destroyed at the end; focus changed and quit when the
 // application's focus changes or it quits.
 
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,7 +29,10 @@ class Component : public Trackable {
   Component& operator=(const Component&) = delete;
   ~Component() override = default;
 
-  SceneObject& Object() const;
+  SceneObject& Object() const {
+    assert(object_ && "Component::Object: the component is not attached; add it to a SceneObject first");
+    return *object_;
+  }
   Runtime& GetRuntime() const;
   bool Attached() const { return object_ != nullptr; }
   /// What the runtime's type table holds for this component's type; null when the type did not
@@ -96,6 +100,9 @@ class Component : public Trackable {
   bool started_ = false;
   bool enabledCalled_ = false;
   bool destroyQueued_ = false;
+  // Its routines that have not ended: stopping them all (as switching its object off does) looks no
+  // further when there are none.
+  std::uint32_t liveRoutines_ = 0;
   std::uint64_t sequence_ = 0;
   int order_ = 0;
   const ComponentTypeInfo* type_ = nullptr;  // set when attached, from the runtime's type table
@@ -113,6 +120,8 @@ class Component : public Trackable {
 #include "engine/core/scene_object.h"
 
 namespace engine {
+inline Runtime& Component::GetRuntime() const { return Object().GetRuntime(); }
+
 template <class T>
 T* Component::GetComponent() const {
   return Object().GetComponent<T>();

@@ -27,7 +27,11 @@ Runtime::Runtime(RuntimeServices services)
              : services.scenes && services.scenes->Types() ? services.scenes->Types()
                                                            : &noTypes_),
       active_(std::make_unique<Scene>("", -1)),
-      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+  // Room for the subtrees objects are switched in (a character's volumes, a screen's widgets), so
+  // that the first switch of a larger one in play does not grow it.
+  refreshing_.reserve(kRefreshingRoom);
+}
 
 Runtime::~Runtime() {
   DestroyAll(*active_);
@@ -261,9 +265,13 @@ void Runtime::Relist(Component& c) {
 
 void Runtime::RefreshActive(SceneObject& object) {
   if (buildDepth_ > 0) return;
-  std::vector<SceneObject*> subtree;
-  CollectSubtree(object, subtree);
-  for (SceneObject* o : subtree) {
+  // The subtree as it is now, taken before any hook runs; a nested call stacks its own above it and
+  // takes it off again before this one goes on, so this one's part is read by index.
+  const std::size_t begin = refreshing_.size();
+  CollectSubtree(object, refreshing_);
+  const std::size_t end = refreshing_.size();
+  for (std::size_t at = begin; at < end; ++at) {
+    SceneObject* o = refreshing_[at];
     bool active = o->ActiveInHierarchy();
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
@@ -275,6 +283,7 @@ void Runtime::RefreshActive(SceneObject& object) {
       }
     }
   }
+  refreshing_.resize(begin);
 }
 
 void Runtime::EnableComponent(Component& component) {
@@ -456,7 +465,8 @@ void Runtime::RemoveFrameService(FrameService& service) {
 void Runtime::NoteMoved(SceneObject& object) {
   if (object.movedEpoch_ == moveEpoch_) return;
   object.movedEpoch_ = moveEpoch_;
-  for (FrameService* s : services_) s->ObjectMoved(object);
+  for (FrameService* s : services_)
+    if (s->hearsMoves_) s->ObjectMoved(object);
 }
 
 }  // namespace engine

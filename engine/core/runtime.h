@@ -61,14 +61,15 @@ class FrameService {
   /// `object`'s world pose (and so its children's) changed: a pose field was assigned, or it moved
   /// through SetPosition, SetRotation or SetParent. Told at most once per object per move epoch (see
   /// Runtime::NoteMoved), so a service that keeps what it was told must start a new epoch once it has
-  /// acted on it.
-  virtual void ObjectMoved(SceneObject& /*object*/) {}
+  /// acted on it. A service that does not override it is not called for moves after the first.
+  virtual void ObjectMoved(SceneObject& /*object*/) { hearsMoves_ = false; }
   /// The runtime is being destroyed (after its objects): a service that outlives it must not reach it again.
   virtual void RuntimeGone() {}
 
  private:
   friend class Runtime;
   Runtime* serviceRuntime_ = nullptr;  // the runtime this service was added to, while it lives
+  bool hearsMoves_ = true;             // cleared by the base's ObjectMoved: the type does not override it
 };
 
 struct RuntimeServices {
@@ -247,7 +248,9 @@ class Runtime {
   // Routines and deferred calls.
   RoutineHandle StartRoutine(Component& owner, Routine routine, std::string name);
   void ResumeRoutine(RoutineEntry& entry);
-  void StopRoutines(const Component& owner, std::string_view name, std::uint64_t id, bool all);
+  void StopRoutines(Component& owner, std::string_view name, std::uint64_t id, bool all);
+  /// Marks `entry` ended, counting it off its owner's live routines while the owner exists.
+  static void EndRoutine(RoutineEntry& entry);
   void RunDueRoutines();
   void RunDueCalls();
   void AddDeferredCall(Component& owner, std::string_view method, float delay, float repeat);
@@ -297,6 +300,10 @@ class Runtime {
   std::uint64_t objectsVersion_ = 1;
   std::uint64_t poseClock_ = 0;  // counts pose changes and world matrices computed (SceneObject's stamps)
   int buildDepth_ = 0;           // > 0 while a scene or template is built: hooks wait until it is done
+
+  // The subtrees RefreshActive walks, one above the other while a hook it calls switches objects on
+  // or off in turn; kept, so that switching an object allocates nothing once it has been done.
+  std::vector<SceneObject*> refreshing_;
 
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::uint64_t nextRoutineId_ = 1;

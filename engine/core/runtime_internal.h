@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +22,8 @@ inline constexpr double kTimeEpsilon = 1e-5;
 inline constexpr int kMaxFirstFramePasses = 8;
 // Destroyed hooks may destroy or create more objects; this bounds the rounds that handle them.
 inline constexpr int kMaxDestroyRounds = 16;
+// The objects RefreshActive has room for before it grows its list (see Runtime::refreshing_).
+inline constexpr std::size_t kRefreshingRoom = 256;
 
 inline void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
   out.push_back(&root);

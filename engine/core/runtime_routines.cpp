@@ -21,6 +21,7 @@ RoutineHandle Runtime::StartRoutine(Component& owner, Routine routine, std::stri
   entry->handle = routine.Release();
   RoutineEntry& ref = *entry;
   routines_.push_back(std::move(entry));
+  ++owner.liveRoutines_;
   ResumeRoutine(ref);
   return RoutineHandle{ref.id};
 }
@@ -31,7 +32,7 @@ void Runtime::ResumeRoutine(RoutineEntry& entry) {
   entry.running = false;
   auto& promise = entry.handle.promise();
   if (entry.handle.done()) {
-    entry.finished = true;
+    EndRoutine(entry);
     if (promise.error) {
       try {
         std::rethrow_exception(promise.error);
@@ -49,11 +50,20 @@ void Runtime::ResumeRoutine(RoutineEntry& entry) {
   entry.earliestFrame = time_.frameCount + 1;
 }
 
-void Runtime::StopRoutines(const Component& owner, std::string_view name, std::uint64_t id, bool all) {
-  for (auto& entry : routines_) {
-    if (entry->finished || entry->owner != &owner || !entry->OwnerAlive()) continue;
-    if (all || (id != 0 && entry->id == id) || (id == 0 && !name.empty() && entry->name == name))
-      entry->finished = true;
+void Runtime::EndRoutine(RoutineEntry& entry) {
+  if (entry.finished) return;
+  entry.finished = true;
+  if (entry.OwnerAlive()) --entry.owner->liveRoutines_;
+}
+
+void Runtime::StopRoutines(Component& owner, std::string_view name, std::uint64_t id, bool all) {
+  // Every live routine of `owner` is met by the time this many were; most components have none.
+  std::uint32_t left = owner.liveRoutines_;
+  for (std::size_t i = 0; i < routines_.size() && left > 0; ++i) {
+    RoutineEntry& entry = *routines_[i];
+    if (entry.finished || entry.owner != &owner || !entry.OwnerAlive()) continue;
+    --left;
+    if (all || (id != 0 && entry.id == id) || (id == 0 && !name.empty() && entry.name == name)) EndRoutine(entry);
   }
 }
 
@@ -63,7 +73,7 @@ void Runtime::RunDueRoutines() {
     RoutineEntry& entry = *routines_[i];
     if (entry.finished) continue;
     if (!entry.OwnerAlive() || entry.owner->destroyQueued_) {
-      entry.finished = true;
+      EndRoutine(entry);
       continue;
     }
     if (entry.earliestFrame > time_.frameCount) continue;

@@ -17,7 +17,8 @@ SceneObject::~SceneObject() = default;
 
 void SceneObject::MarkMoved() {
   Restamp();
-  runtime_->NoteMoved(*this);
+  // Most writes come after the first of the epoch (an animated child, an agent): nothing more to tell.
+  if (movedEpoch_ != runtime_->moveEpoch_) runtime_->NoteMoved(*this);
 }
 
 void SceneObject::Restamp() { poseStamp_ = ++runtime_->poseClock_; }

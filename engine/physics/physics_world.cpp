@@ -176,10 +176,14 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
   ++body.generation;
   body.sequence = nextSequence++;
   body.pose = collider.WorldPose();
-  body.volume = collider.VolumeAt(body.pose);
+  const ColliderVolume volume = collider.VolumeAt(body.pose);
   body.outOfReachTold = false;
-  if (!InReach(body.volume) || !BuildShape(body, body.volume)) {
-    if (!InReach(body.volume))
+  // A slot's Bullet object outlives its collider (see Remove): the next collider to take the slot (most
+  // often the same one, switched on again) puts it back in the world, with its shape if it has the
+  // same one.
+  const bool keepShape = body.object && volume.kind != ColliderVolume::Kind::Mesh && SameShape(volume, body.volume);
+  if (!InReach(volume) || (!keepShape && !BuildShape(body, volume))) {
+    if (!InReach(volume))
       collider.GetLog().Error(
           fmt::format("A collider on '{}' is left out of the physics world: its pose or size is not finite or reaches "
                       "beyond {} m",
@@ -188,9 +192,12 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
     freeSlots.push_back(index);
     return;
   }
-  body.object.reset(new btCollisionObject());
+  body.volume = volume;
+  if (!body.object) {
+    body.object.reset(new btCollisionObject());
+    body.object->setUserIndex(static_cast<int>(index));
+  }
   body.object->setCollisionShape(body.shape.get());
-  body.object->setUserIndex(static_cast<int>(index));
   PlaceObject(body);
   world->addCollisionObject(body.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
   order.push_back(index);
@@ -198,6 +205,8 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
   // level's settled frames never grow them.
   if (entries.capacity() < order.size()) entries.reserve(2 * order.size());
   if (found.capacity() < order.size()) found.reserve(2 * order.size());
+  // And the free slots with room for every slot, so that colliders switched off never grow them.
+  if (freeSlots.capacity() < bodies.size()) freeSlots.reserve(2 * bodies.size());
   LinkToObject(index);
   // Read again at the next query: a collider is often sized just after it is added (and so joined),
   // and its object may have told of a move in this epoch before it had the body, so that its next
@@ -210,10 +219,11 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
 void PhysicsWorld::Impl::Remove(std::uint32_t index) {
   UnlinkFromObject(index);
   Body& body = bodies[index];
+  // The Bullet object leaves the world (its broadphase tree changes just as if it went for good, so
+  // that queries meet what is left in the same order) but is kept with its shape for the next collider
+  // to take the slot: a collider switched off and on again (an attack volume at every strike) makes
+  // neither again.
   world->removeCollisionObject(body.object.get());
-  body.object.reset();
-  body.shape.reset();
-  body.meshArrays.reset();
   body.collider = nullptr;
   body.moved = false;
   body.touching.clear();
@@ -229,6 +239,11 @@ void PhysicsWorld::Impl::LinkToObject(std::uint32_t index) {
   // At the end, so that an object's bodies are listed in the order they joined.
   auto [it, first] = firstBodyOn.try_emplace(body.owner, index);
   if (first) return;
+  if (it->second == kNoBody) {
+    it->second = index;
+    --emptyEntries;
+    return;
+  }
   std::uint32_t last = it->second;
   while (bodies[last].nextOnObject != kNoBody) last = bodies[last].nextOnObject;
   bodies[last].nextOnObject = index;
@@ -239,10 +254,12 @@ void PhysicsWorld::Impl::UnlinkFromObject(std::uint32_t index) {
   if (it == firstBodyOn.end()) return;
   const std::uint32_t next = bodies[index].nextOnObject;
   if (it->second == index) {
-    if (next == kNoBody) {
-      firstBodyOn.erase(it);
-    } else {
-      it->second = next;
+    it->second = next;
+    // An object left without bodies keeps its entry, as its collider often comes back (an attack volume
+    // switched on at every strike), until such entries outnumber the bodies.
+    if (next == kNoBody && ++emptyEntries > order.size() + kKeptEmptyEntries) {
+      std::erase_if(firstBodyOn, [](const auto& entry) { return entry.second == kNoBody; });
+      emptyEntries = 0;
     }
     return;
   }
@@ -374,7 +391,7 @@ void PhysicsWorld::Impl::SyncMoved() {
 }
 
 void PhysicsWorld::Impl::MarkMoved(SceneObject& object) {
-  if (auto it = firstBodyOn.find(&object); it != firstBodyOn.end()) {
+  if (auto it = firstBodyOn.find(&object); it != firstBodyOn.end() && it->second != kNoBody) {
     const auto mark = [&](std::uint32_t index) {
       Body& body = bodies[index];
       if (body.moved) return;

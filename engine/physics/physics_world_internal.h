@@ -47,7 +47,8 @@ struct BodyId {
 };
 
 struct Body {
-  /// Null while the slot is free.
+  /// Null while the slot is free. A free slot keeps the Bullet object (and shape) of the collider that
+  /// had it last, out of the Bullet world, for the next collider to take the slot.
   Collider* collider = nullptr;
   std::uint32_t generation = 0;
   std::uint64_t sequence = 0;
@@ -144,8 +145,12 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint32_t> order;
   /// The first body (slot) of each object that has colliders in this world; the rest follow by
   /// Body::nextOnObject. How a move finds an object's bodies without asking its components' types.
+  /// An object whose bodies all left keeps its entry, at kNoBody, until there are more than
+  /// kKeptEmptyEntries such entries beyond the number of bodies; `emptyEntries` counts them.
   static constexpr std::uint32_t kNoBody = 0xffffffffu;
+  static constexpr std::size_t kKeptEmptyEntries = 64;
   std::unordered_map<const SceneObject*, std::uint32_t> firstBodyOn;
+  std::size_t emptyEntries = 0;
   std::uint64_t nextSequence = 1;
   /// Null until the world is installed; without a runtime to tell it of moves, every query syncs all.
   Runtime* runtime = nullptr;

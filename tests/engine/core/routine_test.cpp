@@ -179,6 +179,38 @@ TEST_F(Routine, DeactivationEndsTheRoutinesOfTheObjectAndItsChildren) {
                                   "child.Enabled"));
 }
 
+TEST_F(Routine, DeactivationEndsEveryRoutineStillRunningWhateverEndedBefore) {
+  // Routines of the switched-off component that ended by themselves, were stopped or threw, among
+  // others' routines, before and after the ones still running: all of those, and only those, end.
+  Probe& probe = Spawn("p");
+  Probe& other = Spawn("q");
+  probe.journalFrames = other.journalFrames = false;
+  struct Ends {
+    static engine::Routine Throws() {
+      co_await engine::NextFrame{};
+      throw std::runtime_error("boom");
+    }
+  };
+  probe.StartRoutine(NoteFrames(probe, "short", 1));
+  other.StartRoutine(WaitForever(other));
+  const engine::RoutineHandle stopped = probe.StartRoutine(NoteFrames(probe, "stopped", 10));
+  probe.StartRoutine(Ends::Throws());
+  probe.StartRoutine(WaitForever(probe));
+  probe.StartRoutine(NoteFrames(probe, "last", 10));
+  probe.StopRoutine(stopped);
+  Steps(2);
+  Take();
+
+  probe.Object().SetActive(false);
+  runtime.Step();
+  probe.Object().SetActive(true);
+  probe.StartRoutine(NoteFrames(probe, "again", 1));
+  runtime.Step();
+  const Journal seen = Take();
+  EXPECT_THAT(Only(seen, "p."), ElementsAre("p.Disabled", "p.freed", "p.Enabled", "p.again 4"));
+  EXPECT_THAT(Only(seen, "q."), ElementsAre("q.resumed", "q.resumed"));
+}
+
 TEST_F(Routine, DisablingTheComponentKeepsItsRoutinesRunning) {
   Probe& probe = Spawn("p");
   probe.journalFrames = false;

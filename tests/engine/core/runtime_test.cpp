@@ -654,6 +654,49 @@ TEST_F(Runtime, PostedCallbacksRunDuringTheNextFrame) {
   EXPECT_THAT(Take(), ElementsAre("p.LateTick"));
 }
 
+TEST_F(Runtime, SwitchingAnObjectOffAndOnAgainAllocatesNothing) {
+#ifndef ARENA_COUNT_ALLOCATIONS
+  GTEST_SKIP() << "allocations are not counted in sanitizer builds";
+#else
+  // An attack volume with a child, switched off and on at every strike; its hooks switch another
+  // object in turn, from inside the first switch.
+  struct Counter : engine::Component {
+    int enabled = 0, disabled = 0;
+    engine::SceneObject* follower = nullptr;
+    void OnEnabled() override {
+      ++enabled;
+      if (follower) follower->SetActive(true);
+    }
+    void OnDisabled() override {
+      ++disabled;
+      if (follower) follower->SetActive(false);
+    }
+  };
+  engine::SceneObject& volume = runtime.CreateObject("Volume");
+  engine::SceneObject& child = runtime.CreateObject("Child");
+  child.SetParent(&volume);
+  engine::SceneObject& follower = runtime.CreateObject("Follower");
+  auto& leader = volume.AddComponent<Counter>();
+  leader.follower = &follower;
+  auto& below = child.AddComponent<Counter>();
+  auto& followed = follower.AddComponent<Counter>();
+  runtime.Step();
+  volume.SetActive(false);  // the first switch grows what switching keeps
+  volume.SetActive(true);
+
+  const long before = arena_test::AllocationCount();
+  for (int i = 0; i < 10; ++i) {
+    volume.SetActive(false);
+    volume.SetActive(true);
+  }
+  EXPECT_EQ(arena_test::AllocationCount() - before, 0);
+  for (const Counter* c : {&leader, &below, &followed}) {
+    EXPECT_EQ(c->enabled, 12);
+    EXPECT_EQ(c->disabled, 11);
+  }
+#endif
+}
+
 TEST_F(Runtime, SteadyStateFrameDoesNotAllocate) {
 #ifndef ARENA_COUNT_ALLOCATIONS
   GTEST_SKIP() << "allocations are not counted in sanitizer builds";

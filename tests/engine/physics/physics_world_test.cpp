@@ -267,6 +267,44 @@ TEST_F(PhysicsWorld, AWalkerIsFoundExactlyWhereItIsStepAfterStep) {
   }
 }
 
+TEST_F(PhysicsWorld, AColliderBackInTheWorldIsWhereItsObjectIsAndFollowsItsMoves) {
+  // Colliders switched off while their objects move, then on: each is found where its object is then,
+  // and after its next move, whether it comes back itself or another collider takes its place.
+  const auto at = [&](const glm::vec3& p) { return world.CheckSphere(p, 0.1f, LayerMask::Everything()); };
+  BoxCollider& big = Box("Big", {0.0f, 0.0f, 0.0f}, {10.0f, 10.0f, 10.0f});
+  std::vector<BoxCollider*> crowd;  // more than the world keeps idle entries for
+  for (int i = 0; i < 100; ++i) crowd.push_back(&Box("Crowd", {100.0f + 2.0f * i, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}));
+  EXPECT_TRUE(at({4.0f, 0.0f, 0.0f}));
+
+  for (BoxCollider* box : crowd) box->SetEnabled(false);
+  big.SetEnabled(false);
+  SphereCollider& small = Sphere("Small", {0.0f, 0.0f, 0.0f}, 0.5f);  // joins where the big box left
+  EXPECT_TRUE(at({0.0f, 0.0f, 0.0f}));
+  EXPECT_FALSE(at({4.0f, 0.0f, 0.0f}));  // a sphere, not the box it took the place of
+  RaycastHit hit;
+  ASSERT_TRUE(world.Raycast({-5.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 10.0f, LayerMask::Everything(), hit));
+  EXPECT_EQ(hit.collider, &small);
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+
+  small.SetEnabled(false);
+  big.Object().localPosition = glm::vec3(0.0f, 0.0f, 40.0f);
+  for (BoxCollider* box : crowd)
+    box->Object().localPosition = box->Object().localPosition.Value() + glm::vec3(0, 0, 40);
+  big.SetEnabled(true);
+  for (BoxCollider* box : crowd) box->SetEnabled(true);
+  EXPECT_FALSE(at({0.0f, 0.0f, 0.0f}));
+  EXPECT_TRUE(at({4.0f, 0.0f, 40.0f}));
+  EXPECT_TRUE(at({100.0f, 0.0f, 40.0f}));
+  EXPECT_FALSE(at({100.0f, 0.0f, 0.0f}));
+
+  big.Object().localPosition = glm::vec3(0.0f, 0.0f, -40.0f);
+  crowd.back()->Object().localPosition = glm::vec3(0.0f, 20.0f, 0.0f);
+  EXPECT_TRUE(at({4.0f, 0.0f, -40.0f}));
+  EXPECT_FALSE(at({4.0f, 0.0f, 40.0f}));
+  EXPECT_TRUE(at({0.0f, 20.0f, 0.0f}));
+  EXPECT_FALSE(at({298.0f, 0.0f, 40.0f}));
+}
+
 TEST_F(PhysicsWorld, ListsItsCollidersInTheOrderTheyJoined) {
   BoxCollider& a = Box("A", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
   BoxCollider& b = Box("B", {5.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
