@@ -182,12 +182,17 @@ FieldReader MakeFieldReader(M C::*member) {
 
 namespace detail {
 
+/// `component`: the vector component the number is (named "label[i]" in the message), or -1.
 template <class N>
-bool NumberInRange(N number, const NumberRange& range, std::string_view label, ReadContext& context) {
+bool NumberInRange(N number, const NumberRange& range, std::string_view label, ReadContext& context,
+                   int component = -1) {
   if (range.Contains(static_cast<double>(number))) return true;
   const std::string value =
       std::is_integral_v<N> ? fmt::format("{}", number) : ShortestNumber(number, std::is_same_v<N, float>);
-  context.Error(fmt::format("{} {} is outside {}", label, value, range.Describe()));
+  if (component < 0)
+    context.Error(fmt::format("{} {} is outside {}", label, value, range.Describe()));
+  else
+    context.Error(fmt::format("{}[{}] {} is outside {}", label, component, value, range.Describe()));
   return false;
 }
 
@@ -200,9 +205,8 @@ bool InRanges(const M& value, const std::vector<NumberRange>& ranges, std::strin
   } else if constexpr (GlmVector<M>::value) {
     for (glm::length_t i = 0; i < M::length(); ++i) {
       const NumberRange& range = ranges.size() == 1 ? ranges.front() : ranges.at(static_cast<std::size_t>(i));
-      if (range.Contains(static_cast<double>(value[i]))) continue;  // the label is spelled only for a message
       auto scope = context.At(static_cast<std::size_t>(i));
-      if (!NumberInRange(value[i], range, fmt::format("{}[{}]", label, i), context)) return false;
+      if (!NumberInRange(value[i], range, label, context, static_cast<int>(i))) return false;
     }
     return true;
   } else if constexpr (!std::is_void_v<typename VectorElement<M>::type>) {

@@ -139,18 +139,10 @@ bool ReadContext::ReadFloats(const nlohmann::json& value, float* out, std::size_
     Error("expected an array of " + std::to_string(count) + " numbers");
     return false;
   }
-  // Nothing is written unless every element reads: checked first, then read.
   for (std::size_t i = 0; i < count; ++i) {
-    const nlohmann::json& element = value[i];
-    if (element.is_number() &&
-        std::abs(element.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max()))
-      continue;
     auto scope = At(i);
-    float ignored = 0.0f;
-    ReadFloat(element, ignored);
-    return false;
+    if (!ReadFloat(value[i], out[i])) return false;
   }
-  for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<float>(value[i].get<double>());
   return true;
 }
 

@@ -100,7 +100,7 @@ class ReadContext {
   bool ReadDouble(const nlohmann::json& value, double& out);
   bool ReadFloat(const nlohmann::json& value, float& out);
   bool ReadString(const nlohmann::json& value, std::string& out);
-  /// An array of exactly `count` numbers.
+  /// An array of exactly `count` numbers. On an error `out` may be written in part: read into scratch.
   bool ReadFloats(const nlohmann::json& value, float* out, std::size_t count);
   /// Euler degrees [x, y, z], applied about z, then x, then y (roll, pitch, yaw).
   bool ReadRotation(const nlohmann::json& value, glm::quat& out);
