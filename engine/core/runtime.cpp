@@ -463,7 +463,6 @@ void Runtime::RemoveFrameService(FrameService& service) {
 }
 
 void Runtime::NoteMoved(SceneObject& object) {
-  if (object.movedEpoch_ == moveEpoch_) return;
   object.movedEpoch_ = moveEpoch_;
   for (FrameService* s : services_)
     if (s->hearsMoves_) s->ObjectMoved(object);

@@ -176,8 +176,8 @@ class Runtime {
   void AddFrameService(FrameService& service);
   /// Takes `service` off the list (a service that goes before its runtime).
   void RemoveFrameService(FrameService& service);
-  /// Tells every frame service that `object` moved, unless it was already told so in this move epoch.
-  /// SceneObject::MarkMoved calls it.
+  /// Tells every frame service that `object` moved. SceneObject::MarkMoved calls it for the first move
+  /// of an object in each move epoch only.
   void NoteMoved(SceneObject& object);
   /// Starts a new move epoch: the next move of any object is told to the services again. A service
   /// calls it once it has acted on the moves it was told of.

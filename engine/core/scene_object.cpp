@@ -17,7 +17,8 @@ SceneObject::~SceneObject() = default;
 
 void SceneObject::MarkMoved() {
   Restamp();
-  // Most writes come after the first of the epoch (an animated child, an agent): nothing more to tell.
+  // The services hear of an object's first move in each epoch; later ones (an animated child, an
+  // agent) have nothing more to tell.
   if (movedEpoch_ != runtime_->moveEpoch_) runtime_->NoteMoved(*this);
 }
 
