@@ -224,6 +224,13 @@ void PhysicsWorld::Impl::Remove(std::uint32_t index) {
   // to take the slot: a collider switched off and on again (an attack volume at every strike) makes
   // neither again.
   world->removeCollisionObject(body.object.get());
+  // Only a simple shape is kept for the slot's next collider (Add never takes a mesh's again): a mesh
+  // body lets its Bullet object, shape and triangle arrays go, as a level's ground goes with the level.
+  if (body.volume.kind == ColliderVolume::Kind::Mesh) {
+    body.object.reset();
+    body.shape.reset();
+    body.meshArrays.reset();
+  }
   body.collider = nullptr;
   body.moved = false;
   body.touching.clear();
