@@ -49,6 +49,8 @@ class CharacterController::Mover {
     CollisionFlags flags = CollisionFlags::None;
     /// The down pass ended on ground to stand on.
     bool landed = false;
+    /// The collider the move's first sweep to meet anything stopped at.
+    Collider* touched = nullptr;
   };
 
   Mover(const CharacterController& self, const ColliderVolume& body)
@@ -65,20 +67,28 @@ class CharacterController::Mover {
     Outcome out{start};
     glm::vec3& position = out.position;
     const float rise = std::max(0.0f, motion.y);
-    if (rise + lift > kMinMove && Slide(position, kUp * (rise + lift), Pass::Up).hit && rise > 0.0f)
-      out.flags = out.flags | CollisionFlags::Above;
+    if (rise + lift > kMinMove) {
+      const SlideResult up = Slide(position, kUp * (rise + lift), Pass::Up);
+      out.touched = up.first;
+      if (up.hit && rise > 0.0f) out.flags = out.flags | CollisionFlags::Above;
+    }
     // A ceiling cuts the lift before the requested rise.
     const float lifted = std::clamp(position.y - start.y - rise, 0.0f, lift);
     const glm::vec3 side = Horizontal(motion);
-    if (glm::length(side) > kMinMove && Slide(position, side, Pass::Side).hit)
-      out.flags = out.flags | CollisionFlags::Sides;
+    if (glm::length(side) > kMinMove) {
+      const SlideResult across = Slide(position, side, Pass::Side);
+      if (!out.touched) out.touched = across.first;
+      if (across.hit) out.flags = out.flags | CollisionFlags::Sides;
+    }
     const float fall = lifted + std::max(0.0f, -motion.y);
     SlideResult down;
     if (fall > kMinMove) down = Slide(position, -kUp * fall, Pass::Down);
     if (!down.hit && SweepInSteps(position, -kUp, kGroundProbe, down.last)) {
       down.hit = true;
       down.landed = StandsOn(down.last);
+      down.first = down.last.collider;
     }
+    if (!out.touched) out.touched = down.first;
     if (down.hit && down.last.normal.y > 0.0f) out.flags = out.flags | CollisionFlags::Below;
     out.landed = down.landed;
     return out;
@@ -90,6 +100,8 @@ class CharacterController::Mover {
     bool hit = false;
     bool landed = false;
     RaycastHit last;
+    /// The collider the pass's first sweep to meet anything stopped at.
+    Collider* first = nullptr;
   };
 
   bool Walkable(const glm::vec3& normal) const { return normal.y >= minGroundY_ - 1e-4f; }
@@ -115,6 +127,7 @@ class CharacterController::Mover {
       }
       const float advance = std::max(0.0f, hit.distance - kContactOffset);
       position += direction * advance;
+      if (!result.hit) result.first = hit.collider;
       result.hit = true;
       result.last = hit;
       if (pass == Pass::Up) break;  // a ceiling ends the rise
@@ -177,6 +190,7 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
   if (!world) {
     object.SetPosition(object.Position() + motion);
     flags_ = CollisionFlags::None;
+    touched_ = nullptr;
     return flags_;
   }
   world->SyncMoved();
@@ -192,6 +206,7 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
                       object.name, length, longest, kLargestBody, kMaxReach));
     refusalTold_ = true;
     flags_ = CollisionFlags::None;
+    touched_ = nullptr;
     return flags_;
   }
   refusalTold_ = false;
@@ -205,6 +220,7 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
   object.SetPosition(object.Position() + (outcome.position - body.center));
   world->SyncOne(*this);
   flags_ = outcome.flags;
+  touched_ = outcome.touched;
   return flags_;
 }
 

@@ -50,6 +50,9 @@ class CharacterController : public Collider {
   bool IsGrounded() const { return (flags_ & CollisionFlags::Below); }
   /// Where the last Move touched something.
   CollisionFlags Flags() const { return flags_; }
+  /// The collider the last Move ran into first (null if it touched nothing). Of two met at exactly
+  /// the same distance, the one that joined the world first. Not to be read once that collider is gone.
+  Collider* TouchedFirst() const { return touched_; }
 
   /// What this character's latest sweeps met, body by body: the numbers Bullet's cast of the capsule
   /// against one convex body was given and what it reported. The same numbers give the same cast, so
@@ -81,6 +84,7 @@ class CharacterController : public Collider {
 
   friend class PhysicsWorld;
   CollisionFlags flags_ = CollisionFlags::None;
+  Collider* touched_ = nullptr;
   /// The last Move was refused and that was logged.
   bool refusalTold_ = false;
   mutable SweepMemo sweepMemo_;

@@ -416,8 +416,9 @@ class CharacterSweepResult final : public btCollisionWorld::ConvexResultCallback
  private:
   btScalar Consider(const btCollisionWorld::LocalConvexResult& result) {
     const Body& body = BodyOf(world_, result.m_hitCollisionObject);
+    // At the same fraction the body that joined first wins; of one mesh's triangles, the first met.
     if (best_ &&
-        (result.m_hitFraction > fraction_ || (result.m_hitFraction == fraction_ && body.sequence > best_->sequence)))
+        (result.m_hitFraction > fraction_ || (result.m_hitFraction == fraction_ && body.sequence >= best_->sequence)))
       return m_closestHitFraction;
     // The point met is in world space for every kind of body, Bullet's normal is not: the contact
     // normal runs from the point to the capsule's core where the capsule stopped.
@@ -432,8 +433,11 @@ class CharacterSweepResult final : public btCollisionWorld::ConvexResultCallback
     fraction_ = result.m_hitFraction;
     point_ = point;
     normal_ = normal;
-    m_closestHitFraction = fraction_;
-    return fraction_;
+    // Bullet reports a later body only below the closest fraction so far: just above it, a body met at
+    // exactly the same fraction is reported too, and the join sequence (above) picks between them, not
+    // the order the broadphase's tree happens to be walked in.
+    m_closestHitFraction = std::nextafter(fraction_, 2.0f);
+    return m_closestHitFraction;
   }
 
   /// False only for a convex body Bullet's cast is sure to report no hit for, so that skipping it

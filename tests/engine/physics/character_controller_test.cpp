@@ -6,9 +6,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 #include <glm/gtc/quaternion.hpp>
 
 #include "physics_test_world.h"
@@ -243,6 +246,40 @@ TEST_F(CharacterControllerTest, GroundMovedOrResizedUnderAStandingCharacterIsMet
   Walk(hero, {}, 0.0f, 0.5f);
   EXPECT_TRUE(hero.IsGrounded());
   EXPECT_NEAR(Feet(hero).y, -0.04f + kSkin, 0.002f);
+}
+
+TEST_F(CharacterControllerTest, OfWallsMetAtTheSameDistanceTheOneThatJoinedFirstIsTouched) {
+  // Walls in the same place, one joined after the other; some switched off and on again, which
+  // joins them anew. Whatever shape Bullet's tree takes, the earliest joined of those standing is met.
+  struct Case {
+    int walls;
+    std::vector<int> rejoined;  // in this order
+  };
+  // clang-format off
+  const Case cases[] = {
+      {2, {}}, {2, {0}}, {3, {}}, {3, {0}}, {3, {1, 0}}, {5, {}}, {5, {0, 1}}, {5, {2, 0, 4}}, {8, {0, 3, 1}},
+  };
+  // clang-format on
+  float x = 0.0f;  // each case along its own stretch of one world
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.walls << " walls, " << c.rejoined.size() << " joined again");
+    x += 20.0f;
+    std::vector<engine::physics::BoxCollider*> walls;
+    for (int i = 0; i < c.walls; ++i)
+      walls.push_back(&Box("Wall " + std::to_string(i), {x, 1.0f, 2.5f}, {4.0f, 2.0f, 1.0f}));
+    std::vector<int> order;  // join order of the walls
+    for (int i = 0; i < c.walls; ++i)
+      if (std::find(c.rejoined.begin(), c.rejoined.end(), i) == c.rejoined.end()) order.push_back(i);
+    for (int i : c.rejoined) {
+      walls[i]->SetEnabled(false);
+      walls[i]->SetEnabled(true);
+      order.push_back(i);
+    }
+    CharacterController& hero = Character("Hero", {x, kSkin, 0.0f});
+    hero.Move({0.0f, 0.0f, 3.0f});
+    ASSERT_TRUE(hero.Flags() & CollisionFlags::Sides);
+    EXPECT_EQ(hero.TouchedFirst(), walls[order.front()]) << "expected wall " << order.front();
+  }
 }
 
 TEST_F(CharacterControllerTest, ACeilingStopsARise) {
