@@ -101,9 +101,10 @@ PhysicsWorld::Impl::Impl()
       world(new btCollisionWorld(dispatcher.get(), broadphase.get(), configuration.get())) {
   // Nothing asks the broadphase for pairs (queries walk its trees), so moving a body need not look for them.
   broadphase->m_deferedcollide = true;
-  // No velocity prediction (boxes grown ahead of moving bodies): it would save the tree the removal
-  // and insertion of every walker that leaves its box, but it changes what the game does (in one
-  // level-4 fight of the bot a strike landed once more), so the boxes stay tight.
+  // A moving body's box in the tree is grown ahead of its motion, so that a walker is not taken out
+  // of the tree and put in again every time it leaves its box. That changes only the shape of the
+  // tree: every query and trigger tests the candidates exactly and decides ties by join sequence.
+  broadphase->setVelocityPrediction(1.0f);
 }
 
 PhysicsWorld::Impl::~Impl() {
