@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/animation/damped_float.h"
 #include "engine/core/log.h"
@@ -104,19 +106,21 @@ void Animator::BindTransitions() {
   conditions_.clear();
   transitions_.clear();
   const AnimatorController& c = *controller;
-  // Transitions from any state are tried first, so they are bound first.
+  // Every transition that can be taken, with its source state (-1: any state): those from any state
+  // first, as they are tried first, then the rest, each in list order.
+  std::vector<std::pair<int, BoundTransition>> takeable;
   for (bool fromAny : {true, false}) {
     for (const AnimatorTransition& t : c.transitions) {
       if ((t.from == kAnyState) != fromAny) continue;
       BoundTransition bound;
-      bound.from = fromAny ? -1 : c.FindState(t.from);
+      const int from = fromAny ? -1 : c.FindState(t.from);
       bound.to = c.FindState(t.to);
       bound.hasExitTime = t.hasExitTime;
       bound.exitTime = t.exitTime;
       bound.canInterrupt = t.canInterrupt;
       bound.firstCondition = static_cast<std::uint32_t>(conditions_.size());
       std::string problem;
-      if (!fromAny && bound.from < 0) problem = fmt::format("no state '{}'", t.from);
+      if (!fromAny && from < 0) problem = fmt::format("no state '{}'", t.from);
       if (bound.to < 0) problem = fmt::format("no state '{}'", t.to);
       for (const AnimatorCondition& condition : t.conditions) {
         const int parameter = c.FindParameter(condition.parameter);
@@ -137,8 +141,17 @@ void Animator::BindTransitions() {
         continue;
       }
       bound.conditionCount = static_cast<std::uint32_t>(conditions_.size()) - bound.firstCondition;
-      transitions_.push_back(bound);
+      takeable.emplace_back(from, bound);
     }
+  }
+  // Each state's own list, so a frame looks only at what it may take. A transition from any state is
+  // never taken into the state that plays.
+  for (std::size_t s = 0; s < states_.size(); ++s) {
+    const int state = static_cast<int>(s);
+    states_[s].firstTransition = static_cast<std::uint32_t>(transitions_.size());
+    for (const auto& [from, bound] : takeable)
+      if (from >= 0 ? from == state : bound.to != state) transitions_.push_back(bound);
+    states_[s].transitionCount = static_cast<std::uint32_t>(transitions_.size()) - states_[s].firstTransition;
   }
 }
 

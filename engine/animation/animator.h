@@ -109,6 +109,8 @@ class Animator : public engine::Component {
     std::uint32_t eventCount = 0;
     std::uint32_t firstTrack = 0;  // into tracks_
     std::uint32_t trackCount = 0;
+    std::uint32_t firstTransition = 0;  // into transitions_
+    std::uint32_t transitionCount = 0;
   };
   struct BoundTrack {
     const AnimationTrack* track = nullptr;
@@ -124,7 +126,6 @@ class Animator : public engine::Component {
     float threshold = 0.0f;
   };
   struct BoundTransition {
-    int from = -1;  // -1: any state
     int to = 0;
     std::uint32_t firstCondition = 0;  // into conditions_
     std::uint32_t conditionCount = 0;
@@ -170,8 +171,10 @@ class Animator : public engine::Component {
   std::vector<std::uint32_t> eventOrder_;  // per state, the indices of its clip's events in time order
   std::vector<BoundTrack> tracks_;
   std::vector<BoundCondition> conditions_;
-  std::vector<BoundTransition> transitions_;  // from any state first, then the rest, each in list order
-  std::uint64_t targetsVersion_ = 0;          // 0: the tracks' objects are still to be looked up
+  // Per state, the transitions a frame in it tries, in the order it tries them: those from any state
+  // (but not into it), then its own, each group in list order.
+  std::vector<BoundTransition> transitions_;
+  std::uint64_t targetsVersion_ = 0;  // 0: the tracks' objects are still to be looked up
   int current_ = -1;
   double time_ = 0.0;             // seconds of clip played in the current state, counting every pass
   bool fresh_ = false;            // the state was just entered: its next advance includes clip time 0

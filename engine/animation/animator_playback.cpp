@@ -125,8 +125,9 @@ void Animator::CallEvent(const AnimationEvent& event, const AnimationClip& clip)
 
 const Animator::BoundTransition* Animator::NextTransition(double from, double to, bool includeFrom) const {
   const BoundState& state = states_[static_cast<std::size_t>(current_)];
-  for (const BoundTransition& transition : transitions_) {
-    if (transition.from >= 0 ? transition.from != current_ : transition.to == current_) continue;
+  const BoundTransition* candidates = transitions_.data() + state.firstTransition;
+  for (std::uint32_t i = 0; i < state.transitionCount; ++i) {
+    const BoundTransition& transition = candidates[i];
     if (transition.hasExitTime && !Reached(transition.exitTime, state.loop, from, to, includeFrom)) continue;
     if (!transition.canInterrupt && !Reached(1.0, state.loop, from, to, includeFrom)) continue;
     if (ConditionsHold(transition)) return &transition;

@@ -279,6 +279,58 @@ TEST_F(AnimatorTest, TransitionsFromAnyStateComeFirstThenListOrder) {
   EXPECT_TRUE(without.IsInState("First"));
 }
 
+TEST_F(AnimatorTest, EachStateTriesItsOwnTransitionsInListOrderWhateverIsListedBetween) {
+  // Transitions of both states and from any state, listed mixed together.
+  auto controller = ControllerBuilder()
+                        .Bool("Go")
+                        .Bool("Any")
+                        .State("Idle", Clip(1.0f, true))
+                        .State("Walk", Clip(1.0f, true))
+                        .State("A", Clip(1.0f, true))
+                        .State("B", Clip(1.0f, true))
+                        .Go("Walk", "A")
+                        .When("Go", Mode::True)
+                        .Go("AnyState", "Walk")
+                        .When("Any", Mode::True)
+                        .Go("Idle", "B")
+                        .When("Go", Mode::True)
+                        .Go("AnyState", "B")
+                        .When("Any", Mode::True)
+                        .Go("Walk", "B")
+                        .When("Go", Mode::True)
+                        .Go("Idle", "A")
+                        .When("Go", Mode::True)
+                        .Build();
+  struct Case {
+    const char* start;
+    bool go;
+    bool any;
+    const char* taken;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"Idle", true,  false, "B"},
+      {"Walk", true,  false, "A"},
+      {"Idle", true,  true,  "Walk"},  // from any state first
+      {"Walk", true,  true,  "B"},     // not into the state that plays: the next one from any state
+      {"Walk", false, true,  "B"},
+      {"Idle", false, false, "Idle"},
+  };
+  // clang-format on
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << " go " << c.go << " any " << c.any);
+    auto copy = std::make_shared<AnimatorController>(*controller);
+    copy->defaultState = c.start;
+    Animator& animator = Animate(copy, "Case" + std::to_string(n++));
+    animator.SetBool("Go", c.go);
+    animator.SetBool("Any", c.any);
+    Steps(1);
+    EXPECT_EQ(animator.CurrentStateName(), c.taken);
+    animator.Object().SetActive(false);
+  }
+}
+
 TEST_F(AnimatorTest, AnyStateNeverRestartsItsOwnTargetButAStateCanRestartItself) {
   auto controller = ControllerBuilder()
                         .Bool("Dead")
