@@ -37,7 +37,7 @@ Animator::Animator(const Animator& other)
 
 // --- Binding ---
 
-bool Animator::Bind() {
+bool Animator::Rebind() {
   if (!controller || !Attached()) return false;
   if (bound_ != controller) {
     bound_ = controller;

@@ -137,8 +137,10 @@ class Animator : public engine::Component {
   // Binding (animator.cpp): resolves the controller's names to indices and the tracks' paths to
   // children once, so frames neither search nor allocate.
   bool Bound() const { return controller != nullptr && bound_ == controller; }
-  /// Binds `controller` when it is not bound yet; whether a state plays.
-  bool Bind();
+  /// Binds `controller` when it is not bound yet; whether a state plays. Asked every frame, so the
+  /// answer for a controller bound already is inline.
+  bool Bind() { return Bound() && Attached() ? current_ >= 0 : Rebind(); }
+  bool Rebind();
   void BindStates();
   void BindTransitions();
   /// The index of parameter `name` of type `type` of `controller`, or -1 after a warning.

@@ -33,8 +33,6 @@ void Animator::OnTick() {
   const float frame = GetTime().deltaTime;
   if (!(frame > 0.0f)) return;  // at time scale 0 everything holds where it is
   if (!Bind()) return;
-  // Events may replace the controller; this keeps its clips alive until the frame is done with them.
-  const std::shared_ptr<const AnimatorController> playing = bound_;
   const BoundState& state = states_[static_cast<std::size_t>(current_)];
   const double from = time_;
   const bool includeFrom = fresh_;
@@ -74,6 +72,8 @@ void Animator::Enter(int state) {
 
 bool Animator::FireEvents(const BoundState& state, double from, double to, bool includeFrom) {
   if (!fireEvents || !state.clip || state.eventCount == 0) return true;
+  // Events may replace the controller; this keeps its clips alive until the frame is done with them.
+  const std::shared_ptr<const AnimatorController> playing = bound_;
   const AnimationClip& clip = *state.clip;
   const std::uint64_t entries = entries_;
   // Events at the same time as `from` fired in the step that ended there, unless the state starts now.
