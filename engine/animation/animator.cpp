@@ -94,7 +94,7 @@ void Animator::BindStates() {
                                      Object().name, clip->path, track.path));
           continue;
         }
-        tracks_.push_back({&track, target, target});
+        tracks_.push_back({&track, target, target, {}});
       }
       bound.trackCount = static_cast<std::uint32_t>(tracks_.size()) - bound.firstTrack;
     }

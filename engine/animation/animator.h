@@ -13,6 +13,8 @@
 // added later are not posed, and children the playing clip does not animate keep their pose.
 
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -112,6 +114,16 @@ class Animator : public engine::Component {
     std::uint32_t firstTransition = 0;  // into transitions_
     std::uint32_t transitionCount = 0;
   };
+  // The rotation a track posed last, with the Euler angles it was turned from: a track that holds
+  // still (a body leaning into its run) turns them into a rotation once, not every frame.
+  struct PosedRotation {
+    glm::vec3 degrees{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool posed = false;  // nothing is kept before the first pose
+
+    /// engine::math::FromEulerDegrees(eulerDegrees), turned again only when the angles' bits changed.
+    const glm::quat& Turn(const glm::vec3& eulerDegrees);
+  };
   struct BoundTrack {
     const AnimationTrack* track = nullptr;
     engine::Ref<engine::SceneObject> target;
@@ -119,6 +131,7 @@ class Animator : public engine::Component {
     // no object has been freed since, it is still there, and a frame need not reach the target's life
     // token (one more cache line per child) to know it.
     engine::SceneObject* object = nullptr;
+    PosedRotation rotation;
   };
   struct BoundCondition {
     int parameter = 0;

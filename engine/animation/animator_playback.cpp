@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
@@ -162,18 +163,26 @@ void Animator::ApplyTracks() {
     targetsVersion_ = version;
   }
   for (std::uint32_t i = 0; i < state.trackCount; ++i) {
-    const BoundTrack& bound = tracks_[state.firstTrack + i];
+    BoundTrack& bound = tracks_[state.firstTrack + i];
     SceneObject* target = bound.object;
     if (!target) continue;  // destroyed since
     const AnimationTrack& track = *bound.track;
     // One write per child, so the services hear of each moved child once per frame.
     const glm::vec3 position =
         track.position.empty() ? target->localPosition.Value() : AnimationTrack::Sample(track.position, at);
-    const glm::quat rotation = track.rotation.empty()
-                                   ? target->localRotation.Value()
-                                   : engine::math::FromEulerDegrees(AnimationTrack::Sample(track.rotation, at));
+    const glm::quat rotation = track.rotation.empty() ? target->localRotation.Value()
+                                                      : bound.rotation.Turn(AnimationTrack::Sample(track.rotation, at));
     target->SetLocalPose(position, rotation);
   }
+}
+
+const glm::quat& Animator::PosedRotation::Turn(const glm::vec3& eulerDegrees) {
+  if (!posed || std::memcmp(&degrees, &eulerDegrees, sizeof degrees) != 0) {
+    degrees = eulerDegrees;
+    rotation = engine::math::FromEulerDegrees(eulerDegrees);
+    posed = true;
+  }
+  return rotation;
 }
 
 }  // namespace engine::animation
