@@ -42,7 +42,10 @@ bool Animator::Rebind() {
   if (bound_ != controller) {
     bound_ = controller;
     values_.clear();
-    for (const AnimatorParameter& p : controller->parameters) values_.push_back({p.defaultFloat, 0.0f, p.defaultBool});
+    for (const AnimatorParameter& p : controller->parameters) {
+      const bool named = controller->FindParameter(p.name) == static_cast<int>(values_.size());
+      values_.push_back({p.defaultFloat, 0.0f, p.defaultBool, named});
+    }
     BindStates();
     BindTransitions();
     current_ = -1;
@@ -189,15 +192,19 @@ int Animator::Resolve(AnimatorParameterId id, AnimatorParameterType type) const 
           fmt::format("Animator on '{}': a parameter id that does not belong to what it plays", Object().name));
     return -1;
   }
-  // The id's name gives the same answer, and the same warning when the type is wrong.
-  return Resolve(controller->parameters[static_cast<std::size_t>(id.index)].name, type);
+  const auto index = static_cast<std::size_t>(id.index);
+  const AnimatorParameter& parameter = controller->parameters[index];
+  // The parameter its name finds, of the type asked for: the id is its index (the call of every
+  // frame). Otherwise the id's name gives the same answer, and the same warning when the type is wrong.
+  if (Bound() && index < values_.size() && values_[index].named && parameter.type == type) return id.index;
+  return Resolve(parameter.name, type);
 }
 
 Animator::Value Animator::Read(int index) const {
   if (index < 0) return {};
   if (Bound()) return values_[static_cast<std::size_t>(index)];
   const AnimatorParameter& p = controller->parameters[static_cast<std::size_t>(index)];
-  return {p.defaultFloat, 0.0f, p.defaultBool};
+  return {p.defaultFloat, 0.0f, p.defaultBool, true};
 }
 
 Animator::Value* Animator::Write(int index) {

@@ -101,6 +101,7 @@ class Animator : public engine::Component {
     float number = 0.0f;    // a Float parameter's value
     float velocity = 0.0f;  // its damped motion, units per second
     bool on = false;        // a Bool's value, or whether a trigger is set
+    bool named = true;      // a look-up by its name finds it: no parameter before it has its name
   };
   struct BoundState {
     const AnimationClip* clip = nullptr;

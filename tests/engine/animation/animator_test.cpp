@@ -108,6 +108,27 @@ TEST_F(AnimatorTest, AParameterIdSetsWhatItsNameSets) {
   EXPECT_EQ(Warnings(), 0);
 }
 
+TEST_F(AnimatorTest, AnIdActsAsItsParametersNameDoesOnceBound) {
+  // Content never names two parameters alike; a controller made in code can.
+  auto controller =
+      ControllerBuilder().Bool("Speed").Float("Speed").Float("Lean").State("Idle", Clip(1.0f, true)).Build();
+  Animator& animator = Animate(controller);
+  Steps(1);
+  const engine::animation::AnimatorParameterId second{controller.get(), 1};
+  animator.SetFloat(second, 0.5f);  // "Speed" names the Bool
+  EXPECT_EQ(Warnings(), 1);
+  EXPECT_FALSE(animator.GetBool("Speed"));
+  EXPECT_FLOAT_EQ(animator.GetFloat(second), 0.0f);
+  EXPECT_EQ(Warnings(), 2);
+  const auto lean = animator.FindParameter("Lean");
+  animator.SetBool(lean, true);  // of another type
+  EXPECT_EQ(Warnings(), 3);
+  animator.SetFloat(lean, 0.25f, 0.1f, kFrame);
+  animator.SetFloat(lean, 0.25f, 0.1f, kFrame);
+  EXPECT_GT(animator.GetFloat(lean), 0.0f);
+  EXPECT_EQ(Warnings(), 3);
+}
+
 TEST_F(AnimatorTest, AnIdOfAnotherControllerIsRefused) {
   Animator& animator = Animate(ControllerBuilder().Float("Speed").State("Idle", Clip(1.0f, true)).Build());
   const auto old = animator.FindParameter("Speed");
