@@ -162,6 +162,13 @@ void Animator::ApplyTracks() {
     for (BoundTrack& bound : tracks_) bound.object = bound.target.Get();
     targetsVersion_ = version;
   }
+  // Each child is an allocation of its own, out of the cache in a large level: ask for all of them
+  // first, so that their misses overlap instead of coming one after another.
+  for (std::uint32_t i = 0; i < state.trackCount; ++i) {
+    const auto* object = reinterpret_cast<const char*>(tracks_[state.firstTrack + i].object);
+    if (!object) continue;
+    for (std::size_t line = 0; line < sizeof(SceneObject); line += 64) __builtin_prefetch(object + line, 1);
+  }
   for (std::uint32_t i = 0; i < state.trackCount; ++i) {
     BoundTrack& bound = tracks_[state.firstTrack + i];
     SceneObject* target = bound.object;
