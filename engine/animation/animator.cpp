@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/animation/damped_float.h"
 #include "engine/core/log.h"
@@ -35,12 +37,15 @@ Animator::Animator(const Animator& other)
 
 // --- Binding ---
 
-bool Animator::Bind() {
+bool Animator::Rebind() {
   if (!controller || !Attached()) return false;
   if (bound_ != controller) {
     bound_ = controller;
     values_.clear();
-    for (const AnimatorParameter& p : controller->parameters) values_.push_back({p.defaultFloat, 0.0f, p.defaultBool});
+    for (const AnimatorParameter& p : controller->parameters) {
+      const bool named = controller->FindParameter(p.name) == static_cast<int>(values_.size());
+      values_.push_back({p.defaultFloat, 0.0f, p.defaultBool, named});
+    }
     BindStates();
     BindTransitions();
     current_ = -1;
@@ -92,7 +97,7 @@ void Animator::BindStates() {
                                      Object().name, clip->path, track.path));
           continue;
         }
-        tracks_.push_back({&track, target, target});
+        tracks_.push_back({&track, target, target, {}});
       }
       bound.trackCount = static_cast<std::uint32_t>(tracks_.size()) - bound.firstTrack;
     }
@@ -104,19 +109,21 @@ void Animator::BindTransitions() {
   conditions_.clear();
   transitions_.clear();
   const AnimatorController& c = *controller;
-  // Transitions from any state are tried first, so they are bound first.
+  // Every transition that can be taken, with its source state (-1: any state): those from any state
+  // first, as they are tried first, then the rest, each in list order.
+  std::vector<std::pair<int, BoundTransition>> takeable;
   for (bool fromAny : {true, false}) {
     for (const AnimatorTransition& t : c.transitions) {
       if ((t.from == kAnyState) != fromAny) continue;
       BoundTransition bound;
-      bound.from = fromAny ? -1 : c.FindState(t.from);
+      const int from = fromAny ? -1 : c.FindState(t.from);
       bound.to = c.FindState(t.to);
       bound.hasExitTime = t.hasExitTime;
       bound.exitTime = t.exitTime;
       bound.canInterrupt = t.canInterrupt;
       bound.firstCondition = static_cast<std::uint32_t>(conditions_.size());
       std::string problem;
-      if (!fromAny && bound.from < 0) problem = fmt::format("no state '{}'", t.from);
+      if (!fromAny && from < 0) problem = fmt::format("no state '{}'", t.from);
       if (bound.to < 0) problem = fmt::format("no state '{}'", t.to);
       for (const AnimatorCondition& condition : t.conditions) {
         const int parameter = c.FindParameter(condition.parameter);
@@ -137,8 +144,17 @@ void Animator::BindTransitions() {
         continue;
       }
       bound.conditionCount = static_cast<std::uint32_t>(conditions_.size()) - bound.firstCondition;
-      transitions_.push_back(bound);
+      takeable.emplace_back(from, bound);
     }
+  }
+  // Each state's own list, so a frame looks only at what it may take. A transition from any state is
+  // never taken into the state that plays.
+  for (std::size_t s = 0; s < states_.size(); ++s) {
+    const int state = static_cast<int>(s);
+    states_[s].firstTransition = static_cast<std::uint32_t>(transitions_.size());
+    for (const auto& [from, bound] : takeable)
+      if (from >= 0 ? from == state : bound.to != state) transitions_.push_back(bound);
+    states_[s].transitionCount = static_cast<std::uint32_t>(transitions_.size()) - states_[s].firstTransition;
   }
 }
 
@@ -176,15 +192,19 @@ int Animator::Resolve(AnimatorParameterId id, AnimatorParameterType type) const 
           fmt::format("Animator on '{}': a parameter id that does not belong to what it plays", Object().name));
     return -1;
   }
-  // The id's name gives the same answer, and the same warning when the type is wrong.
-  return Resolve(controller->parameters[static_cast<std::size_t>(id.index)].name, type);
+  const auto index = static_cast<std::size_t>(id.index);
+  const AnimatorParameter& parameter = controller->parameters[index];
+  // The parameter its name finds, of the type asked for: the id is its index (the call of every
+  // frame). Otherwise the id's name gives the same answer, and the same warning when the type is wrong.
+  if (Bound() && index < values_.size() && values_[index].named && parameter.type == type) return id.index;
+  return Resolve(parameter.name, type);
 }
 
 Animator::Value Animator::Read(int index) const {
   if (index < 0) return {};
   if (Bound()) return values_[static_cast<std::size_t>(index)];
   const AnimatorParameter& p = controller->parameters[static_cast<std::size_t>(index)];
-  return {p.defaultFloat, 0.0f, p.defaultBool};
+  return {p.defaultFloat, 0.0f, p.defaultBool, true};
 }
 
 Animator::Value* Animator::Write(int index) {

@@ -13,6 +13,8 @@
 // added later are not posed, and children the playing clip does not animate keep their pose.
 
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -99,6 +101,7 @@ class Animator : public engine::Component {
     float number = 0.0f;    // a Float parameter's value
     float velocity = 0.0f;  // its damped motion, units per second
     bool on = false;        // a Bool's value, or whether a trigger is set
+    bool named = true;      // a look-up by its name finds it: no parameter before it has its name
   };
   struct BoundState {
     const AnimationClip* clip = nullptr;
@@ -109,6 +112,18 @@ class Animator : public engine::Component {
     std::uint32_t eventCount = 0;
     std::uint32_t firstTrack = 0;  // into tracks_
     std::uint32_t trackCount = 0;
+    std::uint32_t firstTransition = 0;  // into transitions_
+    std::uint32_t transitionCount = 0;
+  };
+  // The rotation a track posed last, with the Euler angles it was turned from: a track that holds
+  // still (a body leaning into its run) turns them into a rotation once, not every frame.
+  struct PosedRotation {
+    glm::vec3 degrees{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool posed = false;  // nothing is kept before the first pose
+
+    /// engine::math::FromEulerDegrees(eulerDegrees), turned again only when the angles' bits changed.
+    const glm::quat& Turn(const glm::vec3& eulerDegrees);
   };
   struct BoundTrack {
     const AnimationTrack* track = nullptr;
@@ -117,6 +132,7 @@ class Animator : public engine::Component {
     // no object has been freed since, it is still there, and a frame need not reach the target's life
     // token (one more cache line per child) to know it.
     engine::SceneObject* object = nullptr;
+    PosedRotation rotation;
   };
   struct BoundCondition {
     int parameter = 0;
@@ -124,7 +140,6 @@ class Animator : public engine::Component {
     float threshold = 0.0f;
   };
   struct BoundTransition {
-    int from = -1;  // -1: any state
     int to = 0;
     std::uint32_t firstCondition = 0;  // into conditions_
     std::uint32_t conditionCount = 0;
@@ -136,8 +151,10 @@ class Animator : public engine::Component {
   // Binding (animator.cpp): resolves the controller's names to indices and the tracks' paths to
   // children once, so frames neither search nor allocate.
   bool Bound() const { return controller != nullptr && bound_ == controller; }
-  /// Binds `controller` when it is not bound yet; whether a state plays.
-  bool Bind();
+  /// Binds `controller` when it is not bound yet; whether a state plays. Asked every frame, so the
+  /// answer for a controller bound already is inline.
+  bool Bind() { return Bound() && Attached() ? current_ >= 0 : Rebind(); }
+  bool Rebind();
   void BindStates();
   void BindTransitions();
   /// The index of parameter `name` of type `type` of `controller`, or -1 after a warning.
@@ -170,8 +187,10 @@ class Animator : public engine::Component {
   std::vector<std::uint32_t> eventOrder_;  // per state, the indices of its clip's events in time order
   std::vector<BoundTrack> tracks_;
   std::vector<BoundCondition> conditions_;
-  std::vector<BoundTransition> transitions_;  // from any state first, then the rest, each in list order
-  std::uint64_t targetsVersion_ = 0;          // 0: the tracks' objects are still to be looked up
+  // Per state, the transitions a frame in it tries, in the order it tries them: those from any state
+  // (but not into it), then its own, each group in list order.
+  std::vector<BoundTransition> transitions_;
+  std::uint64_t targetsVersion_ = 0;  // 0: the tracks' objects are still to be looked up
   int current_ = -1;
   double time_ = 0.0;             // seconds of clip played in the current state, counting every pass
   bool fresh_ = false;            // the state was just entered: its next advance includes clip time 0

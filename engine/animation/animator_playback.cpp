@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
@@ -33,8 +34,6 @@ void Animator::OnTick() {
   const float frame = GetTime().deltaTime;
   if (!(frame > 0.0f)) return;  // at time scale 0 everything holds where it is
   if (!Bind()) return;
-  // Events may replace the controller; this keeps its clips alive until the frame is done with them.
-  const std::shared_ptr<const AnimatorController> playing = bound_;
   const BoundState& state = states_[static_cast<std::size_t>(current_)];
   const double from = time_;
   const bool includeFrom = fresh_;
@@ -74,6 +73,8 @@ void Animator::Enter(int state) {
 
 bool Animator::FireEvents(const BoundState& state, double from, double to, bool includeFrom) {
   if (!fireEvents || !state.clip || state.eventCount == 0) return true;
+  // Events may replace the controller; this keeps its clips alive until the frame is done with them.
+  const std::shared_ptr<const AnimatorController> playing = bound_;
   const AnimationClip& clip = *state.clip;
   const std::uint64_t entries = entries_;
   // Events at the same time as `from` fired in the step that ended there, unless the state starts now.
@@ -125,8 +126,9 @@ void Animator::CallEvent(const AnimationEvent& event, const AnimationClip& clip)
 
 const Animator::BoundTransition* Animator::NextTransition(double from, double to, bool includeFrom) const {
   const BoundState& state = states_[static_cast<std::size_t>(current_)];
-  for (const BoundTransition& transition : transitions_) {
-    if (transition.from >= 0 ? transition.from != current_ : transition.to == current_) continue;
+  const BoundTransition* candidates = transitions_.data() + state.firstTransition;
+  for (std::uint32_t i = 0; i < state.transitionCount; ++i) {
+    const BoundTransition& transition = candidates[i];
     if (transition.hasExitTime && !Reached(transition.exitTime, state.loop, from, to, includeFrom)) continue;
     if (!transition.canInterrupt && !Reached(1.0, state.loop, from, to, includeFrom)) continue;
     if (ConditionsHold(transition)) return &transition;
@@ -160,19 +162,34 @@ void Animator::ApplyTracks() {
     for (BoundTrack& bound : tracks_) bound.object = bound.target.Get();
     targetsVersion_ = version;
   }
+  // Each child is an allocation of its own, out of the cache in a large level: ask for all of them
+  // first, so that their misses overlap instead of coming one after another.
   for (std::uint32_t i = 0; i < state.trackCount; ++i) {
-    const BoundTrack& bound = tracks_[state.firstTrack + i];
+    const auto* object = reinterpret_cast<const char*>(tracks_[state.firstTrack + i].object);
+    if (!object) continue;
+    for (std::size_t line = 0; line < sizeof(SceneObject); line += 64) __builtin_prefetch(object + line, 1);
+  }
+  for (std::uint32_t i = 0; i < state.trackCount; ++i) {
+    BoundTrack& bound = tracks_[state.firstTrack + i];
     SceneObject* target = bound.object;
     if (!target) continue;  // destroyed since
     const AnimationTrack& track = *bound.track;
     // One write per child, so the services hear of each moved child once per frame.
     const glm::vec3 position =
         track.position.empty() ? target->localPosition.Value() : AnimationTrack::Sample(track.position, at);
-    const glm::quat rotation = track.rotation.empty()
-                                   ? target->localRotation.Value()
-                                   : engine::math::FromEulerDegrees(AnimationTrack::Sample(track.rotation, at));
+    const glm::quat rotation = track.rotation.empty() ? target->localRotation.Value()
+                                                      : bound.rotation.Turn(AnimationTrack::Sample(track.rotation, at));
     target->SetLocalPose(position, rotation);
   }
+}
+
+const glm::quat& Animator::PosedRotation::Turn(const glm::vec3& eulerDegrees) {
+  if (!posed || std::memcmp(&degrees, &eulerDegrees, sizeof degrees) != 0) {
+    degrees = eulerDegrees;
+    rotation = engine::math::FromEulerDegrees(eulerDegrees);
+    posed = true;
+  }
+  return rotation;
 }
 
 }  // namespace engine::animation

@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
@@ -253,6 +256,39 @@ TEST_F(AnimatorTracks, KeysAreInterpolatedOnTheChild) {
   }
   EXPECT_NEAR(animator.NormalizedTime(), 2.0f, 1e-4f);
   engine_test::ExpectNear(body->localPosition, {0, 0, 0});  // untouched: no track names it
+  EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(AnimatorTracks, RotationsAreExactlyTheirInterpolatedEulerAngles) {
+  // Keys that swing one axis, hold others (at 0, -0 and elsewhere), swing all three and cross zero.
+  const std::vector<std::vector<engine::animation::VectorKey>> tracks = {
+      {Key(0.0f, {-35, 0, 0}), Key(0.3f, {35, 0, 0}), Key(0.6f, {-35, 0, 0})},
+      {Key(0.0f, {8, 0, 0}), Key(0.6f, {8, 0, 0})},
+      {Key(0.0f, {-0.0f, 10, -0.0f}), Key(0.2f, {-0.0f, -10, -0.0f}), Key(0.6f, {-0.0f, 10, -0.0f})},
+      {Key(0.1f, {0, 0, 0}), Key(0.3f, {-110, 45, 30}), Key(0.45f, {50, -90, 0}), Key(0.5f, {50, -90, 0})},
+  };
+  for (bool loop : {true, false}) {
+    for (const auto& keys : tracks) {
+      SCOPED_TRACE(testing::Message() << (loop ? "looping" : "once") << ", first key " << keys.front().value.x << ", "
+                                      << keys.front().value.y << ", " << keys.front().value.z);
+      auto clip = Clip(0.6f, loop);
+      clip->tracks.push_back(Track("Body/Arm", {}, keys));
+      Animator& animator = Rig(clip);
+      const double length = 0.6f;  // as the state counts it
+      double time = 0.0;
+      for (int frame = 0; frame < 90; ++frame) {
+        runtime.Step();
+        time += static_cast<double>(runtime.GetTime().deltaTime);
+        const double local = loop ? std::fmod(time, length) : std::min(time, length);
+        const glm::quat expected =
+            engine::math::FromEulerDegrees(AnimationTrack::Sample(keys, static_cast<float>(local)));
+        const glm::quat posed = arm->localRotation;
+        ASSERT_EQ(std::memcmp(&posed, &expected, sizeof(glm::quat)), 0)
+            << "frame " << frame << ": " << posed.w << " " << posed.x << " " << posed.y << " " << posed.z;
+      }
+      animator.Object().SetActive(false);
+    }
+  }
   EXPECT_EQ(Errors(), 0);
 }
 

@@ -108,6 +108,27 @@ TEST_F(AnimatorTest, AParameterIdSetsWhatItsNameSets) {
   EXPECT_EQ(Warnings(), 0);
 }
 
+TEST_F(AnimatorTest, AnIdActsAsItsParametersNameDoesOnceBound) {
+  // Content never names two parameters alike; a controller made in code can.
+  auto controller =
+      ControllerBuilder().Bool("Speed").Float("Speed").Float("Lean").State("Idle", Clip(1.0f, true)).Build();
+  Animator& animator = Animate(controller);
+  Steps(1);
+  const engine::animation::AnimatorParameterId second{controller.get(), 1};
+  animator.SetFloat(second, 0.5f);  // "Speed" names the Bool
+  EXPECT_EQ(Warnings(), 1);
+  EXPECT_FALSE(animator.GetBool("Speed"));
+  EXPECT_FLOAT_EQ(animator.GetFloat(second), 0.0f);
+  EXPECT_EQ(Warnings(), 2);
+  const auto lean = animator.FindParameter("Lean");
+  animator.SetBool(lean, true);  // of another type
+  EXPECT_EQ(Warnings(), 3);
+  animator.SetFloat(lean, 0.25f, 0.1f, kFrame);
+  animator.SetFloat(lean, 0.25f, 0.1f, kFrame);
+  EXPECT_GT(animator.GetFloat(lean), 0.0f);
+  EXPECT_EQ(Warnings(), 3);
+}
+
 TEST_F(AnimatorTest, AnIdOfAnotherControllerIsRefused) {
   Animator& animator = Animate(ControllerBuilder().Float("Speed").State("Idle", Clip(1.0f, true)).Build());
   const auto old = animator.FindParameter("Speed");
@@ -277,6 +298,58 @@ TEST_F(AnimatorTest, TransitionsFromAnyStateComeFirstThenListOrder) {
   Steps(1);
   EXPECT_TRUE(withAny.IsInState("Any"));
   EXPECT_TRUE(without.IsInState("First"));
+}
+
+TEST_F(AnimatorTest, EachStateTriesItsOwnTransitionsInListOrderWhateverIsListedBetween) {
+  // Transitions of both states and from any state, listed mixed together.
+  auto controller = ControllerBuilder()
+                        .Bool("Go")
+                        .Bool("Any")
+                        .State("Idle", Clip(1.0f, true))
+                        .State("Walk", Clip(1.0f, true))
+                        .State("A", Clip(1.0f, true))
+                        .State("B", Clip(1.0f, true))
+                        .Go("Walk", "A")
+                        .When("Go", Mode::True)
+                        .Go("AnyState", "Walk")
+                        .When("Any", Mode::True)
+                        .Go("Idle", "B")
+                        .When("Go", Mode::True)
+                        .Go("AnyState", "B")
+                        .When("Any", Mode::True)
+                        .Go("Walk", "B")
+                        .When("Go", Mode::True)
+                        .Go("Idle", "A")
+                        .When("Go", Mode::True)
+                        .Build();
+  struct Case {
+    const char* start;
+    bool go;
+    bool any;
+    const char* taken;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"Idle", true,  false, "B"},
+      {"Walk", true,  false, "A"},
+      {"Idle", true,  true,  "Walk"},  // from any state first
+      {"Walk", true,  true,  "B"},     // not into the state that plays: the next one from any state
+      {"Walk", false, true,  "B"},
+      {"Idle", false, false, "Idle"},
+  };
+  // clang-format on
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << " go " << c.go << " any " << c.any);
+    auto copy = std::make_shared<AnimatorController>(*controller);
+    copy->defaultState = c.start;
+    Animator& animator = Animate(copy, "Case" + std::to_string(n++));
+    animator.SetBool("Go", c.go);
+    animator.SetBool("Any", c.any);
+    Steps(1);
+    EXPECT_EQ(animator.CurrentStateName(), c.taken);
+    animator.Object().SetActive(false);
+  }
 }
 
 TEST_F(AnimatorTest, AnyStateNeverRestartsItsOwnTargetButAStateCanRestartItself) {
