@@ -244,34 +244,38 @@ void PhysicsWorld::Impl::LinkToObject(std::uint32_t index) {
   Body& body = bodies[index];
   body.owner = &body.collider->Object();
   body.nextOnObject = kNoBody;
-  // At the end, so that an object's bodies are listed in the order they joined.
-  auto [it, first] = firstBodyOn.try_emplace(body.owner, index);
-  if (first) return;
-  if (it->second == kNoBody) {
-    it->second = index;
-    --emptyEntries;
+  SceneObject::ServiceSlot& slot = body.owner->serviceSlot;
+  body.listed = slot.owner == nullptr || slot.owner == this;
+  if (!body.listed) {
+    unlisted.push_back(index);
     return;
   }
-  std::uint32_t last = it->second;
+  if (slot.owner == nullptr) {
+    slot = {this, index};
+    return;
+  }
+  // At the end, so that an object's bodies are listed in the order they joined.
+  std::uint32_t last = slot.index;
   while (bodies[last].nextOnObject != kNoBody) last = bodies[last].nextOnObject;
   bodies[last].nextOnObject = index;
 }
 
 void PhysicsWorld::Impl::UnlinkFromObject(std::uint32_t index) {
-  auto it = firstBodyOn.find(bodies[index].owner);
-  if (it == firstBodyOn.end()) return;
-  const std::uint32_t next = bodies[index].nextOnObject;
-  if (it->second == index) {
-    it->second = next;
-    // An object left without bodies keeps its entry, as its collider often comes back (an attack volume
-    // switched on at every strike), until such entries outnumber the bodies.
-    if (next == kNoBody && ++emptyEntries > order.size() + kKeptEmptyEntries) {
-      std::erase_if(firstBodyOn, [](const auto& entry) { return entry.second == kNoBody; });
-      emptyEntries = 0;
-    }
+  Body& body = bodies[index];
+  if (!body.listed) {
+    std::erase(unlisted, index);
     return;
   }
-  for (std::uint32_t at = it->second; at != kNoBody; at = bodies[at].nextOnObject)
+  SceneObject::ServiceSlot& slot = body.owner->serviceSlot;
+  const std::uint32_t next = body.nextOnObject;
+  if (slot.index == index) {
+    if (next == kNoBody)
+      slot = {};
+    else
+      slot.index = next;
+    return;
+  }
+  for (std::uint32_t at = slot.index; at != kNoBody; at = bodies[at].nextOnObject)
     if (bodies[at].nextOnObject == index) {
       bodies[at].nextOnObject = next;
       return;
@@ -372,15 +376,20 @@ void PhysicsWorld::Impl::RebalanceBroadphase() {
 void PhysicsWorld::Impl::MarkMovedByEpoch() {
   const std::uint64_t epoch = runtime->MoveEpoch();
   for (std::uint32_t index : order) {
-    Body& body = bodies[index];
-    if (body.moved) continue;
-    for (const SceneObject* o = &body.collider->Object(); o; o = o->Parent())
+    if (bodies[index].moved) continue;
+    for (const SceneObject* o = &bodies[index].collider->Object(); o; o = o->Parent())
       if (o->MovedEpoch() == epoch) {
-        body.moved = true;
-        moved.push_back(index);
+        Mark(index);
         break;
       }
   }
+}
+
+void PhysicsWorld::Impl::Mark(std::uint32_t index) {
+  Body& body = bodies[index];
+  if (body.moved) return;
+  body.moved = true;
+  moved.push_back(index);
 }
 
 void PhysicsWorld::Impl::SyncMoved() {
@@ -399,24 +408,27 @@ void PhysicsWorld::Impl::SyncMoved() {
 }
 
 void PhysicsWorld::Impl::MarkMoved(SceneObject& object) {
-  if (auto it = firstBodyOn.find(&object); it != firstBodyOn.end() && it->second != kNoBody) {
-    const auto mark = [&](std::uint32_t index) {
-      Body& body = bodies[index];
-      if (body.moved) return;
-      body.moved = true;
-      moved.push_back(index);
-    };
-    const std::uint32_t first = it->second;
+  if (object.serviceSlot.owner == this) {
+    const std::uint32_t first = object.serviceSlot.index;
     if (bodies[first].nextOnObject == kNoBody) {
-      mark(first);
+      Mark(first);
     } else {
       // Several colliders on one object: marked in the order of the object's components.
       for (const auto& component : object.Components())
         for (std::uint32_t at = first; at != kNoBody; at = bodies[at].nextOnObject)
-          if (static_cast<const Component*>(bodies[at].collider) == component.get()) mark(at);
+          if (static_cast<const Component*>(bodies[at].collider) == component.get()) Mark(at);
     }
   }
   for (SceneObject* child : object.Children()) MarkMoved(*child);
+}
+
+void PhysicsWorld::Impl::MarkUnlisted(const SceneObject& object) {
+  for (std::uint32_t index : unlisted)
+    for (const SceneObject* o = bodies[index].owner; o; o = o->Parent())
+      if (o == &object) {
+        Mark(index);
+        break;
+      }
 }
 
 void PhysicsWorld::Impl::StepTriggers() {
@@ -454,7 +466,10 @@ PhysicsWorld::PhysicsWorld(LayerTable layers) : impl_(std::make_unique<Impl>()) 
 
 PhysicsWorld::~PhysicsWorld() {
   for (Body& body : impl_->bodies)
-    if (body.collider) body.collider->link_.Clear();
+    if (body.collider) {
+      body.collider->link_.Clear();
+      if (body.listed) body.owner->serviceSlot = {};
+    }
   if (impl_->runtime && impl_->runtime->Module<PhysicsWorld>() == this) impl_->runtime->Provide<PhysicsWorld>(nullptr);
 }
 
@@ -514,6 +529,7 @@ void PhysicsWorld::ObjectMoved(SceneObject& object) {
     return;
   }
   impl.MarkMoved(object);
+  impl.MarkUnlisted(object);
 }
 
 void PhysicsWorld::GetColliders(std::vector<Collider*>& out) const {

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -64,9 +63,12 @@ struct Body {
   /// volume follows from it and the collider's own fields, without a walk up the parents.
   Collider::Pose pose{};
   /// The collider's object (kept, since a collider freed without its hooks has lost it by then).
-  const SceneObject* owner = nullptr;
-  /// The next body of a collider on the same object (kNoBody at the end); see Impl::firstBodyOn.
+  SceneObject* owner = nullptr;
+  /// The next body of a collider on the same object (kNoBody at the end); see Impl::LinkToObject.
   std::uint32_t nextOnObject = 0;
+  /// Listed on its object (the object's SceneObject::ServiceSlot is this world's); otherwise in
+  /// Impl::unlisted.
+  bool listed = false;
   /// Marks the body as found by the query running now.
   std::uint32_t stamp = 0;
   /// Its object (or a parent) moved since the body was last brought up to date; it is in `moved`.
@@ -121,6 +123,10 @@ struct PhysicsWorld::Impl {
   /// Puts in `moved` every body whose object, or a parent of it, moved in the current epoch: cheaper
   /// than walking each moved object's children once many objects moved (a crowd's frame).
   void MarkMovedByEpoch();
+  /// Puts the body in slot `index` in `moved` (unless it is there already).
+  void Mark(std::uint32_t index);
+  /// Puts the unlisted bodies of `object` and of its children in `moved`.
+  void MarkUnlisted(const SceneObject& object);
   /// Makes the Bullet shape for `volume`; false (with the reason logged) when there is none to make.
   bool BuildShape(Body& body, const ColliderVolume& volume);
   /// Puts the Bullet object where `body.volume` is.
@@ -143,14 +149,13 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint32_t> freeSlots;
   /// Occupied slots by sequence.
   std::vector<std::uint32_t> order;
-  /// The first body (slot) of each object that has colliders in this world; the rest follow by
-  /// Body::nextOnObject. How a move finds an object's bodies without asking its components' types.
-  /// An object whose bodies all left keeps its entry, at kNoBody, until there are more than
-  /// kKeptEmptyEntries such entries beyond the number of bodies; `emptyEntries` counts them.
+  /// An object with colliders in this world keeps the first of their bodies (slot) in its
+  /// SceneObject::ServiceSlot; the rest follow by Body::nextOnObject. How a move finds an object's
+  /// bodies without asking its components' types, or looking the object up.
   static constexpr std::uint32_t kNoBody = 0xffffffffu;
-  static constexpr std::size_t kKeptEmptyEntries = 64;
-  std::unordered_map<const SceneObject*, std::uint32_t> firstBodyOn;
-  std::size_t emptyEntries = 0;
+  /// The bodies that could not be listed on their objects, whose slots another world holds (a world
+  /// put in a runtime's place while the first still has colliders): a move looks through them all.
+  std::vector<std::uint32_t> unlisted;
   std::uint64_t nextSequence = 1;
   /// Null until the world is installed; without a runtime to tell it of moves, every query syncs all.
   Runtime* runtime = nullptr;
