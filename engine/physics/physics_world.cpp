@@ -309,7 +309,49 @@ void PhysicsWorld::Impl::Apply(Body& body, const ColliderVolume& v) {
   }
   body.volume = v;
   PlaceObject(body);
-  world->updateSingleAabb(body.object.get());
+  UpdateBox(body);
+}
+
+void PhysicsWorld::Impl::UpdateBox(Body& body) {
+  btCollisionObject& object = *body.object;
+  const btTransform& pose = object.getWorldTransform();
+  btVector3 lo, hi;
+  switch (body.volume.kind) {
+    case ColliderVolume::Kind::Capsule: {
+      // The capsule's core segment, grown by its radius: tight whichever way it is turned, so that
+      // an upright body turning where it stands keeps its box. (Bullet's own box is that of the
+      // capsule's bounding box turned, which grows as it turns.)
+      const auto& capsule = static_cast<const btCapsuleShape&>(*object.getCollisionShape());
+      const int up = capsule.getUpAxis();
+      const btScalar r = capsule.getRadius();
+      const btScalar h = capsule.getHalfHeight();
+      const btMatrix3x3& basis = pose.getBasis();
+      const btVector3 extent(std::abs(basis[0][up]) * h + r, std::abs(basis[1][up]) * h + r,
+                             std::abs(basis[2][up]) * h + r);
+      lo = pose.getOrigin() - extent;
+      hi = pose.getOrigin() + extent;
+      break;
+    }
+    case ColliderVolume::Kind::Sphere: {
+      const btScalar r = object.getCollisionShape()->getMargin();
+      lo = pose.getOrigin() - btVector3(r, r, r);
+      hi = pose.getOrigin() + btVector3(r, r, r);
+      break;
+    }
+    case ColliderVolume::Kind::Box:
+    case ColliderVolume::Kind::Mesh: object.getCollisionShape()->getAabb(pose, lo, hi); break;
+  }
+  // Grown by the contact threshold, as Bullet grows the boxes it updates itself.
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  lo -= threshold;
+  hi += threshold;
+  // A box the broadphase already has would change nothing in it.
+  btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  const auto same = [](const btVector3& a, const btVector3& b) {
+    return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
+  };
+  if (same(lo, proxy->m_aabbMin) && same(hi, proxy->m_aabbMax)) return;
+  broadphase->setAabb(proxy, lo, hi, dispatcher.get());
 }
 
 void PhysicsWorld::Impl::SyncAll() {

@@ -108,6 +108,8 @@ struct PhysicsWorld::Impl {
   void Sync(Body& body, math::ParentPoseCache& parents);
   /// Brings the Bullet object to `volume` (unless it is there already or not finite).
   void Apply(Body& body, const ColliderVolume& volume);
+  /// Gives the broadphase the box of the Bullet object where it is now (unless it has that box).
+  void UpdateBox(Body& body);
   /// Keeps the broadphase's tree quick to search (at steps and full syncs).
   void RebalanceBroadphase();
   /// Puts the bodies of `object`'s colliders in this world, and of its children's, in `moved`.
