@@ -55,8 +55,8 @@ bool SameShape(const ColliderVolume& a, const ColliderVolume& b) {
 /// The bodies of a trigger's volume this step: non-trigger bodies on layers that touch the trigger's.
 class TriggerContacts final : public btCollisionWorld::ContactResultCallback {
  public:
-  TriggerContacts(PhysicsWorld::Impl& world, Body& trigger, std::uint32_t stamp)
-      : world_(world), trigger_(trigger), layer_(world.LayerOf(trigger)), stamp_(stamp) {}
+  TriggerContacts(PhysicsWorld::Impl& world, Body& trigger, std::uint32_t index, std::uint32_t stamp)
+      : world_(world), trigger_(trigger), id_(trigger.Id(index)), layer_(world.LayerOf(trigger)), stamp_(stamp) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -75,18 +75,21 @@ class TriggerContacts final : public btCollisionWorld::ContactResultCallback {
     Body& other = world_.bodies[index];
     if (other.stamp == stamp_) return 0.0f;
     other.stamp = stamp_;
-    trigger_.inside.push_back(other.Id(index));
+    world_.touchingNext.push_back({id_, other.Id(index)});
     return 0.0f;
   }
 
  private:
   PhysicsWorld::Impl& world_;
   Body& trigger_;
+  BodyId id_;
   int layer_;
   std::uint32_t stamp_;
 };
 
-bool BySequence(const BodyId& a, const BodyId& b) { return a.sequence < b.sequence; }
+bool ByOther(const PhysicsWorld::Impl::Entry& a, const PhysicsWorld::Impl::Entry& b) {
+  return a.other.sequence < b.other.sequence;
+}
 
 }  // namespace
 
@@ -109,7 +112,7 @@ PhysicsWorld::Impl::Impl()
 
 PhysicsWorld::Impl::~Impl() {
   for (Body& body : bodies)
-    if (body.collider) world->removeCollisionObject(body.object.get());
+    if (body.inBroadphase) world->removeCollisionObject(body.object.get());
 }
 
 Body* PhysicsWorld::Impl::Resolve(const BodyId& id) {
@@ -200,11 +203,20 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
   }
   body.object->setCollisionShape(body.shape.get());
   PlaceObject(body);
-  world->addCollisionObject(body.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  if (body.inBroadphase) {
+    // Parked where its last collider left it: moved to where this one is.
+    --parked;
+    UpdateBox(body);
+  } else {
+    world->addCollisionObject(body.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    body.inBroadphase = true;
+  }
   order.push_back(index);
-  // The trigger step's entries and the queries' finds are kept with room for one per body, so that a
+  // The trigger step's lists and the queries' finds are kept with room for one per body, so that a
   // level's settled frames never grow them.
   if (entries.capacity() < order.size()) entries.reserve(2 * order.size());
+  if (touching.capacity() < order.size()) touching.reserve(2 * order.size());
+  if (touchingNext.capacity() < order.size()) touchingNext.reserve(2 * order.size());
   if (found.capacity() < order.size()) found.reserve(2 * order.size());
   // And the free slots with room for every slot, so that colliders switched off never grow them.
   if (freeSlots.capacity() < bodies.size()) freeSlots.reserve(2 * bodies.size());
@@ -220,24 +232,35 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
 void PhysicsWorld::Impl::Remove(std::uint32_t index) {
   UnlinkFromObject(index);
   Body& body = bodies[index];
-  // The Bullet object leaves the world (its broadphase tree changes just as if it went for good, so
-  // that queries meet what is left in the same order) but is kept with its shape for the next collider
-  // to take the slot: a collider switched off and on again (an attack volume at every strike) makes
-  // neither again.
-  world->removeCollisionObject(body.object.get());
-  // Only a simple shape is kept for the slot's next collider (Add never takes a mesh's again): a mesh
-  // body lets its Bullet object, shape and triangle arrays go, as a level's ground goes with the level.
+  body.collider = nullptr;
+  body.moved = false;
+  order.erase(std::find(order.begin(), order.end(), index));
+  freeSlots.push_back(index);
   if (body.volume.kind == ColliderVolume::Kind::Mesh) {
+    // A mesh body lets its Bullet object, shape and triangle arrays go (Add never takes a mesh's
+    // again), as a level's ground goes with the level.
+    world->removeCollisionObject(body.object.get());
+    body.inBroadphase = false;
     body.object.reset();
     body.shape.reset();
     body.meshArrays.reset();
+    return;
   }
-  body.collider = nullptr;
-  body.moved = false;
-  body.touching.clear();
-  body.inside.clear();
-  order.erase(std::find(order.begin(), order.end(), index));
-  freeSlots.push_back(index);
+  // A simple shape's Bullet object stays in the broadphase, parked, for the next collider to take
+  // the slot: a collider switched off and on again makes neither a new object nor a new proxy. No
+  // query or trigger reports a free slot's body; they test candidates exactly and decide ties by
+  // join sequence, so the broadphase's tree having it changes nothing they find.
+  if (++parked > order.size() + kMostParked) Unpark();
+}
+
+void PhysicsWorld::Impl::Unpark() {
+  for (std::uint32_t index : freeSlots) {
+    Body& body = bodies[index];
+    if (!body.inBroadphase) continue;
+    world->removeCollisionObject(body.object.get());
+    body.inBroadphase = false;
+  }
+  parked = 0;
 }
 
 void PhysicsWorld::Impl::LinkToObject(std::uint32_t index) {
@@ -476,20 +499,32 @@ void PhysicsWorld::Impl::MarkUnlisted(const SceneObject& object) {
 void PhysicsWorld::Impl::StepTriggers() {
   SyncStep();
   entries.clear();
+  touchingNext.clear();
+  std::size_t last = 0;
   for (std::uint32_t index : order) {
     Body& trigger = bodies[index];
-    if (!IsTrigger(trigger)) continue;
-    trigger.inside.clear();
-    TriggerContacts contacts(*this, trigger, ++nextStamp);
+    // The bodies that were inside this trigger at the last step (`order` and `touching` both go by
+    // sequence); what was kept for triggers that left since is passed over.
+    while (last < touching.size() && touching[last].trigger.sequence < trigger.sequence) ++last;
+    const std::size_t was = last;
+    while (last < touching.size() && touching[last].trigger.sequence == trigger.sequence) ++last;
+    const auto before = touching.begin() + static_cast<std::ptrdiff_t>(was);
+    const auto end = touching.begin() + static_cast<std::ptrdiff_t>(last);
+    const auto start = static_cast<std::ptrdiff_t>(touchingNext.size());
+    if (!IsTrigger(trigger)) {
+      // Kept for when it is a trigger again.
+      touchingNext.insert(touchingNext.end(), before, end);
+      continue;
+    }
+    TriggerContacts contacts(*this, trigger, index, ++nextStamp);
     world->contactTest(trigger.object.get(), contacts);
-    std::sort(trigger.inside.begin(), trigger.inside.end(), BySequence);
+    std::sort(touchingNext.begin() + start, touchingNext.end(), ByOther);
     // An entry is a body inside now that was not at the last step; a body that left the world and came
     // back has a new sequence, so it enters again.
-    for (const BodyId& id : trigger.inside)
-      if (!std::binary_search(trigger.touching.begin(), trigger.touching.end(), id, BySequence))
-        entries.push_back({trigger.Id(index), id});
-    std::swap(trigger.touching, trigger.inside);
+    for (auto it = touchingNext.begin() + start; it != touchingNext.end(); ++it)
+      if (!std::binary_search(before, end, *it, ByOther)) entries.push_back(*it);
   }
+  std::swap(touching, touchingNext);
   // Receivers may switch volumes and bodies off (or on) as they go: each entry is looked up again when
   // its turn comes, and one whose trigger or body has left is dropped.
   for (const Entry& entry : entries) {

@@ -75,9 +75,10 @@ struct Body {
   bool moved = false;
   /// Its collider's volume went out of reach (kMaxReach) and that has been logged.
   bool outOfReachTold = false;
-  /// A trigger's bodies inside it at the last step, by sequence; `inside` is filled for this step.
-  std::vector<BodyId> touching;
-  std::vector<BodyId> inside;
+  /// Its Bullet object is in the Bullet world: while the slot is taken, and after it is freed (parked
+  /// in the broadphase, where no query reports a free slot) until a collider takes the slot again or
+  /// too many are parked (Impl::kMostParked).
+  bool inBroadphase = false;
 
   BodyId Id(std::uint32_t index) const { return {index, generation, sequence}; }
 };
@@ -134,6 +135,8 @@ struct PhysicsWorld::Impl {
   /// Puts the Bullet object where `body.volume` is.
   void PlaceObject(Body& body);
   void StepTriggers();
+  /// Takes the parked Bullet objects of the free slots out of the broadphase.
+  void Unpark();
 
   /// The colliders overlapping the sphere, into `found` by sequence; with `first`, at most one.
   void Overlap(const glm::vec3& center, float radius, LayerMask mask, QueryTriggers triggers, bool first);
@@ -149,6 +152,11 @@ struct PhysicsWorld::Impl {
 
   std::vector<Body> bodies;
   std::vector<std::uint32_t> freeSlots;
+  /// Free slots whose Bullet objects are parked in the broadphase: a collider switched off and on
+  /// again (an attack volume at every strike) takes its slot back without a new proxy or tree node.
+  /// Beyond this many more than there are bodies, the parked ones leave the broadphase.
+  static constexpr std::size_t kMostParked = 64;
+  std::size_t parked = 0;
   /// Occupied slots by sequence.
   std::vector<std::uint32_t> order;
   /// An object with colliders in this world keeps the first of their bodies (slot) in its
@@ -181,6 +189,10 @@ struct PhysicsWorld::Impl {
     BodyId other;
   };
   std::vector<Entry> entries;
+  /// Each trigger's bodies inside it at the last step, by the trigger's sequence and then the body's;
+  /// `touchingNext` is filled for this step.
+  std::vector<Entry> touching;
+  std::vector<Entry> touchingNext;
 };
 
 }  // namespace engine::physics
