@@ -368,12 +368,10 @@ void PhysicsWorld::Impl::UpdateBox(Body& body) {
   const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
   lo -= threshold;
   hi += threshold;
-  // A box the broadphase already has would change nothing in it.
-  btBroadphaseProxy* proxy = object.getBroadphaseHandle();
-  const auto same = [](const btVector3& a, const btVector3& b) {
-    return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
-  };
-  if (same(lo, proxy->m_aabbMin) && same(hi, proxy->m_aabbMax)) return;
+  // A box inside the one the broadphase's tree already holds for the body (grown ahead of its
+  // motion) leaves the tree as it is: only a box beyond it is handed on.
+  auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+  if (proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) return;
   broadphase->setAabb(proxy, lo, hi, dispatcher.get());
 }
 

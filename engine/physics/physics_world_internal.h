@@ -109,7 +109,8 @@ struct PhysicsWorld::Impl {
   void Sync(Body& body, math::ParentPoseCache& parents);
   /// Brings the Bullet object to `volume` (unless it is there already or not finite).
   void Apply(Body& body, const ColliderVolume& volume);
-  /// Gives the broadphase the box of the Bullet object where it is now (unless it has that box).
+  /// Gives the broadphase the box of the Bullet object where it is now, unless the box its tree holds
+  /// for the body already contains it.
   void UpdateBox(Body& body);
   /// Keeps the broadphase's tree quick to search (at steps and full syncs).
   void RebalanceBroadphase();
