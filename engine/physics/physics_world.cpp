@@ -30,6 +30,7 @@ namespace {
 constexpr float kBoxMargin = 0.01f;
 
 btVector3 ToBullet(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
 bool InReach(float value) { return std::abs(value) <= kMaxReach; }  // false for NaN
 bool InReach(const glm::vec3& v) { return InReach(v.x) && InReach(v.y) && InReach(v.z); }
@@ -209,6 +210,7 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
     UpdateBox(body);
   } else {
     world->addCollisionObject(body.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    KeepTreeBox(body);
     body.inBroadphase = true;
   }
   order.push_back(index);
@@ -344,19 +346,18 @@ void PhysicsWorld::Impl::UpdateBox(Body& body) {
       // The capsule's core segment, grown by its radius: tight whichever way it is turned, so that
       // an upright body turning where it stands keeps its box. (Bullet's own box is that of the
       // capsule's bounding box turned, which grows as it turns.)
-      const auto& capsule = static_cast<const btCapsuleShape&>(*object.getCollisionShape());
-      const int up = capsule.getUpAxis();
-      const btScalar r = capsule.getRadius();
-      const btScalar h = capsule.getHalfHeight();
+      // The shape was made from the volume's radius and half height (along y), so they are its own.
+      const btScalar r = body.volume.radius;
+      const btScalar h = body.volume.halfHeight;
       const btMatrix3x3& basis = pose.getBasis();
-      const btVector3 extent(std::abs(basis[0][up]) * h + r, std::abs(basis[1][up]) * h + r,
-                             std::abs(basis[2][up]) * h + r);
+      const btVector3 extent(std::abs(basis[0][1]) * h + r, std::abs(basis[1][1]) * h + r,
+                             std::abs(basis[2][1]) * h + r);
       lo = pose.getOrigin() - extent;
       hi = pose.getOrigin() + extent;
       break;
     }
     case ColliderVolume::Kind::Sphere: {
-      const btScalar r = object.getCollisionShape()->getMargin();
+      const btScalar r = body.volume.radius;  // a sphere shape's margin is its radius
       lo = pose.getOrigin() - btVector3(r, r, r);
       hi = pose.getOrigin() + btVector3(r, r, r);
       break;
@@ -370,9 +371,19 @@ void PhysicsWorld::Impl::UpdateBox(Body& body) {
   hi += threshold;
   // A box inside the one the broadphase's tree already holds for the body (grown ahead of its
   // motion) leaves the tree as it is: only a box beyond it is handed on.
-  auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
-  if (proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) return;
-  broadphase->setAabb(proxy, lo, hi, dispatcher.get());
+  if (body.treeMin.x <= lo.x() && body.treeMin.y <= lo.y() && body.treeMin.z <= lo.z() && body.treeMax.x >= hi.x() &&
+      body.treeMax.y >= hi.y() && body.treeMax.z >= hi.z())
+    return;
+  broadphase->setAabb(object.getBroadphaseHandle(), lo, hi, dispatcher.get());
+  KeepTreeBox(body);
+}
+
+void PhysicsWorld::Impl::KeepTreeBox(Body& body) {
+  // Only the broadphase's insertions and updates of the body's leaf change it: rebalancing the tree
+  // moves the leaves, never their boxes.
+  const btDbvtVolume& box = static_cast<const btDbvtProxy*>(body.object->getBroadphaseHandle())->leaf->volume;
+  body.treeMin = ToGlm(box.Mins());
+  body.treeMax = ToGlm(box.Maxs());
 }
 
 void PhysicsWorld::Impl::SyncAll() {

@@ -62,6 +62,9 @@ struct Body {
   /// The object's world pose when the body last read it: while the object has not moved, the body's
   /// volume follows from it and the collider's own fields, without a walk up the parents.
   Collider::Pose pose{};
+  /// The box the broadphase's tree holds for the Bullet object (see Impl::KeepTreeBox).
+  glm::vec3 treeMin{0.0f};
+  glm::vec3 treeMax{0.0f};
   /// The collider's object (kept, since a collider freed without its hooks has lost it by then).
   SceneObject* owner = nullptr;
   /// The next body of a collider on the same object (kNoBody at the end); see Impl::LinkToObject.
@@ -112,6 +115,8 @@ struct PhysicsWorld::Impl {
   /// Gives the broadphase the box of the Bullet object where it is now, unless the box its tree holds
   /// for the body already contains it.
   void UpdateBox(Body& body);
+  /// Reads the box the broadphase's tree holds for the body again (after it was inserted or updated).
+  void KeepTreeBox(Body& body);
   /// Keeps the broadphase's tree quick to search (at steps and full syncs).
   void RebalanceBroadphase();
   /// Puts the bodies of `object`'s colliders in this world, and of its children's, in `moved`.
