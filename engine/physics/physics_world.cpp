@@ -415,14 +415,19 @@ bool PhysicsWorld::Impl::FindMoved() {
 }
 
 void PhysicsWorld::Impl::SyncStep() {
-  if (!FindMoved()) return;
+  if (!runtime) {
+    SyncAll();
+    return;
+  }
   // In join order, as SyncAll: the Bullet objects are moved in the same order whichever way a body
   // is read. A body that stood still keeps the pose it last read (a move would have marked it), so
-  // only its own fields can have changed.
+  // only its own fields can have changed. After many moves, the moved bodies are found by epoch in
+  // this same pass (as MarkMovedByEpoch would mark them).
+  const std::uint64_t epoch = markByEpoch ? runtime->MoveEpoch() : 0;
   math::ParentPoseCache parents;
   for (std::uint32_t index : order) {
     Body& body = bodies[index];
-    if (body.moved) {
+    if (body.moved || (markByEpoch && MovedInEpoch(body, epoch))) {
       body.moved = false;
       Sync(body, parents);
     } else {
@@ -449,14 +454,14 @@ void PhysicsWorld::Impl::RebalanceBroadphase() {
 
 void PhysicsWorld::Impl::MarkMovedByEpoch() {
   const std::uint64_t epoch = runtime->MoveEpoch();
-  for (std::uint32_t index : order) {
-    if (bodies[index].moved) continue;
-    for (const SceneObject* o = &bodies[index].collider->Object(); o; o = o->Parent())
-      if (o->MovedEpoch() == epoch) {
-        Mark(index);
-        break;
-      }
-  }
+  for (std::uint32_t index : order)
+    if (!bodies[index].moved && MovedInEpoch(bodies[index], epoch)) Mark(index);
+}
+
+bool PhysicsWorld::Impl::MovedInEpoch(const Body& body, std::uint64_t epoch) {
+  for (const SceneObject* o = body.owner; o; o = o->Parent())
+    if (o->MovedEpoch() == epoch) return true;
+  return false;
 }
 
 void PhysicsWorld::Impl::Mark(std::uint32_t index) {
