@@ -43,6 +43,16 @@ class SceneObject : public Trackable {
   /// The runtime's move epoch in which this object last told the services it moved (0: never).
   std::uint64_t MovedEpoch() const { return movedEpoch_; }
 
+  /// A number one frame service keeps with the object, so that hearing of a move it finds its own
+  /// record of the object without a look-up (the physics world: the first body of the object's
+  /// colliders). Only the service that `owner` names reads or writes `index`, and it clears the slot
+  /// when it keeps nothing more for the object.
+  struct ServiceSlot {
+    const void* owner = nullptr;
+    std::uint32_t index = 0;
+  };
+  ServiceSlot serviceSlot;
+
   // World pose, through the parents.
   glm::mat4 LocalToWorld() const;
   glm::vec3 Position() const;

@@ -23,7 +23,7 @@ class ParentPoseCache {
   glm::vec3 Position(const SceneObject& object) {
     const SceneObject* parent = object.Parent();
     if (!parent) return object.localPosition.Value();
-    return glm::vec3(Read(*parent).toWorld * glm::vec4(object.localPosition, 1.0f));
+    return Transform(Read(*parent).toWorld, object.localPosition.Value());
   }
   glm::quat Rotation(const SceneObject& object) {
     const SceneObject* parent = object.Parent();
@@ -34,7 +34,7 @@ class ParentPoseCache {
 
   void SetPosition(SceneObject& object, const glm::vec3& world) {
     if (const SceneObject* parent = object.Parent()) {
-      object.localPosition = glm::vec3(Inverse(*parent).fromWorld * glm::vec4(world, 1.0f));
+      object.localPosition = Transform(Inverse(*parent).fromWorld, world);
     } else {
       object.SetPosition(world);
     }
@@ -52,8 +52,7 @@ class ParentPoseCache {
   void SetPositionAndRotation(SceneObject& object, const glm::vec3& world, const glm::quat& rotation) {
     if (const SceneObject* parent = object.Parent()) {
       const Pose& pose = Inverse(*parent);
-      object.SetLocalPose(glm::vec3(pose.fromWorld * glm::vec4(world, 1.0f)),
-                          glm::normalize(pose.fromRotation * rotation));
+      object.SetLocalPose(Transform(pose.fromWorld, world), glm::normalize(pose.fromRotation * rotation));
     } else {
       object.SetPositionAndRotation(world, rotation);
     }
@@ -61,6 +60,12 @@ class ParentPoseCache {
   }
 
  private:
+  /// The point `p` through `m`: glm's `m * vec4(p, 1)` term for term, so the same bit for bit, but
+  /// inline (glm's product is a call, and these run for every agent and body each frame).
+  static glm::vec3 Transform(const glm::mat4& m, const glm::vec3& p) {
+    return (glm::vec3(m[0]) * p.x + glm::vec3(m[1]) * p.y) + (glm::vec3(m[2]) * p.z + glm::vec3(m[3]));
+  }
+
   struct Pose {
     glm::mat4 toWorld{1.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -30,6 +30,7 @@ namespace {
 constexpr float kBoxMargin = 0.01f;
 
 btVector3 ToBullet(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
 bool InReach(float value) { return std::abs(value) <= kMaxReach; }  // false for NaN
 bool InReach(const glm::vec3& v) { return InReach(v.x) && InReach(v.y) && InReach(v.z); }
@@ -55,8 +56,8 @@ bool SameShape(const ColliderVolume& a, const ColliderVolume& b) {
 /// The bodies of a trigger's volume this step: non-trigger bodies on layers that touch the trigger's.
 class TriggerContacts final : public btCollisionWorld::ContactResultCallback {
  public:
-  TriggerContacts(PhysicsWorld::Impl& world, Body& trigger, std::uint32_t stamp)
-      : world_(world), trigger_(trigger), layer_(world.LayerOf(trigger)), stamp_(stamp) {}
+  TriggerContacts(PhysicsWorld::Impl& world, Body& trigger, std::uint32_t index, std::uint32_t stamp)
+      : world_(world), trigger_(trigger), id_(trigger.Id(index)), layer_(world.LayerOf(trigger)), stamp_(stamp) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -75,18 +76,21 @@ class TriggerContacts final : public btCollisionWorld::ContactResultCallback {
     Body& other = world_.bodies[index];
     if (other.stamp == stamp_) return 0.0f;
     other.stamp = stamp_;
-    trigger_.inside.push_back(other.Id(index));
+    world_.touchingNext.push_back({id_, other.Id(index)});
     return 0.0f;
   }
 
  private:
   PhysicsWorld::Impl& world_;
   Body& trigger_;
+  BodyId id_;
   int layer_;
   std::uint32_t stamp_;
 };
 
-bool BySequence(const BodyId& a, const BodyId& b) { return a.sequence < b.sequence; }
+bool ByOther(const PhysicsWorld::Impl::Entry& a, const PhysicsWorld::Impl::Entry& b) {
+  return a.other.sequence < b.other.sequence;
+}
 
 }  // namespace
 
@@ -109,7 +113,7 @@ PhysicsWorld::Impl::Impl()
 
 PhysicsWorld::Impl::~Impl() {
   for (Body& body : bodies)
-    if (body.collider) world->removeCollisionObject(body.object.get());
+    if (body.inBroadphase) world->removeCollisionObject(body.object.get());
 }
 
 Body* PhysicsWorld::Impl::Resolve(const BodyId& id) {
@@ -200,11 +204,21 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
   }
   body.object->setCollisionShape(body.shape.get());
   PlaceObject(body);
-  world->addCollisionObject(body.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  if (body.inBroadphase) {
+    // Parked where its last collider left it: moved to where this one is.
+    --parked;
+    UpdateBox(body);
+  } else {
+    world->addCollisionObject(body.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    KeepTreeBox(body);
+    body.inBroadphase = true;
+  }
   order.push_back(index);
-  // The trigger step's entries and the queries' finds are kept with room for one per body, so that a
+  // The trigger step's lists and the queries' finds are kept with room for one per body, so that a
   // level's settled frames never grow them.
   if (entries.capacity() < order.size()) entries.reserve(2 * order.size());
+  if (touching.capacity() < order.size()) touching.reserve(2 * order.size());
+  if (touchingNext.capacity() < order.size()) touchingNext.reserve(2 * order.size());
   if (found.capacity() < order.size()) found.reserve(2 * order.size());
   // And the free slots with room for every slot, so that colliders switched off never grow them.
   if (freeSlots.capacity() < bodies.size()) freeSlots.reserve(2 * bodies.size());
@@ -220,58 +234,73 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
 void PhysicsWorld::Impl::Remove(std::uint32_t index) {
   UnlinkFromObject(index);
   Body& body = bodies[index];
-  // The Bullet object leaves the world (its broadphase tree changes just as if it went for good, so
-  // that queries meet what is left in the same order) but is kept with its shape for the next collider
-  // to take the slot: a collider switched off and on again (an attack volume at every strike) makes
-  // neither again.
-  world->removeCollisionObject(body.object.get());
-  // Only a simple shape is kept for the slot's next collider (Add never takes a mesh's again): a mesh
-  // body lets its Bullet object, shape and triangle arrays go, as a level's ground goes with the level.
+  body.collider = nullptr;
+  body.moved = false;
+  order.erase(std::find(order.begin(), order.end(), index));
+  freeSlots.push_back(index);
   if (body.volume.kind == ColliderVolume::Kind::Mesh) {
+    // A mesh body lets its Bullet object, shape and triangle arrays go (Add never takes a mesh's
+    // again), as a level's ground goes with the level.
+    world->removeCollisionObject(body.object.get());
+    body.inBroadphase = false;
     body.object.reset();
     body.shape.reset();
     body.meshArrays.reset();
+    return;
   }
-  body.collider = nullptr;
-  body.moved = false;
-  body.touching.clear();
-  body.inside.clear();
-  order.erase(std::find(order.begin(), order.end(), index));
-  freeSlots.push_back(index);
+  // A simple shape's Bullet object stays in the broadphase, parked, for the next collider to take
+  // the slot: a collider switched off and on again makes neither a new object nor a new proxy. No
+  // query or trigger reports a free slot's body; they test candidates exactly and decide ties by
+  // join sequence, so the broadphase's tree having it changes nothing they find.
+  if (++parked > order.size() + kMostParked) Unpark();
+}
+
+void PhysicsWorld::Impl::Unpark() {
+  for (std::uint32_t index : freeSlots) {
+    Body& body = bodies[index];
+    if (!body.inBroadphase) continue;
+    world->removeCollisionObject(body.object.get());
+    body.inBroadphase = false;
+  }
+  parked = 0;
 }
 
 void PhysicsWorld::Impl::LinkToObject(std::uint32_t index) {
   Body& body = bodies[index];
   body.owner = &body.collider->Object();
   body.nextOnObject = kNoBody;
-  // At the end, so that an object's bodies are listed in the order they joined.
-  auto [it, first] = firstBodyOn.try_emplace(body.owner, index);
-  if (first) return;
-  if (it->second == kNoBody) {
-    it->second = index;
-    --emptyEntries;
+  SceneObject::ServiceSlot& slot = body.owner->serviceSlot;
+  body.listed = slot.owner == nullptr || slot.owner == this;
+  if (!body.listed) {
+    unlisted.push_back(index);
     return;
   }
-  std::uint32_t last = it->second;
+  if (slot.owner == nullptr) {
+    slot = {this, index};
+    return;
+  }
+  // At the end, so that an object's bodies are listed in the order they joined.
+  std::uint32_t last = slot.index;
   while (bodies[last].nextOnObject != kNoBody) last = bodies[last].nextOnObject;
   bodies[last].nextOnObject = index;
 }
 
 void PhysicsWorld::Impl::UnlinkFromObject(std::uint32_t index) {
-  auto it = firstBodyOn.find(bodies[index].owner);
-  if (it == firstBodyOn.end()) return;
-  const std::uint32_t next = bodies[index].nextOnObject;
-  if (it->second == index) {
-    it->second = next;
-    // An object left without bodies keeps its entry, as its collider often comes back (an attack volume
-    // switched on at every strike), until such entries outnumber the bodies.
-    if (next == kNoBody && ++emptyEntries > order.size() + kKeptEmptyEntries) {
-      std::erase_if(firstBodyOn, [](const auto& entry) { return entry.second == kNoBody; });
-      emptyEntries = 0;
-    }
+  Body& body = bodies[index];
+  if (!body.listed) {
+    std::erase(unlisted, index);
     return;
   }
-  for (std::uint32_t at = it->second; at != kNoBody; at = bodies[at].nextOnObject)
+  SceneObject::ServiceSlot& slot = body.owner->serviceSlot;
+  const std::uint32_t next = body.nextOnObject;
+  if (slot.index == index) {
+    if (next == kNoBody)
+      slot = {};
+    else
+      slot.index = next;
+    return;
+  }
+  for (std::uint32_t at = slot.index; at != kNoBody; at = bodies[at].nextOnObject)
     if (bodies[at].nextOnObject == index) {
       bodies[at].nextOnObject = next;
       return;
@@ -305,7 +334,56 @@ void PhysicsWorld::Impl::Apply(Body& body, const ColliderVolume& v) {
   }
   body.volume = v;
   PlaceObject(body);
-  world->updateSingleAabb(body.object.get());
+  UpdateBox(body);
+}
+
+void PhysicsWorld::Impl::UpdateBox(Body& body) {
+  btCollisionObject& object = *body.object;
+  const btTransform& pose = object.getWorldTransform();
+  btVector3 lo, hi;
+  switch (body.volume.kind) {
+    case ColliderVolume::Kind::Capsule: {
+      // The capsule's core segment, grown by its radius: tight whichever way it is turned, so that
+      // an upright body turning where it stands keeps its box. (Bullet's own box is that of the
+      // capsule's bounding box turned, which grows as it turns.)
+      // The shape was made from the volume's radius and half height (along y), so they are its own.
+      const btScalar r = body.volume.radius;
+      const btScalar h = body.volume.halfHeight;
+      const btMatrix3x3& basis = pose.getBasis();
+      const btVector3 extent(std::abs(basis[0][1]) * h + r, std::abs(basis[1][1]) * h + r,
+                             std::abs(basis[2][1]) * h + r);
+      lo = pose.getOrigin() - extent;
+      hi = pose.getOrigin() + extent;
+      break;
+    }
+    case ColliderVolume::Kind::Sphere: {
+      const btScalar r = body.volume.radius;  // a sphere shape's margin is its radius
+      lo = pose.getOrigin() - btVector3(r, r, r);
+      hi = pose.getOrigin() + btVector3(r, r, r);
+      break;
+    }
+    case ColliderVolume::Kind::Box:
+    case ColliderVolume::Kind::Mesh: object.getCollisionShape()->getAabb(pose, lo, hi); break;
+  }
+  // Grown by the contact threshold, as Bullet grows the boxes it updates itself.
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  lo -= threshold;
+  hi += threshold;
+  // A box inside the one the broadphase's tree already holds for the body (grown ahead of its
+  // motion) leaves the tree as it is: only a box beyond it is handed on.
+  if (body.treeMin.x <= lo.x() && body.treeMin.y <= lo.y() && body.treeMin.z <= lo.z() && body.treeMax.x >= hi.x() &&
+      body.treeMax.y >= hi.y() && body.treeMax.z >= hi.z())
+    return;
+  broadphase->setAabb(object.getBroadphaseHandle(), lo, hi, dispatcher.get());
+  KeepTreeBox(body);
+}
+
+void PhysicsWorld::Impl::KeepTreeBox(Body& body) {
+  // Only the broadphase's insertions and updates of the body's leaf change it: rebalancing the tree
+  // moves the leaves, never their boxes.
+  const btDbvtVolume& box = static_cast<const btDbvtProxy*>(body.object->getBroadphaseHandle())->leaf->volume;
+  body.treeMin = ToGlm(box.Mins());
+  body.treeMax = ToGlm(box.Maxs());
 }
 
 void PhysicsWorld::Impl::SyncAll() {
@@ -337,14 +415,19 @@ bool PhysicsWorld::Impl::FindMoved() {
 }
 
 void PhysicsWorld::Impl::SyncStep() {
-  if (!FindMoved()) return;
+  if (!runtime) {
+    SyncAll();
+    return;
+  }
   // In join order, as SyncAll: the Bullet objects are moved in the same order whichever way a body
   // is read. A body that stood still keeps the pose it last read (a move would have marked it), so
-  // only its own fields can have changed.
+  // only its own fields can have changed. After many moves, the moved bodies are found by epoch in
+  // this same pass (as MarkMovedByEpoch would mark them).
+  const std::uint64_t epoch = markByEpoch ? runtime->MoveEpoch() : 0;
   math::ParentPoseCache parents;
   for (std::uint32_t index : order) {
     Body& body = bodies[index];
-    if (body.moved) {
+    if (body.moved || (markByEpoch && MovedInEpoch(body, epoch))) {
       body.moved = false;
       Sync(body, parents);
     } else {
@@ -371,16 +454,21 @@ void PhysicsWorld::Impl::RebalanceBroadphase() {
 
 void PhysicsWorld::Impl::MarkMovedByEpoch() {
   const std::uint64_t epoch = runtime->MoveEpoch();
-  for (std::uint32_t index : order) {
-    Body& body = bodies[index];
-    if (body.moved) continue;
-    for (const SceneObject* o = &body.collider->Object(); o; o = o->Parent())
-      if (o->MovedEpoch() == epoch) {
-        body.moved = true;
-        moved.push_back(index);
-        break;
-      }
-  }
+  for (std::uint32_t index : order)
+    if (!bodies[index].moved && MovedInEpoch(bodies[index], epoch)) Mark(index);
+}
+
+bool PhysicsWorld::Impl::MovedInEpoch(const Body& body, std::uint64_t epoch) {
+  for (const SceneObject* o = body.owner; o; o = o->Parent())
+    if (o->MovedEpoch() == epoch) return true;
+  return false;
+}
+
+void PhysicsWorld::Impl::Mark(std::uint32_t index) {
+  Body& body = bodies[index];
+  if (body.moved) return;
+  body.moved = true;
+  moved.push_back(index);
 }
 
 void PhysicsWorld::Impl::SyncMoved() {
@@ -399,43 +487,58 @@ void PhysicsWorld::Impl::SyncMoved() {
 }
 
 void PhysicsWorld::Impl::MarkMoved(SceneObject& object) {
-  if (auto it = firstBodyOn.find(&object); it != firstBodyOn.end() && it->second != kNoBody) {
-    const auto mark = [&](std::uint32_t index) {
-      Body& body = bodies[index];
-      if (body.moved) return;
-      body.moved = true;
-      moved.push_back(index);
-    };
-    const std::uint32_t first = it->second;
+  if (object.serviceSlot.owner == this) {
+    const std::uint32_t first = object.serviceSlot.index;
     if (bodies[first].nextOnObject == kNoBody) {
-      mark(first);
+      Mark(first);
     } else {
       // Several colliders on one object: marked in the order of the object's components.
       for (const auto& component : object.Components())
         for (std::uint32_t at = first; at != kNoBody; at = bodies[at].nextOnObject)
-          if (static_cast<const Component*>(bodies[at].collider) == component.get()) mark(at);
+          if (static_cast<const Component*>(bodies[at].collider) == component.get()) Mark(at);
     }
   }
   for (SceneObject* child : object.Children()) MarkMoved(*child);
 }
 
+void PhysicsWorld::Impl::MarkUnlisted(const SceneObject& object) {
+  for (std::uint32_t index : unlisted)
+    for (const SceneObject* o = bodies[index].owner; o; o = o->Parent())
+      if (o == &object) {
+        Mark(index);
+        break;
+      }
+}
+
 void PhysicsWorld::Impl::StepTriggers() {
   SyncStep();
   entries.clear();
+  touchingNext.clear();
+  std::size_t last = 0;
   for (std::uint32_t index : order) {
     Body& trigger = bodies[index];
-    if (!IsTrigger(trigger)) continue;
-    trigger.inside.clear();
-    TriggerContacts contacts(*this, trigger, ++nextStamp);
+    // The bodies that were inside this trigger at the last step (`order` and `touching` both go by
+    // sequence); what was kept for triggers that left since is passed over.
+    while (last < touching.size() && touching[last].trigger.sequence < trigger.sequence) ++last;
+    const std::size_t was = last;
+    while (last < touching.size() && touching[last].trigger.sequence == trigger.sequence) ++last;
+    const auto before = touching.begin() + static_cast<std::ptrdiff_t>(was);
+    const auto end = touching.begin() + static_cast<std::ptrdiff_t>(last);
+    const auto start = static_cast<std::ptrdiff_t>(touchingNext.size());
+    if (!IsTrigger(trigger)) {
+      // Kept for when it is a trigger again.
+      touchingNext.insert(touchingNext.end(), before, end);
+      continue;
+    }
+    TriggerContacts contacts(*this, trigger, index, ++nextStamp);
     world->contactTest(trigger.object.get(), contacts);
-    std::sort(trigger.inside.begin(), trigger.inside.end(), BySequence);
+    std::sort(touchingNext.begin() + start, touchingNext.end(), ByOther);
     // An entry is a body inside now that was not at the last step; a body that left the world and came
     // back has a new sequence, so it enters again.
-    for (const BodyId& id : trigger.inside)
-      if (!std::binary_search(trigger.touching.begin(), trigger.touching.end(), id, BySequence))
-        entries.push_back({trigger.Id(index), id});
-    std::swap(trigger.touching, trigger.inside);
+    for (auto it = touchingNext.begin() + start; it != touchingNext.end(); ++it)
+      if (!std::binary_search(before, end, *it, ByOther)) entries.push_back(*it);
   }
+  std::swap(touching, touchingNext);
   // Receivers may switch volumes and bodies off (or on) as they go: each entry is looked up again when
   // its turn comes, and one whose trigger or body has left is dropped.
   for (const Entry& entry : entries) {
@@ -454,7 +557,10 @@ PhysicsWorld::PhysicsWorld(LayerTable layers) : impl_(std::make_unique<Impl>()) 
 
 PhysicsWorld::~PhysicsWorld() {
   for (Body& body : impl_->bodies)
-    if (body.collider) body.collider->link_.Clear();
+    if (body.collider) {
+      body.collider->link_.Clear();
+      if (body.listed) body.owner->serviceSlot = {};
+    }
   if (impl_->runtime && impl_->runtime->Module<PhysicsWorld>() == this) impl_->runtime->Provide<PhysicsWorld>(nullptr);
 }
 
@@ -514,6 +620,7 @@ void PhysicsWorld::ObjectMoved(SceneObject& object) {
     return;
   }
   impl.MarkMoved(object);
+  impl.MarkUnlisted(object);
 }
 
 void PhysicsWorld::GetColliders(std::vector<Collider*>& out) const {

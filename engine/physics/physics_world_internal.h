@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -63,19 +62,26 @@ struct Body {
   /// The object's world pose when the body last read it: while the object has not moved, the body's
   /// volume follows from it and the collider's own fields, without a walk up the parents.
   Collider::Pose pose{};
+  /// The box the broadphase's tree holds for the Bullet object (see Impl::KeepTreeBox).
+  glm::vec3 treeMin{0.0f};
+  glm::vec3 treeMax{0.0f};
   /// The collider's object (kept, since a collider freed without its hooks has lost it by then).
-  const SceneObject* owner = nullptr;
-  /// The next body of a collider on the same object (kNoBody at the end); see Impl::firstBodyOn.
+  SceneObject* owner = nullptr;
+  /// The next body of a collider on the same object (kNoBody at the end); see Impl::LinkToObject.
   std::uint32_t nextOnObject = 0;
+  /// Listed on its object (the object's SceneObject::ServiceSlot is this world's); otherwise in
+  /// Impl::unlisted.
+  bool listed = false;
   /// Marks the body as found by the query running now.
   std::uint32_t stamp = 0;
   /// Its object (or a parent) moved since the body was last brought up to date; it is in `moved`.
   bool moved = false;
   /// Its collider's volume went out of reach (kMaxReach) and that has been logged.
   bool outOfReachTold = false;
-  /// A trigger's bodies inside it at the last step, by sequence; `inside` is filled for this step.
-  std::vector<BodyId> touching;
-  std::vector<BodyId> inside;
+  /// Its Bullet object is in the Bullet world: while the slot is taken, and after it is freed (parked
+  /// in the broadphase, where no query reports a free slot) until a collider takes the slot again or
+  /// too many are parked (Impl::kMostParked).
+  bool inBroadphase = false;
 
   BodyId Id(std::uint32_t index) const { return {index, generation, sequence}; }
 };
@@ -106,6 +112,11 @@ struct PhysicsWorld::Impl {
   void Sync(Body& body, math::ParentPoseCache& parents);
   /// Brings the Bullet object to `volume` (unless it is there already or not finite).
   void Apply(Body& body, const ColliderVolume& volume);
+  /// Gives the broadphase the box of the Bullet object where it is now, unless the box its tree holds
+  /// for the body already contains it.
+  void UpdateBox(Body& body);
+  /// Reads the box the broadphase's tree holds for the body again (after it was inserted or updated).
+  void KeepTreeBox(Body& body);
   /// Keeps the broadphase's tree quick to search (at steps and full syncs).
   void RebalanceBroadphase();
   /// Puts the bodies of `object`'s colliders in this world, and of its children's, in `moved`.
@@ -121,11 +132,19 @@ struct PhysicsWorld::Impl {
   /// Puts in `moved` every body whose object, or a parent of it, moved in the current epoch: cheaper
   /// than walking each moved object's children once many objects moved (a crowd's frame).
   void MarkMovedByEpoch();
+  /// Whether the body's object, or a parent of it, moved in `epoch`.
+  static bool MovedInEpoch(const Body& body, std::uint64_t epoch);
+  /// Puts the body in slot `index` in `moved` (unless it is there already).
+  void Mark(std::uint32_t index);
+  /// Puts the unlisted bodies of `object` and of its children in `moved`.
+  void MarkUnlisted(const SceneObject& object);
   /// Makes the Bullet shape for `volume`; false (with the reason logged) when there is none to make.
   bool BuildShape(Body& body, const ColliderVolume& volume);
   /// Puts the Bullet object where `body.volume` is.
   void PlaceObject(Body& body);
   void StepTriggers();
+  /// Takes the parked Bullet objects of the free slots out of the broadphase.
+  void Unpark();
 
   /// The colliders overlapping the sphere, into `found` by sequence; with `first`, at most one.
   void Overlap(const glm::vec3& center, float radius, LayerMask mask, QueryTriggers triggers, bool first);
@@ -141,16 +160,20 @@ struct PhysicsWorld::Impl {
 
   std::vector<Body> bodies;
   std::vector<std::uint32_t> freeSlots;
+  /// Free slots whose Bullet objects are parked in the broadphase: a collider switched off and on
+  /// again (an attack volume at every strike) takes its slot back without a new proxy or tree node.
+  /// Beyond this many more than there are bodies, the parked ones leave the broadphase.
+  static constexpr std::size_t kMostParked = 64;
+  std::size_t parked = 0;
   /// Occupied slots by sequence.
   std::vector<std::uint32_t> order;
-  /// The first body (slot) of each object that has colliders in this world; the rest follow by
-  /// Body::nextOnObject. How a move finds an object's bodies without asking its components' types.
-  /// An object whose bodies all left keeps its entry, at kNoBody, until there are more than
-  /// kKeptEmptyEntries such entries beyond the number of bodies; `emptyEntries` counts them.
+  /// An object with colliders in this world keeps the first of their bodies (slot) in its
+  /// SceneObject::ServiceSlot; the rest follow by Body::nextOnObject. How a move finds an object's
+  /// bodies without asking its components' types, or looking the object up.
   static constexpr std::uint32_t kNoBody = 0xffffffffu;
-  static constexpr std::size_t kKeptEmptyEntries = 64;
-  std::unordered_map<const SceneObject*, std::uint32_t> firstBodyOn;
-  std::size_t emptyEntries = 0;
+  /// The bodies that could not be listed on their objects, whose slots another world holds (a world
+  /// put in a runtime's place while the first still has colliders): a move looks through them all.
+  std::vector<std::uint32_t> unlisted;
   std::uint64_t nextSequence = 1;
   /// Null until the world is installed; without a runtime to tell it of moves, every query syncs all.
   Runtime* runtime = nullptr;
@@ -174,6 +197,10 @@ struct PhysicsWorld::Impl {
     BodyId other;
   };
   std::vector<Entry> entries;
+  /// Each trigger's bodies inside it at the last step, by the trigger's sequence and then the body's;
+  /// `touchingNext` is filled for this step.
+  std::vector<Entry> touching;
+  std::vector<Entry> touchingNext;
 };
 
 }  // namespace engine::physics

@@ -169,6 +169,55 @@ TEST_F(PhysicsQueries, TheBufferFormKeepsTheFirstInOrderAndAllocatesNothing) {
 #endif
 }
 
+/// Counts the entries its object's trigger hears, allocating nothing.
+class EntryCounter : public engine::Component {
+ public:
+  explicit EntryCounter(int& count) : count_(&count) {}
+  void OnTriggerEntered(engine::Component& /*other*/) override { ++*count_; }
+
+ private:
+  int* count_;
+};
+
+TEST_F(PhysicsQueries, AVolumeSwitchedOnAndOffAtEveryStrikeIsFoundOnlyWhileOnAndAllocatesNothing) {
+  int heard = 0;
+  auto& volume = Sphere("Attack volume", {0.5f, 0.0f, 0.0f}, 0.8f, kEnemy);
+  volume.isTrigger = true;
+  volume.Object().AddComponent<EntryCounter>(heard);
+  volume.Object().SetActive(false);
+  Sphere("Player", {0.0f, 0.0f, 0.0f}, 0.5f, kPlayer);
+  const auto atVolume = [&] { return world.CheckSphere({1.2f, 0.0f, 0.0f}, 0.05f, LayerMask::Everything()); };
+  const auto strike = [&](bool check) {
+    volume.Object().SetActive(true);
+    if (check) {
+      EXPECT_TRUE(atVolume());
+    }
+    Steps(1);
+    volume.Object().SetActive(false);
+    if (check) {
+      EXPECT_FALSE(atVolume());
+    }
+    Steps(1);
+  };
+  Steps(1);
+  EXPECT_FALSE(atVolume());
+  strike(true);
+  strike(true);
+  EXPECT_EQ(heard, 2);
+
+#ifdef ARENA_COUNT_ALLOCATIONS
+  const long before = arena_test::AllocationCount();
+  for (int i = 0; i < 20; ++i) strike(false);
+  EXPECT_EQ(arena_test::AllocationCount() - before, 0);
+  EXPECT_EQ(heard, 22);
+#endif
+  // Switched on somewhere else, it is there and not where it was.
+  volume.Object().localPosition = {-4.0f, 0.0f, 0.0f};
+  volume.Object().SetActive(true);
+  EXPECT_FALSE(atVolume());
+  EXPECT_TRUE(world.CheckSphere({-4.7f, 0.0f, 0.0f}, 0.05f, LayerMask::Everything()));
+}
+
 struct LineCase {
   const char* what;
   std::function<void(PhysicsTest&)> place;  // colliders for a line from (0, 0, -10) along +z, 20 long

@@ -186,6 +186,42 @@ TEST_F(PhysicsWorld, AColliderAddedToAnObjectThatAlreadyMovedFollowsItsNextMove)
   EXPECT_FALSE(world.CheckSphere({1.0f, 0.0f, 0.0f}, 0.1f, LayerMask::Everything()));
 }
 
+TEST_F(PhysicsWorld, TwoWorldsWithCollidersOnOneObjectBothFollowItsMoves) {
+  engine::SceneObject& cart = Place("Cart", {0.0f, 0.0f, 0.0f});
+  BoxCollider& box = Box("Shared", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+  box.Object().SetParent(&cart, false);
+  // A second world takes the runtime's place: colliders enabled from now on join it.
+  engine::physics::PhysicsWorld second;
+  second.Install(runtime);
+  SphereCollider& ball = box.Object().AddComponent<SphereCollider>();
+  ball.radius = 0.5f;
+  ASSERT_EQ(box.World(), &world);
+  ASSERT_EQ(ball.World(), &second);
+  const auto found = [](const engine::physics::PhysicsWorld& in, float x) {
+    return in.CheckSphere({x, 0.0f, 0.0f}, 0.1f, LayerMask::Everything());
+  };
+  Steps(1);
+  // Moved by itself, then by its parent, then by itself again.
+  struct Move {
+    float cart, local;
+  };
+  for (const Move& move : {Move{0.0f, 3.0f}, Move{-5.0f, 3.0f}, Move{-5.0f, 12.0f}}) {
+    const float x = move.cart + move.local;
+    SCOPED_TRACE(x);
+    cart.localPosition = {move.cart, 0.0f, 0.0f};
+    box.Object().localPosition = {move.local, 0.0f, 0.0f};
+    EXPECT_TRUE(found(world, x));
+    EXPECT_TRUE(found(second, x));
+    EXPECT_FALSE(found(second, 0.0f));
+  }
+  // The first world's collider leaves; the second's still follows the object.
+  box.SetEnabled(false);
+  cart.localPosition = {20.0f, 0.0f, 0.0f};
+  EXPECT_FALSE(found(world, 32.0f));
+  EXPECT_TRUE(found(second, 32.0f));
+  runtime.Provide<engine::physics::PhysicsWorld>(&world);
+}
+
 TEST_F(PhysicsWorld, QueriesReadOnlyTheCollidersThatMoved) {
   Floor();
   for (int i = 0; i < 50; ++i)
