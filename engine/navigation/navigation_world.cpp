@@ -72,9 +72,23 @@ bool Pending(unsigned char state) {
 bool Following(unsigned char state) { return state == DT_CROWDAGENT_TARGET_VALID || Pending(state); }
 
 float WrapDegrees180(float degrees) {
-  degrees = std::fmod(degrees + 180.0f, 360.0f);
-  if (degrees < 0.0f) degrees += 360.0f;
+  degrees += 180.0f;
+  // fmod leaves a value within [0, 360) as it is; a turn between two headings mostly lies there.
+  if (!(degrees >= 0.0f && degrees < 360.0f)) {
+    degrees = std::fmod(degrees, 360.0f);
+    if (degrees < 0.0f) degrees += 360.0f;
+  }
   return degrees - 180.0f;
+}
+
+// Whether the angle between the horizontal directions (ax, az) and (bx, bz) is certainly no more than
+// `degrees` (false when it may be more, or cannot be told): the angle is at most the tangent of it,
+// |cross| / dot, and the margin covers the rounding of the headings compared in its stead.
+bool WithinTurn(float ax, float az, float bx, float bz, float degrees) {
+  constexpr float kMarginRadians = 1e-3f;
+  const float dot = ax * bx + az * bz;
+  const float cross = ax * bz - az * bx;
+  return dot > 0.0f && std::fabs(cross) <= dot * (glm::radians(degrees) - kMarginRadians);
 }
 
 // The crowd's neighbour search walks a grid of cells about the agent's radius across, over twelve radii
@@ -604,11 +618,17 @@ void NavigationWorld::FinishStep(Entry& e, float seconds) {
   }
   const float heading = glm::degrees(std::atan2(vx, vz));
   const glm::vec3 forward = poses.Forward(object);
-  const float current =
-      forward.x * forward.x + forward.z * forward.z > 1e-8f ? glm::degrees(std::atan2(forward.x, forward.z)) : heading;
-  const float turn = WrapDegrees180(heading - current);
   const float step = std::max(agent.angularSpeed, 0.0f) * seconds;
-  const float yaw = std::fabs(turn) <= step ? heading : current + std::copysign(step, turn);
+  float yaw = heading;
+  // An agent already facing about where it walks turns onto its heading in this step: its own heading
+  // need not be worked out.
+  if (!WithinTurn(vx, vz, forward.x, forward.z, step)) {
+    const float current = forward.x * forward.x + forward.z * forward.z > 1e-8f
+                              ? glm::degrees(std::atan2(forward.x, forward.z))
+                              : heading;
+    const float turn = WrapDegrees180(heading - current);
+    if (!(std::fabs(turn) <= step)) yaw = current + std::copysign(step, turn);
+  }
   const glm::quat rotation = glm::angleAxis(glm::radians(yaw), glm::vec3(0.0f, 1.0f, 0.0f));
   // Position and heading in one write: the services hear of the move once.
   if (moved)
