@@ -157,8 +157,13 @@ struct NavigationWorld::Entry {
   glm::vec3 asked{0.0f};    // the destination as given
   glm::vec3 target{0.0f};   // the destination on the mesh
   glm::vec3 written{0.0f};  // the object's position as the world last wrote or found it
+  // The rest of the path as RemainingDistance last worked it out, in crowd update remainingStep: the
+  // length through the corners (and whether they reach the end) and the whole rest. The next step's
+  // preparation reads the same agent state, so it takes them rather than measuring again.
   mutable std::uint64_t remainingStep = std::numeric_limits<std::uint64_t>::max();
   mutable float remaining = 0.0f;
+  mutable float corners = 0.0f;
+  mutable bool cornersReachEnd = false;
 };
 
 NavigationWorld::NavigationWorld(int maxAgents, float maxAgentRadius)
@@ -429,9 +434,8 @@ float NavigationWorld::RemainingDistance(const NavMeshAgent& agent) const {
   if (Pending(ca->targetState)) return std::numeric_limits<float>::infinity();
   if (ca->targetState != DT_CROWDAGENT_TARGET_VALID) return 0.0f;
   if (e->remainingStep != steps_) {
-    bool reachesEnd = false;
-    e->remaining = CornerDistance(*ca, reachesEnd);
-    if (!reachesEnd) e->remaining = FullRemainingDistance(*e);
+    e->corners = CornerDistance(*ca, e->cornersReachEnd);
+    e->remaining = e->cornersReachEnd ? e->corners : FullRemainingDistance(*e);
     e->remainingStep = steps_;
   }
   return e->remaining;
@@ -549,10 +553,17 @@ void NavigationWorld::PrepareStep(Entry& e) {
     bool known = true;
     float distance = 0.0f;
     if (valid) {
-      distance = CornerDistance(ca, known);
+      // Asked already since the last update (a patrol asks every frame), with the crowd's agent as it is now.
+      const bool measured = e.remainingStep == steps_;
+      if (measured) {
+        distance = e.corners;
+        known = e.cornersReachEnd;
+      } else {
+        distance = CornerDistance(ca, known);
+      }
       const float brakingDistance = accel > 0.0f ? speed * speed / (2.0f * accel) : std::numeric_limits<float>::max();
       if (!known && distance <= stopAt + brakingDistance) {
-        distance = FullRemainingDistance(e);
+        distance = measured ? e.remaining : FullRemainingDistance(e);
         known = true;
       }
     } else {
