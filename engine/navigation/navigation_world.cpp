@@ -149,7 +149,11 @@ struct NavigationWorld::Detour {
 
 struct NavigationWorld::Entry {
   NavMeshAgent* agent = nullptr;
-  int crowd = -1;  // index in the crowd; -1 while off the mesh
+  SceneObject* object = nullptr;  // the agent's, reached without going through the agent
+  int crowd = -1;                 // index in the crowd; -1 while off the mesh
+  // How the agent turns, read with the rest of it before the crowd's step, for the pass after it.
+  bool updateRotation = true;
+  float angularSpeed = 0.0f;
   bool hasTarget = false;
   bool halted = false;      // within its stopping distance: held at speed 0
   bool reported = false;    // told the log it could not join; quiet until it does
@@ -282,7 +286,8 @@ void NavigationWorld::Join(NavMeshAgent& agent) {
   agent.link_.slot = static_cast<int>(entries_.size());
   Entry& e = entries_.emplace_back();
   e.agent = &agent;
-  e.written = agent.Object().Position();
+  e.object = &agent.Object();
+  e.written = e.object->Position();
   AddToCrowd(e, true);
 }
 
@@ -501,10 +506,11 @@ void NavigationWorld::Tick(float seconds) {
   if (!(seconds > 0.0f) || !detour_->crowd) return;
   parentPose_.Forget();
   for (Entry& e : entries_) {
+    e.updateRotation = e.agent->updateRotation;
+    e.angularSpeed = e.agent->angularSpeed;
     if (e.crowd >= 0) {
       PrepareStep(e);
-    } else if (glm::distance(e.agent->Object().Position(), e.written) > kMovedBy ||
-               (e.oversized && CrowdCanHold(*e.agent))) {
+    } else if (glm::distance(e.object->Position(), e.written) > kMovedBy || (e.oversized && CrowdCanHold(*e.agent))) {
       AddToCrowd(e, true);  // moved by hand (perhaps onto the mesh now), or sized to fit again
       parentPose_.Forget();
     }
@@ -520,7 +526,7 @@ void NavigationWorld::Tick(float seconds) {
 void NavigationWorld::PrepareStep(Entry& e) {
   NavMeshAgent& agent = *e.agent;
   // Read through the squad's shared parent pose; a join writes the object, so the pose is read afresh.
-  const glm::vec3 position = parentPose_.Position(agent.Object());
+  const glm::vec3 position = parentPose_.Position(*e.object);
   if (glm::distance(position, e.written) > kMovedBy) {
     RemoveFromCrowd(e);
     AddToCrowd(e, true);
@@ -615,21 +621,20 @@ void NavigationWorld::PrepareStep(Entry& e) {
 
 void NavigationWorld::FinishStep(Entry& e, float seconds) {
   const dtCrowdAgent& ca = *detour_->crowd->getAgent(e.crowd);
-  NavMeshAgent& agent = *e.agent;
-  SceneObject& object = agent.Object();
+  SceneObject& object = *e.object;
   const glm::vec3 position = ToVec(ca.npos);
   const bool moved = position != e.written;
   e.written = position;
   const float vx = ca.vel[0];
   const float vz = ca.vel[2];
   math::ParentPoseCache& poses = parentPose_;
-  if (!agent.updateRotation || vx * vx + vz * vz < kTurnMinSpeed * kTurnMinSpeed) {
+  if (!e.updateRotation || vx * vx + vz * vz < kTurnMinSpeed * kTurnMinSpeed) {
     if (moved) poses.SetPosition(object, position);
     return;
   }
   const float heading = glm::degrees(std::atan2(vx, vz));
   const glm::vec3 forward = poses.Forward(object);
-  const float step = std::max(agent.angularSpeed, 0.0f) * seconds;
+  const float step = std::max(e.angularSpeed, 0.0f) * seconds;
   float yaw = heading;
   // An agent already facing about where it walks turns onto its heading in this step: its own heading
   // need not be worked out.
