@@ -136,6 +136,7 @@ void Runtime::Destroy(SceneObject& object, float delaySeconds) {
 void Runtime::Destroy(Component& component) {
   if (component.destroyQueued_) return;
   component.destroyQueued_ = true;
+  ownerQueued_ = true;  // its routines end at the next walk over them
   Relist(component);
   componentDestroyQueue_.emplace_back(component);
 }

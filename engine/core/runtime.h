@@ -250,7 +250,9 @@ class Runtime {
   void ResumeRoutine(RoutineEntry& entry);
   void StopRoutines(Component& owner, std::string_view name, std::uint64_t id, bool all);
   /// Marks `entry` ended, counting it off its owner's live routines while the owner exists.
-  static void EndRoutine(RoutineEntry& entry);
+  void EndRoutine(RoutineEntry& entry);
+  /// Counts a suspended routine's wait into the earliest waits of each kind (see nextFrameDue_).
+  void NoteWait(const RoutineEntry& entry);
   void RunDueRoutines();
   void RunDueCalls();
   void AddDeferredCall(Component& owner, std::string_view method, float delay, float repeat);
@@ -307,6 +309,17 @@ class Runtime {
 
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::uint64_t nextRoutineId_ = 1;
+  // What the walk over the routines could find, so that a frame in which it would find nothing skips
+  // it (a level's health bars all wait the same fraction of a second): the earliest frame a routine
+  // waiting for the next frame may resume in, the earliest game and real time a timed wait ends
+  // (bounds from below, lowered as routines wait and made exact again by each walk), whether a
+  // routine ended since the last walk (its frame is still to free) and whether a component was queued
+  // for removal (its routines end at the next walk).
+  std::int64_t nextFrameDue_ = 0;
+  double nextGameDue_ = 0.0;
+  double nextRealDue_ = 0.0;
+  bool routineEnded_ = false;
+  bool ownerQueued_ = false;
   std::vector<std::unique_ptr<DeferredCall>> calls_;
   std::vector<std::function<void()>> posted_;
   std::vector<FrameService*> services_;

@@ -1,5 +1,8 @@
 // Timed routines and deferred calls of the runtime.
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/runtime_internal.h"
 
 namespace engine {
@@ -48,11 +51,21 @@ void Runtime::ResumeRoutine(RoutineEntry& entry) {
   entry.kind = promise.wait.kind;
   entry.resumeAt = (entry.kind == WaitKind::RealSeconds ? time_.unscaledTime : time_.time) + promise.wait.seconds;
   entry.earliestFrame = time_.frameCount + 1;
+  NoteWait(entry);
+}
+
+void Runtime::NoteWait(const RoutineEntry& entry) {
+  switch (entry.kind) {
+    case WaitKind::NextFrame: nextFrameDue_ = std::min(nextFrameDue_, entry.earliestFrame); break;
+    case WaitKind::GameSeconds: nextGameDue_ = std::min(nextGameDue_, entry.resumeAt); break;
+    case WaitKind::RealSeconds: nextRealDue_ = std::min(nextRealDue_, entry.resumeAt); break;
+  }
 }
 
 void Runtime::EndRoutine(RoutineEntry& entry) {
   if (entry.finished) return;
   entry.finished = true;
+  routineEnded_ = true;
   if (entry.OwnerAlive()) --entry.owner->liveRoutines_;
 }
 
@@ -68,6 +81,15 @@ void Runtime::StopRoutines(Component& owner, std::string_view name, std::uint64_
 }
 
 void Runtime::RunDueRoutines() {
+  // Nothing to resume, end or free: the walk below would change nothing.
+  if (!routineEnded_ && !ownerQueued_ && time_.frameCount < nextFrameDue_ && time_.time + kTimeEpsilon < nextGameDue_ &&
+      time_.unscaledTime + kTimeEpsilon < nextRealDue_)
+    return;
+  // The walk sees every waiting routine (those it resumes count their new waits as they suspend, and so
+  // do routines started meanwhile) and ends those of queued components.
+  nextFrameDue_ = std::numeric_limits<std::int64_t>::max();
+  nextGameDue_ = nextRealDue_ = std::numeric_limits<double>::infinity();
+  ownerQueued_ = false;
   // Routines started while we walk are appended and already ran their first part; skip them this frame.
   for (std::size_t i = 0, n = routines_.size(); i < n; ++i) {
     RoutineEntry& entry = *routines_[i];
@@ -76,15 +98,25 @@ void Runtime::RunDueRoutines() {
       EndRoutine(entry);
       continue;
     }
-    if (entry.earliestFrame > time_.frameCount) continue;
-    bool due = entry.kind == WaitKind::NextFrame ||
-               (entry.kind == WaitKind::GameSeconds && time_.time + kTimeEpsilon >= entry.resumeAt) ||
-               (entry.kind == WaitKind::RealSeconds && time_.unscaledTime + kTimeEpsilon >= entry.resumeAt);
-    if (due) ResumeRoutine(entry);
+    bool due = entry.earliestFrame <= time_.frameCount &&
+               (entry.kind == WaitKind::NextFrame ||
+                (entry.kind == WaitKind::GameSeconds && time_.time + kTimeEpsilon >= entry.resumeAt) ||
+                (entry.kind == WaitKind::RealSeconds && time_.unscaledTime + kTimeEpsilon >= entry.resumeAt));
+    if (due) {
+      ResumeRoutine(entry);
+    } else {
+      NoteWait(entry);
+    }
   }
-  // Frames first, by index (their locals' destructors are game code), then the bare entries.
+  // Frames first, by index (their locals' destructors are game code), then the bare entries. One still
+  // running (the walk is nested in it) stays ended for the next walk to sweep.
   FreeEndedFrames(routines_);
-  std::erase_if(routines_, [](const auto& e) { return e->finished && !e->running; });
+  routineEnded_ = false;
+  std::erase_if(routines_, [this](const auto& e) {
+    if (!e->finished) return false;
+    if (e->running) routineEnded_ = true;
+    return !e->running;
+  });
 }
 
 void Runtime::AddDeferredCall(Component& owner, std::string_view method, float delay, float repeat) {

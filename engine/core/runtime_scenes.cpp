@@ -87,6 +87,7 @@ void Runtime::ForgetComponents() {
 }
 
 void Runtime::ReleaseComponents(const std::vector<Component*>& components) {
+  ownerQueued_ = true;  // the next walk over the routines looks at every one again
   for (Component* c : components) {
     StopRoutines(*c, {}, 0, true);
     CancelDeferredCalls(*c, {}, true);

@@ -1,12 +1,19 @@
 #include "engine/math/euler.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine::math {
 
 glm::quat FromEulerDegrees(const glm::vec3& degrees) {
-  auto about = [](float deg, const glm::vec3& axis) { return glm::angleAxis(glm::radians(deg), axis); };
+  // Most authored rotations turn about one axis (a swinging arm, a heading): a turn of exactly +0 is
+  // the identity angleAxis would work out from sin 0 and cos 0, without asking for them.
+  auto about = [](float deg, const glm::vec3& axis) {
+    return std::bit_cast<std::uint32_t>(deg) == 0u ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f)
+                                                   : glm::angleAxis(glm::radians(deg), axis);
+  };
   return about(degrees.y, {0.0f, 1.0f, 0.0f}) * about(degrees.x, {1.0f, 0.0f, 0.0f}) *
          about(degrees.z, {0.0f, 0.0f, 1.0f});
 }

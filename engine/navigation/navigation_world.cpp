@@ -72,9 +72,23 @@ bool Pending(unsigned char state) {
 bool Following(unsigned char state) { return state == DT_CROWDAGENT_TARGET_VALID || Pending(state); }
 
 float WrapDegrees180(float degrees) {
-  degrees = std::fmod(degrees + 180.0f, 360.0f);
-  if (degrees < 0.0f) degrees += 360.0f;
+  degrees += 180.0f;
+  // fmod leaves a value within [0, 360) as it is; a turn between two headings mostly lies there.
+  if (!(degrees >= 0.0f && degrees < 360.0f)) {
+    degrees = std::fmod(degrees, 360.0f);
+    if (degrees < 0.0f) degrees += 360.0f;
+  }
   return degrees - 180.0f;
+}
+
+// Whether the angle between the horizontal directions (ax, az) and (bx, bz) is certainly no more than
+// `degrees` (false when it may be more, or cannot be told): the angle is at most the tangent of it,
+// |cross| / dot, and the margin covers the rounding of the headings compared in its stead.
+bool WithinTurn(float ax, float az, float bx, float bz, float degrees) {
+  constexpr float kMarginRadians = 1e-3f;
+  const float dot = ax * bx + az * bz;
+  const float cross = ax * bz - az * bx;
+  return dot > 0.0f && std::fabs(cross) <= dot * (glm::radians(degrees) - kMarginRadians);
 }
 
 // The crowd's neighbour search walks a grid of cells about the agent's radius across, over twelve radii
@@ -135,7 +149,11 @@ struct NavigationWorld::Detour {
 
 struct NavigationWorld::Entry {
   NavMeshAgent* agent = nullptr;
-  int crowd = -1;  // index in the crowd; -1 while off the mesh
+  SceneObject* object = nullptr;  // the agent's, reached without going through the agent
+  int crowd = -1;                 // index in the crowd; -1 while off the mesh
+  // How the agent turns, read with the rest of it before the crowd's step, for the pass after it.
+  bool updateRotation = true;
+  float angularSpeed = 0.0f;
   bool hasTarget = false;
   bool halted = false;      // within its stopping distance: held at speed 0
   bool reported = false;    // told the log it could not join; quiet until it does
@@ -143,8 +161,13 @@ struct NavigationWorld::Entry {
   glm::vec3 asked{0.0f};    // the destination as given
   glm::vec3 target{0.0f};   // the destination on the mesh
   glm::vec3 written{0.0f};  // the object's position as the world last wrote or found it
+  // The rest of the path as RemainingDistance last worked it out, in crowd update remainingStep: the
+  // length through the corners (and whether they reach the end) and the whole rest. The next step's
+  // preparation reads the same agent state, so it takes them rather than measuring again.
   mutable std::uint64_t remainingStep = std::numeric_limits<std::uint64_t>::max();
   mutable float remaining = 0.0f;
+  mutable float corners = 0.0f;
+  mutable bool cornersReachEnd = false;
 };
 
 NavigationWorld::NavigationWorld(int maxAgents, float maxAgentRadius)
@@ -263,7 +286,8 @@ void NavigationWorld::Join(NavMeshAgent& agent) {
   agent.link_.slot = static_cast<int>(entries_.size());
   Entry& e = entries_.emplace_back();
   e.agent = &agent;
-  e.written = agent.Object().Position();
+  e.object = &agent.Object();
+  e.written = e.object->Position();
   AddToCrowd(e, true);
 }
 
@@ -415,9 +439,8 @@ float NavigationWorld::RemainingDistance(const NavMeshAgent& agent) const {
   if (Pending(ca->targetState)) return std::numeric_limits<float>::infinity();
   if (ca->targetState != DT_CROWDAGENT_TARGET_VALID) return 0.0f;
   if (e->remainingStep != steps_) {
-    bool reachesEnd = false;
-    e->remaining = CornerDistance(*ca, reachesEnd);
-    if (!reachesEnd) e->remaining = FullRemainingDistance(*e);
+    e->corners = CornerDistance(*ca, e->cornersReachEnd);
+    e->remaining = e->cornersReachEnd ? e->corners : FullRemainingDistance(*e);
     e->remainingStep = steps_;
   }
   return e->remaining;
@@ -483,10 +506,11 @@ void NavigationWorld::Tick(float seconds) {
   if (!(seconds > 0.0f) || !detour_->crowd) return;
   parentPose_.Forget();
   for (Entry& e : entries_) {
+    e.updateRotation = e.agent->updateRotation;
+    e.angularSpeed = e.agent->angularSpeed;
     if (e.crowd >= 0) {
       PrepareStep(e);
-    } else if (glm::distance(e.agent->Object().Position(), e.written) > kMovedBy ||
-               (e.oversized && CrowdCanHold(*e.agent))) {
+    } else if (glm::distance(e.object->Position(), e.written) > kMovedBy || (e.oversized && CrowdCanHold(*e.agent))) {
       AddToCrowd(e, true);  // moved by hand (perhaps onto the mesh now), or sized to fit again
       parentPose_.Forget();
     }
@@ -502,7 +526,7 @@ void NavigationWorld::Tick(float seconds) {
 void NavigationWorld::PrepareStep(Entry& e) {
   NavMeshAgent& agent = *e.agent;
   // Read through the squad's shared parent pose; a join writes the object, so the pose is read afresh.
-  const glm::vec3 position = parentPose_.Position(agent.Object());
+  const glm::vec3 position = parentPose_.Position(*e.object);
   if (glm::distance(position, e.written) > kMovedBy) {
     RemoveFromCrowd(e);
     AddToCrowd(e, true);
@@ -535,10 +559,17 @@ void NavigationWorld::PrepareStep(Entry& e) {
     bool known = true;
     float distance = 0.0f;
     if (valid) {
-      distance = CornerDistance(ca, known);
+      // Asked already since the last update (a patrol asks every frame), with the crowd's agent as it is now.
+      const bool measured = e.remainingStep == steps_;
+      if (measured) {
+        distance = e.corners;
+        known = e.cornersReachEnd;
+      } else {
+        distance = CornerDistance(ca, known);
+      }
       const float brakingDistance = accel > 0.0f ? speed * speed / (2.0f * accel) : std::numeric_limits<float>::max();
       if (!known && distance <= stopAt + brakingDistance) {
-        distance = FullRemainingDistance(e);
+        distance = measured ? e.remaining : FullRemainingDistance(e);
         known = true;
       }
     } else {
@@ -590,25 +621,30 @@ void NavigationWorld::PrepareStep(Entry& e) {
 
 void NavigationWorld::FinishStep(Entry& e, float seconds) {
   const dtCrowdAgent& ca = *detour_->crowd->getAgent(e.crowd);
-  NavMeshAgent& agent = *e.agent;
-  SceneObject& object = agent.Object();
+  SceneObject& object = *e.object;
   const glm::vec3 position = ToVec(ca.npos);
   const bool moved = position != e.written;
   e.written = position;
   const float vx = ca.vel[0];
   const float vz = ca.vel[2];
   math::ParentPoseCache& poses = parentPose_;
-  if (!agent.updateRotation || vx * vx + vz * vz < kTurnMinSpeed * kTurnMinSpeed) {
+  if (!e.updateRotation || vx * vx + vz * vz < kTurnMinSpeed * kTurnMinSpeed) {
     if (moved) poses.SetPosition(object, position);
     return;
   }
   const float heading = glm::degrees(std::atan2(vx, vz));
   const glm::vec3 forward = poses.Forward(object);
-  const float current =
-      forward.x * forward.x + forward.z * forward.z > 1e-8f ? glm::degrees(std::atan2(forward.x, forward.z)) : heading;
-  const float turn = WrapDegrees180(heading - current);
-  const float step = std::max(agent.angularSpeed, 0.0f) * seconds;
-  const float yaw = std::fabs(turn) <= step ? heading : current + std::copysign(step, turn);
+  const float step = std::max(e.angularSpeed, 0.0f) * seconds;
+  float yaw = heading;
+  // An agent already facing about where it walks turns onto its heading in this step: its own heading
+  // need not be worked out.
+  if (!WithinTurn(vx, vz, forward.x, forward.z, step)) {
+    const float current = forward.x * forward.x + forward.z * forward.z > 1e-8f
+                              ? glm::degrees(std::atan2(forward.x, forward.z))
+                              : heading;
+    const float turn = WrapDegrees180(heading - current);
+    if (!(std::fabs(turn) <= step)) yaw = current + std::copysign(step, turn);
+  }
   const glm::quat rotation = glm::angleAxis(glm::radians(yaw), glm::vec3(0.0f, 1.0f, 0.0f));
   // Position and heading in one write: the services hear of the move once.
   if (moved)

@@ -118,6 +118,45 @@ TEST_F(Routine, WaitsResumeOnTheRightFrame) {
   }
 }
 
+TEST_F(Routine, TimedWaitsAloneResumeStopAndEndOnTheirFrames) {
+  // Only timed waits, so most frames have no routine due: they resume, stop and go on the same frames
+  // as a walk over them in every frame finds.
+  struct Timed {
+    static engine::Routine Every(Probe& self, std::string what, float seconds, bool real) {
+      FrameSentinel sentinel{&self, engine::Ref<engine::Component>(self)};
+      for (;;) {
+        if (real) {
+          co_await engine::WaitRealSeconds{seconds};
+        } else {
+          co_await engine::WaitSeconds{seconds};
+        }
+        self.Note(fmt::format("{} {}", what, self.GetTime().frameCount));
+      }
+    }
+  };
+  engine::SceneObject& object = runtime.CreateObject("Holder");
+  Probe& bar = AddProbe(object, "bar");
+  Probe& timer = AddProbe(object, "timer");
+  Probe& doomed = AddProbe(object, "doomed");
+  bar.journalFrames = timer.journalFrames = doomed.journalFrames = false;
+  bar.StartRoutine(Timed::Every(bar, "refresh", 0.15f, false), "Refresh");
+  timer.StartRoutine(Timed::Every(timer, "tick", 0.25f, true));
+  doomed.StartRoutine(Timed::Every(doomed, "never", 10.0f, false));
+  Take();
+  Steps(20);
+  EXPECT_THAT(Take(), ElementsAre("bar.FirstFrame", "timer.FirstFrame", "doomed.FirstFrame", "bar.refresh 9",
+                                  "timer.tick 15", "bar.refresh 18"));
+  // Stopped, and its component destroyed, between due frames: each frame goes at the next step.
+  bar.StopRoutine("Refresh");
+  runtime.Step();
+  EXPECT_THAT(Take(), ElementsAre("bar.freed"));
+  runtime.Destroy(doomed);
+  runtime.Step();
+  EXPECT_THAT(Take(), ElementsAre("doomed.freed", "doomed.Disabled", "doomed.Destroyed"));
+  Steps(10);
+  EXPECT_THAT(Take(), ElementsAre("timer.tick 30"));
+}
+
 TEST_F(Routine, StopByHandleOrByNameEndsOnlyThoseRoutines) {
   Probe& probe = Spawn("p");
   probe.journalFrames = false;

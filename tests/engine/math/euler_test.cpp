@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/math/euler.h"
 
 namespace {
@@ -25,6 +28,21 @@ TEST(Euler, YawAloneTurnsForwardToItsHeading) {
   const glm::vec3 forward = engine::math::FromEulerDegrees({0, 90, 0}) * glm::vec3(0, 0, 1);
   EXPECT_NEAR(forward.x, 1.0f, 1e-5f);
   EXPECT_NEAR(forward.z, 0.0f, 1e-5f);
+}
+
+TEST(Euler, RotationIsExactlyTheProductOfItsThreeTurns) {
+  // Zero turns are taken as the identity without trigonometry; the result must not differ by a bit,
+  // also for a turn of -0, whose quaternion carries signed zeros.
+  auto about = [](float deg, const glm::vec3& axis) { return glm::angleAxis(glm::radians(deg), axis); };
+  const glm::vec3 cases[] = {{0, 0, 0},     {35, 0, 0},    {-35, 0, 0},   {0, 90, 0},   {0, 0, -12.5f},
+                             {-0.0f, 0, 0}, {0, -0.0f, 0}, {8, -0.0f, 0}, {30, 45, 10}, {-20, 200, -5}};
+  for (const glm::vec3& in : cases) {
+    const glm::quat expected = about(in.y, {0, 1, 0}) * about(in.x, {1, 0, 0}) * about(in.z, {0, 0, 1});
+    const glm::quat actual = engine::math::FromEulerDegrees(in);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(actual[i]), std::bit_cast<std::uint32_t>(expected[i]))
+          << "component " << i << " of " << in.x << "," << in.y << "," << in.z;
+  }
 }
 
 TEST(Euler, WrapDegrees) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/math/rotation.h"
 #include "nav_world.h"
 
 namespace {
@@ -461,6 +462,23 @@ TEST_F(NavMeshAgentTest, TurnsTowardItsVelocityAtItsAngularSpeed) {
     runtime.Destroy(agent.Object());
     Steps(1);
   }
+}
+
+TEST_F(NavMeshAgentTest, OnceTurnedFacesExactlyTheHeadingOfItsVelocity) {
+  Floor();
+  Bake();
+  NavMeshAgent& agent = Agent("walker", {-5.0f, 0.0f, -2.0f});
+  agent.angularSpeed = 720.0f;  // 12 degrees a frame: a quarter turn takes 8 frames
+  ASSERT_TRUE(agent.SetDestination({5.0f, 0.0f, 2.0f}));
+  Steps(20);
+  int checked = 0;
+  for (int frame = 0; frame < 120 && glm::length(agent.Velocity()) > 0.5f; ++frame, ++checked) {
+    const glm::quat expected = engine::math::YawRotation(engine::math::HeadingOf(agent.Velocity()));
+    const glm::quat actual = agent.Object().Rotation();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(actual[i], expected[i]) << "frame " << frame << ", component " << i;
+    Steps(1);
+  }
+  EXPECT_GT(checked, 60);
 }
 
 TEST_F(NavMeshAgentTest, WarpAndMovingTheObjectByHandPlaceItAndKeepItsDestination) {
