@@ -11,7 +11,7 @@
 namespace engine {
 
 SceneObject::SceneObject(Runtime& runtime, Scene& scene, std::string objectName)
-    : name(std::move(objectName)), runtime_(&runtime), scene_(&scene) {}
+    : runtime_(&runtime), name(std::move(objectName)), scene_(&scene) {}
 
 SceneObject::~SceneObject() = default;
 

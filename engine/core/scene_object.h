@@ -26,22 +26,11 @@ class SceneObject : public Trackable {
   SceneObject& operator=(const SceneObject&) = delete;
   ~SceneObject() override;
 
-  std::string name;
-  std::string tag = "Untagged";
-  int layer = 0;
-
   /// Pose relative to the parent (or the world, for a root object). Rotation is a unit quaternion.
   /// Assign whole values; each assignment marks the object moved (see TransformField).
   TransformField<glm::vec3> localPosition{*this, glm::vec3(0.0f)};
   TransformField<glm::quat> localRotation{*this, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
   TransformField<glm::vec3> localScale{*this, glm::vec3(1.0f)};
-
-  /// Tells the runtime's frame services that this object's world pose (and so its children's) changed.
-  /// The pose fields, SetPosition, SetRotation and SetParent call it; call it yourself only after
-  /// changing a pose field through a plain reference to its value.
-  void MarkMoved();
-  /// The runtime's move epoch in which this object last told the services it moved (0: never).
-  std::uint64_t MovedEpoch() const { return movedEpoch_; }
 
   /// A number one frame service keeps with the object, so that hearing of a move it finds its own
   /// record of the object without a look-up (the physics world: the first body of the object's
@@ -52,6 +41,33 @@ class SceneObject : public Trackable {
     std::uint32_t index = 0;
   };
   ServiceSlot serviceSlot;
+
+ private:
+  // What a frame's moves and pose reads touch, declared next to the local pose so that they share as
+  // few cache lines as they can: each object of a crowd is reached from cold once a frame.
+  Runtime* runtime_;
+  SceneObject* parent_ = nullptr;
+  // The runtime's move epoch when this object last told the services it moved (see Runtime::NoteMoved).
+  std::uint64_t movedEpoch_ = 0;
+  // LocalToWorld, kept from the last time it was computed: most objects are read far more often than
+  // they move (a level's groups never move, a character is read by every enemy). poseStamp_ is the
+  // runtime's pose clock when this object's own pose or parent last changed; worldStamp_ when
+  // world_ was computed. world_ holds while no object from here up has a newer poseStamp_.
+  std::uint64_t poseStamp_ = 0;
+  mutable std::uint64_t worldStamp_ = 0;  // 0: never computed
+  mutable glm::mat4 world_{1.0f};
+
+ public:
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  /// Tells the runtime's frame services that this object's world pose (and so its children's) changed.
+  /// The pose fields, SetPosition, SetRotation and SetParent call it; call it yourself only after
+  /// changing a pose field through a plain reference to its value.
+  void MarkMoved();
+  /// The runtime's move epoch in which this object last told the services it moved (0: never).
+  std::uint64_t MovedEpoch() const { return movedEpoch_; }
 
   // World pose, through the parents.
   glm::mat4 LocalToWorld() const;
@@ -138,9 +154,7 @@ class SceneObject : public Trackable {
   friend class Runtime;
   friend class Scene;
 
-  Runtime* runtime_;
   Scene* scene_;
-  SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
@@ -151,16 +165,8 @@ class SceneObject : public Trackable {
   bool activeInHierarchy_ = true;
   bool live_ = true;
   bool freeing_ = false;  // being freed by the runtime right now
-  // The runtime's move epoch when this object last told the services it moved (see Runtime::NoteMoved).
-  std::uint64_t movedEpoch_ = 0;
-  // LocalToWorld, kept from the last time it was computed: most objects are read far more often than
-  // they move (a level's groups never move, a character is read by every enemy). poseStamp_ is the
-  // runtime's pose clock when this object's own pose or parent last changed; worldStamp_ when
-  // world_ was computed. world_ holds while no object from here up has a newer poseStamp_.
+  // Stamps this object's pose as changed now (see poseStamp_).
   void Restamp();
-  std::uint64_t poseStamp_ = 0;
-  mutable std::uint64_t worldStamp_ = 0;  // 0: never computed
-  mutable glm::mat4 world_{1.0f};
 };
 
 }  // namespace engine
