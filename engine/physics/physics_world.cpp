@@ -231,7 +231,7 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
   ++joinedSinceRebalance;
 }
 
-void PhysicsWorld::Impl::Remove(std::uint32_t index) {
+void PhysicsWorld::Impl::Remove(std::uint32_t index, bool park) {
   UnlinkFromObject(index);
   Body& body = bodies[index];
   body.collider = nullptr;
@@ -248,10 +248,18 @@ void PhysicsWorld::Impl::Remove(std::uint32_t index) {
     body.meshArrays.reset();
     return;
   }
-  // A simple shape's Bullet object stays in the broadphase, parked, for the next collider to take
-  // the slot: a collider switched off and on again makes neither a new object nor a new proxy. No
-  // query or trigger reports a free slot's body; they test candidates exactly and decide ties by
-  // join sequence, so the broadphase's tree having it changes nothing they find.
+  // A trigger switched off keeps its Bullet object in the broadphase, parked, for the next collider
+  // to take the slot: a volume switched off and on again (an attack volume at every strike) makes
+  // neither a new object nor a new proxy. No query or trigger reports a free slot's body; they test
+  // candidates exactly and decide ties by join sequence, so the broadphase's tree having it changes
+  // nothing they find. Any other body, and one whose object goes (a level unloaded), leaves the
+  // broadphase at once: the characters' sweeps would walk past it (parking every body cost the
+  // bot's run of all levels 7 % more instructions, most of it in those sweeps).
+  if (!park) {
+    world->removeCollisionObject(body.object.get());
+    body.inBroadphase = false;
+    return;
+  }
   if (++parked > order.size() + kMostParked) Unpark();
 }
 
@@ -593,7 +601,7 @@ void PhysicsWorld::Add(Collider& collider) {
 
 void PhysicsWorld::Remove(Collider& collider) {
   assert(collider.link_.world == this && "a collider leaves the world it is in");
-  impl_->Remove(collider.link_.index);
+  impl_->Remove(collider.link_.index, collider.isTrigger && !collider.Object().DestroyQueued());
   collider.link_.Clear();
 }
 

@@ -78,9 +78,9 @@ struct Body {
   bool moved = false;
   /// Its collider's volume went out of reach (kMaxReach) and that has been logged.
   bool outOfReachTold = false;
-  /// Its Bullet object is in the Bullet world: while the slot is taken, and after it is freed (parked
-  /// in the broadphase, where no query reports a free slot) until a collider takes the slot again or
-  /// too many are parked (Impl::kMostParked).
+  /// Its Bullet object is in the Bullet world: while the slot is taken, and after a trigger switched
+  /// off freed it (parked in the broadphase, where no query reports a free slot) until a collider
+  /// takes the slot again or too many are parked (Impl::kMostParked).
   bool inBroadphase = false;
 
   BodyId Id(std::uint32_t index) const { return {index, generation, sequence}; }
@@ -98,7 +98,9 @@ struct PhysicsWorld::Impl {
 
   /// Gives `collider` a body in slot `index`; the slot is left free when the collider cannot have one.
   void Add(Collider& collider, std::uint32_t& index);
-  void Remove(std::uint32_t index);
+  /// `park`: keep the Bullet object in the broadphase for the slot's next collider (a trigger only
+  /// switched off, which may well come back).
+  void Remove(std::uint32_t index, bool park);
   /// Brings every body up to date, reading every pose.
   void SyncAll();
   /// A physics step's sync: reads the poses of the bodies that moved, and every other body's own
@@ -160,7 +162,7 @@ struct PhysicsWorld::Impl {
 
   std::vector<Body> bodies;
   std::vector<std::uint32_t> freeSlots;
-  /// Free slots whose Bullet objects are parked in the broadphase: a collider switched off and on
+  /// Free slots whose Bullet objects are parked in the broadphase: a trigger switched off and on
   /// again (an attack volume at every strike) takes its slot back without a new proxy or tree node.
   /// Beyond this many more than there are bodies, the parked ones leave the broadphase.
   static constexpr std::size_t kMostParked = 64;
