@@ -86,6 +86,7 @@ class HookList {
     Settle();
     walking_ = true;
     for (cursor_ = 0; cursor_ < entries_.size(); ++cursor_) {
+      PrefetchAhead();
       Component* c = entries_[cursor_].component;
       if (c && (c->hookMember_ & bit_)) fn(*c);
     }
@@ -103,6 +104,24 @@ class HookList {
   };
   static bool Before(const Entry& a, const Entry& b) {
     return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+  }
+
+  // Each component is an allocation of its own, and in a large level out of the cache when its turn
+  // comes: a walk asks for the component's own lines (vtable, membership bits, object) this many
+  // entries ahead, and for its object's pose once those are in, at half the distance.
+  static constexpr std::size_t kAhead = 4;
+  void PrefetchAhead() const {
+    const std::size_t count = entries_.size();
+    if (cursor_ + 2 * kAhead < count) {
+      if (const Component* c = entries_[cursor_ + 2 * kAhead].component) {
+        __builtin_prefetch(c);
+        __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+      }
+    }
+    if (cursor_ + kAhead < count) {
+      const Component* c = entries_[cursor_ + kAhead].component;
+      if (c && c->object_) __builtin_prefetch(&c->object_->localPosition);
+    }
   }
 
   /// Drops the entries of components that left or went and sorts joiners in.

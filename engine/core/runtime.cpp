@@ -464,7 +464,6 @@ void Runtime::RemoveFrameService(FrameService& service) {
 }
 
 void Runtime::NoteMoved(SceneObject& object) {
-  object.movedEpoch_ = moveEpoch_;
   for (FrameService* s : services_)
     if (s->hearsMoves_) s->ObjectMoved(object);
 }

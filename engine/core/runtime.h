@@ -181,9 +181,7 @@ class Runtime {
   void NoteMoved(SceneObject& object);
   /// Starts a new move epoch: the next move of any object is told to the services again. A service
   /// calls it once it has acted on the moves it was told of.
-  void NewMoveEpoch() { ++moveEpoch_; }
-  /// The current move epoch: an object whose MovedEpoch() equals it moved since the epoch began.
-  std::uint64_t MoveEpoch() const { return moveEpoch_; }
+  void NewMoveEpoch() { epochStart_ = poseClock_; }
 
   /// Makes `module` (input, say) reachable by type for components through Module<T>(); not owned, and
   /// must outlive its use. Providing a type again replaces it; null removes it.
@@ -323,7 +321,9 @@ class Runtime {
   std::vector<std::unique_ptr<DeferredCall>> calls_;
   std::vector<std::function<void()>> posted_;
   std::vector<FrameService*> services_;
-  std::uint64_t moveEpoch_ = 1;
+  // The pose clock when the current move epoch began: an object whose pose stamp is newer told the
+  // services of its move in this epoch (SceneObject::MovedThisEpoch).
+  std::uint64_t epochStart_ = 0;
   std::unordered_map<std::type_index, void*> modules_;
 
   struct TimedDestroy {

@@ -125,7 +125,7 @@ void Runtime::DestroyObjects(std::vector<SceneObject*> roots) {
   for (SceneObject* o : objects) {
     if (o->parent_ && !o->parent_->freeing_) std::erase(o->parent_->children_, o);
     o->parent_ = nullptr;
-    o->Restamp();
+    o->worldStamp_ = 0;  // its kept world pose went with its parent
     o->children_.clear();
     o->activeInHierarchy_ = o->activeSelf_;  // a root now, for the destructors still to run
   }

@@ -16,11 +16,16 @@ SceneObject::SceneObject(Runtime& runtime, Scene& scene, std::string objectName)
 SceneObject::~SceneObject() = default;
 
 void SceneObject::MarkMoved() {
-  Restamp();
   // The services hear of an object's first move in each epoch; later ones (an animated child, an
   // agent) have nothing more to tell.
-  if (movedEpoch_ != runtime_->moveEpoch_) runtime_->NoteMoved(*this);
+  const bool told = MovedThisEpoch();
+  Restamp();
+  if (!told) runtime_->NoteMoved(*this);
 }
+
+// Every new pose stamp comes with a move told (MarkMoved), so a stamp newer than the epoch's start
+// is a move told in it.
+bool SceneObject::MovedThisEpoch() const { return poseStamp_ > runtime_->epochStart_; }
 
 void SceneObject::Restamp() { poseStamp_ = ++runtime_->poseClock_; }
 
@@ -105,7 +110,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   bool wasActive = ActiveInHierarchy();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
-  Restamp();
+  MarkMoved();
   if (parent_) {
     parent_->children_.push_back(this);
     if (&parent_->GetScene() != scene_) runtime_->MoveToScene(*this, parent_->GetScene());

@@ -26,12 +26,23 @@ class SceneObject : public Trackable {
   SceneObject& operator=(const SceneObject&) = delete;
   ~SceneObject() override;
 
-  /// Pose relative to the parent (or the world, for a root object). Rotation is a unit quaternion.
-  /// Assign whole values; each assignment marks the object moved (see TransformField).
-  TransformField<glm::vec3> localPosition{*this, glm::vec3(0.0f)};
-  TransformField<glm::quat> localRotation{*this, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+  // The fields are declared in the order of what a frame touches: first (after the vtable and life
+  // token of Trackable) what a pose write does not, then 64 bytes that hold all a pose write (an
+  // animated bone, an agent) and a pose read of a root, or of a child through its parent's kept pose,
+  // touch; then the kept world matrix. Each object of a crowd is reached from cold once a pass.
+
+  /// Scale relative to the parent; see localPosition.
   TransformField<glm::vec3> localScale{*this, glm::vec3(1.0f)};
 
+ private:
+  // LocalToWorld, kept from the last time it was computed: most objects are read far more often than
+  // they move (a level's groups never move, a character is read by every enemy). poseStamp_ is the
+  // runtime's pose clock when this object's own pose or parent last changed; worldStamp_ when
+  // world_ was computed (0: never, or forgotten). world_ holds while no object from here up has a
+  // newer poseStamp_.
+  mutable std::uint64_t worldStamp_ = 0;
+
+ public:
   /// A number one frame service keeps with the object, so that hearing of a move it finds its own
   /// record of the object without a look-up (the physics world: the first body of the object's
   /// colliders). Only the service that `owner` names reads or writes `index`, and it clears the slot
@@ -42,19 +53,25 @@ class SceneObject : public Trackable {
   };
   ServiceSlot serviceSlot;
 
+  // What a pose write and a pose read touch.
+
+  /// Pose relative to the parent (or the world, for a root object). Rotation is a unit quaternion.
+  /// Assign whole values; each assignment marks the object moved (see TransformField).
+  TransformField<glm::vec3> localPosition{*this, glm::vec3(0.0f)};
+  TransformField<glm::quat> localRotation{*this, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+
  private:
-  // What a frame's moves and pose reads touch, declared next to the local pose so that they share as
-  // few cache lines as they can: each object of a crowd is reached from cold once a frame.
+  bool activeSelf_ = true;
+  bool destroyQueued_ = false;
+  // Kept up to date by the runtime (Runtime::UpdateHierarchy) whenever this object's flags or parents
+  // change, so that the frame never walks up the parents: activeSelf_ here and in every parent; and
+  // active in the hierarchy with neither it nor a parent queued for removal (its components get hooks).
+  bool activeInHierarchy_ = true;
+  bool live_ = true;
   Runtime* runtime_;
-  SceneObject* parent_ = nullptr;
-  // The runtime's move epoch when this object last told the services it moved (see Runtime::NoteMoved).
-  std::uint64_t movedEpoch_ = 0;
-  // LocalToWorld, kept from the last time it was computed: most objects are read far more often than
-  // they move (a level's groups never move, a character is read by every enemy). poseStamp_ is the
-  // runtime's pose clock when this object's own pose or parent last changed; worldStamp_ when
-  // world_ was computed. world_ holds while no object from here up has a newer poseStamp_.
   std::uint64_t poseStamp_ = 0;
-  mutable std::uint64_t worldStamp_ = 0;  // 0: never computed
+  SceneObject* parent_ = nullptr;
+
   mutable glm::mat4 world_{1.0f};
 
  public:
@@ -66,8 +83,9 @@ class SceneObject : public Trackable {
   /// The pose fields, SetPosition, SetRotation and SetParent call it; call it yourself only after
   /// changing a pose field through a plain reference to its value.
   void MarkMoved();
-  /// The runtime's move epoch in which this object last told the services it moved (0: never).
-  std::uint64_t MovedEpoch() const { return movedEpoch_; }
+  /// Whether this object told the services it moved in the runtime's current move epoch (see
+  /// Runtime::NewMoveEpoch): its pose last changed after the epoch began.
+  bool MovedThisEpoch() const;
 
   // World pose, through the parents.
   glm::mat4 LocalToWorld() const;
@@ -157,13 +175,6 @@ class SceneObject : public Trackable {
   Scene* scene_;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  bool activeSelf_ = true;
-  bool destroyQueued_ = false;
-  // Kept up to date by the runtime (Runtime::UpdateHierarchy) whenever this object's flags or parents
-  // change, so that the frame never walks up the parents: activeSelf_ here and in every parent; and
-  // active in the hierarchy with neither it nor a parent queued for removal (its components get hooks).
-  bool activeInHierarchy_ = true;
-  bool live_ = true;
   bool freeing_ = false;  // being freed by the runtime right now
   // Stamps this object's pose as changed now (see poseStamp_).
   void Restamp();

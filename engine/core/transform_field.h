@@ -6,6 +6,7 @@
 // would go unnoticed, so assign the whole field instead (`p = object.localPosition; p.x = 1;
 // object.localPosition = p;`).
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -21,38 +22,42 @@ void Touch(SceneObject* owner);
 template <class T>
 class TransformField : public T {
  public:
-  TransformField(SceneObject& owner, const T& value) : T(value), owner_(&owner) {}
+  /// A field of `owner`, which it is declared in.
+  TransformField(SceneObject& owner, const T& value)
+      : T(value),
+        ownerOffset_(
+            static_cast<std::uint32_t>(reinterpret_cast<const char*>(this) - reinterpret_cast<const char*>(&owner))) {}
   /// A copy holds the value only; it belongs to no object.
-  TransformField(const TransformField& other) : T(other), owner_(nullptr) {}
+  TransformField(const TransformField& other) : T(other) {}
 
   TransformField& operator=(const TransformField& other) { return *this = static_cast<const T&>(other); }
   TransformField& operator=(const T& value) {
     T::operator=(value);
-    transform_field_detail::Touch(owner_);
+    transform_field_detail::Touch(Owner());
     return *this;
   }
   template <class U>
   TransformField& operator+=(const U& value) {
     T::operator+=(value);
-    transform_field_detail::Touch(owner_);
+    transform_field_detail::Touch(Owner());
     return *this;
   }
   template <class U>
   TransformField& operator-=(const U& value) {
     T::operator-=(value);
-    transform_field_detail::Touch(owner_);
+    transform_field_detail::Touch(Owner());
     return *this;
   }
   template <class U>
   TransformField& operator*=(const U& value) {
     T::operator*=(value);
-    transform_field_detail::Touch(owner_);
+    transform_field_detail::Touch(Owner());
     return *this;
   }
   template <class U>
   TransformField& operator/=(const U& value) {
     T::operator/=(value);
-    transform_field_detail::Touch(owner_);
+    transform_field_detail::Touch(Owner());
     return *this;
   }
 
@@ -79,7 +84,14 @@ class TransformField : public T {
   /// once for several fields.
   void Assign(const T& value) { T::operator=(value); }
 
-  SceneObject* owner_;
+  SceneObject* Owner() {
+    return ownerOffset_ ? reinterpret_cast<SceneObject*>(reinterpret_cast<char*>(this) - ownerOffset_) : nullptr;
+  }
+
+  // How far into its object the field lies (0 for a copy): a few bytes beside the value rather than
+  // a pointer, so that a pose write touches fewer of the object's cache lines. A vector's field takes
+  // no more room than a glm::vec4.
+  std::uint32_t ownerOffset_ = 0;
 };
 
 }  // namespace engine

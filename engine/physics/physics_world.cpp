@@ -431,11 +431,10 @@ void PhysicsWorld::Impl::SyncStep() {
   // is read. A body that stood still keeps the pose it last read (a move would have marked it), so
   // only its own fields can have changed. After many moves, the moved bodies are found by epoch in
   // this same pass (as MarkMovedByEpoch would mark them).
-  const std::uint64_t epoch = markByEpoch ? runtime->MoveEpoch() : 0;
   math::ParentPoseCache parents;
   for (std::uint32_t index : order) {
     Body& body = bodies[index];
-    if (body.moved || (markByEpoch && MovedInEpoch(body, epoch))) {
+    if (body.moved || (markByEpoch && MovedThisEpoch(body))) {
       body.moved = false;
       Sync(body, parents);
     } else {
@@ -461,14 +460,13 @@ void PhysicsWorld::Impl::RebalanceBroadphase() {
 }
 
 void PhysicsWorld::Impl::MarkMovedByEpoch() {
-  const std::uint64_t epoch = runtime->MoveEpoch();
   for (std::uint32_t index : order)
-    if (!bodies[index].moved && MovedInEpoch(bodies[index], epoch)) Mark(index);
+    if (!bodies[index].moved && MovedThisEpoch(bodies[index])) Mark(index);
 }
 
-bool PhysicsWorld::Impl::MovedInEpoch(const Body& body, std::uint64_t epoch) {
+bool PhysicsWorld::Impl::MovedThisEpoch(const Body& body) {
   for (const SceneObject* o = body.owner; o; o = o->Parent())
-    if (o->MovedEpoch() == epoch) return true;
+    if (o->MovedThisEpoch()) return true;
   return false;
 }
 

@@ -14,7 +14,7 @@
 //     SceneObject::MarkMoved) tells the world, which marks the colliders of the object and of its
 //     children as moved. Once many objects moved since the last query (a crowd's frame), it stops
 //     walking each one and the next query marks every collider whose object or a parent moved in the
-//     current epoch (SceneObject::MovedEpoch) in one pass.
+//     current epoch (SceneObject::MovedThisEpoch) in one pass.
 //   - A query, and a character's move, first bring the moved colliders (only those) up to their
 //     objects' poses.
 //   - A collider that just joined is read again at the next query, so it may be sized right after

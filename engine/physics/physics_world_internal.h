@@ -134,8 +134,8 @@ struct PhysicsWorld::Impl {
   /// Puts in `moved` every body whose object, or a parent of it, moved in the current epoch: cheaper
   /// than walking each moved object's children once many objects moved (a crowd's frame).
   void MarkMovedByEpoch();
-  /// Whether the body's object, or a parent of it, moved in `epoch`.
-  static bool MovedInEpoch(const Body& body, std::uint64_t epoch);
+  /// Whether the body's object, or a parent of it, moved in the current move epoch.
+  static bool MovedThisEpoch(const Body& body);
   /// Puts the body in slot `index` in `moved` (unless it is there already).
   void Mark(std::uint32_t index);
   /// Puts the unlisted bodies of `object` and of its children in `moved`.

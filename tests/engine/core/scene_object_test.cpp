@@ -373,6 +373,26 @@ TEST_F(SceneObject, EveryWayOfMovingAnObjectIsToldOncePerMoveEpoch) {
   EXPECT_EQ(crate.Parent(), nullptr);
 }
 
+TEST_F(SceneObject, AnObjectSaysWhetherItMovedSinceTheMoveEpochBegan) {
+  engine::SceneObject& crate = runtime.CreateObject("Crate");
+  engine::SceneObject& cart = runtime.CreateObject("Cart");
+  crate.SetParent(&cart);
+  EXPECT_TRUE(crate.MovedThisEpoch());
+  runtime.NewMoveEpoch();
+  EXPECT_FALSE(crate.MovedThisEpoch());
+  (void)crate.LocalToWorld();  // reading a pose moves nothing
+  (void)crate.Position();
+  EXPECT_FALSE(crate.MovedThisEpoch());
+  cart.localPosition = {1.0f, 0.0f, 0.0f};
+  EXPECT_TRUE(cart.MovedThisEpoch());
+  EXPECT_FALSE(crate.MovedThisEpoch());  // a child moved with its parent is found through the parent
+  runtime.NewMoveEpoch();
+  EXPECT_FALSE(cart.MovedThisEpoch());
+  crate.SetParent(nullptr, false);
+  EXPECT_TRUE(crate.MovedThisEpoch());
+  EXPECT_FALSE(cart.MovedThisEpoch());
+}
+
 TEST_F(SceneObject, APoseFieldReadsAsItsValueAndACopyOfItBelongsToNoObject) {
   MoveRecorder recorder;
   runtime.AddFrameService(recorder);
