@@ -41,6 +41,7 @@ bool Animator::Rebind() {
   if (!controller || !Attached()) return false;
   if (bound_ != controller) {
     bound_ = controller;
+    runtime_ = &GetRuntime();
     ++entries_;
     current_ = -1;
     playing_ = nullptr;

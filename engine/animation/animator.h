@@ -214,6 +214,8 @@ class Animator : public engine::Component {
   void ApplyTracks();
 
   // What a frame reads first, next to the authored fields above.
+  // The object's runtime, kept when bound: a frame asks it for the time without reaching the object.
+  engine::Runtime* runtime_ = nullptr;
   std::unique_ptr<std::byte[]> block_;
   BoundState* playing_ = nullptr;  // the current state's record in block_
   double time_ = 0.0;              // seconds of clip played in the current state, counting every pass

@@ -32,7 +32,7 @@ bool Reached(double point, bool loop, double from, double to, bool includeFrom) 
 }  // namespace
 
 void Animator::OnTick() {
-  const float frame = GetTime().deltaTime;
+  const float frame = (runtime_ ? *runtime_ : GetRuntime()).GetTime().deltaTime;
   if (!(frame > 0.0f)) return;  // at time scale 0 everything holds where it is
   if (!Bind()) return;
   const BoundState& state = *playing_;
@@ -162,7 +162,7 @@ void Animator::ApplyTracks() {
   const double local = state.loop ? std::fmod(time_, state.length) : std::min(time_, state.length);
   const float at = static_cast<float>(local);
   BoundTrack* tracks = Tracks(state);
-  if (const std::uint64_t version = GetRuntime().ObjectsVersion(); version != state.targetsVersion) {
+  if (const std::uint64_t version = runtime_->ObjectsVersion(); version != state.targetsVersion) {
     for (std::uint32_t i = 0; i < state.trackCount; ++i) tracks[i].object = targets_[state.firstTarget + i].Get();
     state.targetsVersion = version;
   }
