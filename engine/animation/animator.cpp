@@ -41,14 +41,11 @@ bool Animator::Rebind() {
   if (!controller || !Attached()) return false;
   if (bound_ != controller) {
     bound_ = controller;
-    values_.clear();
-    for (const AnimatorParameter& p : controller->parameters) {
-      const bool named = controller->FindParameter(p.name) == static_cast<int>(values_.size());
-      values_.push_back({p.defaultFloat, 0.0f, p.defaultBool, named});
-    }
-    BindStates();
-    BindTransitions();
+    runtime_ = &GetRuntime();
+    ++entries_;
     current_ = -1;
+    playing_ = nullptr;
+    BindController();
     const int start = controller->DefaultStateIndex();
     if (start >= 0) {
       Enter(start);
@@ -60,70 +57,86 @@ bool Animator::Rebind() {
   return current_ >= 0;
 }
 
-void Animator::BindStates() {
-  states_.clear();
+void Animator::BindController() {
+  // Every part of the block starts on an 8-byte boundary and needs no more.
+  static_assert(sizeof(BoundState) % 8 == 0 && alignof(BoundState) <= 8);
+  static_assert(sizeof(BoundTrack) % 8 == 0 && alignof(BoundTrack) <= 8);
+  static_assert(alignof(Value) <= 8 && alignof(BoundTransition) <= 8 && alignof(BoundCondition) <= 8);
+  const AnimatorController& c = *controller;
+  std::vector<Value> values;
+  for (const AnimatorParameter& p : c.parameters) {
+    const bool named = c.FindParameter(p.name) == static_cast<int>(values.size());
+    values.push_back({p.defaultFloat, 0.0f, p.defaultBool, named});
+  }
+
+  // Each state's record and tracks.
+  struct Planned {
+    BoundState state;
+    std::vector<BoundTransition> transitions;
+    std::vector<BoundCondition> conditions;
+    std::vector<BoundTrack> tracks;
+  };
+  std::vector<Planned> planned;
   eventOrder_.clear();
-  tracks_.clear();
-  targetsVersion_ = 0;
-  for (const AnimatorState& state : controller->states) {
-    BoundState bound;
+  targets_.clear();
+  for (const AnimatorState& state : c.states) {
+    Planned& plan = planned.emplace_back();
+    BoundState& bound = plan.state;
     bound.speed = std::max(0.0f, state.speed);
+    bound.firstTarget = static_cast<std::uint32_t>(targets_.size());
     const AnimationClip* clip = state.clip.get();
     if (clip && !(clip->length > 0.0f)) {
       GetLog().Error(fmt::format("Animator on '{}': the clip {} of state '{}' lasts no time and plays nothing",
                                  Object().name, clip->path, state.name));
       clip = nullptr;
     }
-    if (clip) {
-      bound.clip = clip;
-      bound.length = clip->length;
-      bound.loop = clip->loop;
-      bound.firstEvent = static_cast<std::uint32_t>(eventOrder_.size());
-      for (std::size_t i = 0; i < clip->events.size(); ++i) {
-        // Insertion keeps events of equal time in list order and needs no scratch memory.
-        std::uint32_t index = static_cast<std::uint32_t>(i);
-        auto begin = eventOrder_.begin() + bound.firstEvent;
-        auto at = std::upper_bound(begin, eventOrder_.end(), index, [&](std::uint32_t a, std::uint32_t b) {
-          return clip->events[a].time < clip->events[b].time;
-        });
-        eventOrder_.insert(at, index);
-      }
-      bound.eventCount = static_cast<std::uint32_t>(clip->events.size());
-      bound.firstTrack = static_cast<std::uint32_t>(tracks_.size());
-      for (const AnimationTrack& track : clip->tracks) {
-        SceneObject* target = FindPath(Object(), track.path);
-        if (!target) {
-          GetLog().Error(fmt::format("Animator on '{}': the clip {} animates '{}', which is not a child of it",
-                                     Object().name, clip->path, track.path));
-          continue;
-        }
-        tracks_.push_back({&track, target, target, {}});
-      }
-      bound.trackCount = static_cast<std::uint32_t>(tracks_.size()) - bound.firstTrack;
+    if (!clip) continue;
+    bound.clip = clip;
+    bound.length = clip->length;
+    bound.loop = clip->loop;
+    bound.firstEvent = static_cast<std::uint32_t>(eventOrder_.size());
+    for (std::size_t i = 0; i < clip->events.size(); ++i) {
+      // Insertion keeps events of equal time in list order and needs no scratch memory.
+      std::uint32_t index = static_cast<std::uint32_t>(i);
+      auto begin = eventOrder_.begin() + bound.firstEvent;
+      auto at = std::upper_bound(begin, eventOrder_.end(), index, [&](std::uint32_t a, std::uint32_t b) {
+        return clip->events[a].time < clip->events[b].time;
+      });
+      eventOrder_.insert(at, index);
     }
-    states_.push_back(bound);
+    bound.eventCount = static_cast<std::uint32_t>(clip->events.size());
+    for (const AnimationTrack& track : clip->tracks) {
+      SceneObject* target = FindPath(Object(), track.path);
+      if (!target) {
+        GetLog().Error(fmt::format("Animator on '{}': the clip {} animates '{}', which is not a child of it",
+                                   Object().name, clip->path, track.path));
+        continue;
+      }
+      targets_.emplace_back(target);
+      plan.tracks.push_back({target, &track, {}});
+    }
   }
-}
 
-void Animator::BindTransitions() {
-  conditions_.clear();
-  transitions_.clear();
-  const AnimatorController& c = *controller;
-  // Every transition that can be taken, with its source state (-1: any state): those from any state
-  // first, as they are tried first, then the rest, each in list order.
-  std::vector<std::pair<int, BoundTransition>> takeable;
+  // Every transition that can be taken, with its source state (-1: any state) and conditions: those
+  // from any state first, as they are tried first, then the rest, each in list order.
+  struct Takeable {
+    int from = -1;
+    BoundTransition transition;
+    std::vector<BoundCondition> conditions;
+  };
+  std::vector<Takeable> takeable;
   for (bool fromAny : {true, false}) {
     for (const AnimatorTransition& t : c.transitions) {
       if ((t.from == kAnyState) != fromAny) continue;
-      BoundTransition bound;
-      const int from = fromAny ? -1 : c.FindState(t.from);
+      Takeable next;
+      next.from = fromAny ? -1 : c.FindState(t.from);
+      BoundTransition& bound = next.transition;
       bound.to = c.FindState(t.to);
       bound.hasExitTime = t.hasExitTime;
       bound.exitTime = t.exitTime;
       bound.canInterrupt = t.canInterrupt;
-      bound.firstCondition = static_cast<std::uint32_t>(conditions_.size());
       std::string problem;
-      if (!fromAny && from < 0) problem = fmt::format("no state '{}'", t.from);
+      if (!fromAny && next.from < 0) problem = fmt::format("no state '{}'", t.from);
       if (bound.to < 0) problem = fmt::format("no state '{}'", t.to);
       for (const AnimatorCondition& condition : t.conditions) {
         const int parameter = c.FindParameter(condition.parameter);
@@ -134,27 +147,59 @@ void Animator::BindTransitions() {
                                 ParameterTypeName(c.parameters[static_cast<std::size_t>(parameter)].type),
                                 condition.parameter);
         } else {
-          conditions_.push_back({parameter, condition.mode, condition.threshold});
+          next.conditions.push_back({parameter, condition.mode, condition.threshold});
         }
       }
       if (!problem.empty()) {
-        conditions_.resize(bound.firstCondition);
         GetLog().Error(fmt::format("Animator on '{}': the transition {} -> {} of {} names {}, so it is never taken",
                                    Object().name, t.from, t.to, c.path, problem));
         continue;
       }
-      bound.conditionCount = static_cast<std::uint32_t>(conditions_.size()) - bound.firstCondition;
-      takeable.emplace_back(from, bound);
+      bound.conditionCount = static_cast<std::uint32_t>(next.conditions.size());
+      takeable.push_back(std::move(next));
     }
   }
   // Each state's own list, so a frame looks only at what it may take. A transition from any state is
   // never taken into the state that plays.
-  for (std::size_t s = 0; s < states_.size(); ++s) {
+  for (std::size_t s = 0; s < planned.size(); ++s) {
     const int state = static_cast<int>(s);
-    states_[s].firstTransition = static_cast<std::uint32_t>(transitions_.size());
-    for (const auto& [from, bound] : takeable)
-      if (from >= 0 ? from == state : bound.to != state) transitions_.push_back(bound);
-    states_[s].transitionCount = static_cast<std::uint32_t>(transitions_.size()) - states_[s].firstTransition;
+    Planned& plan = planned[s];
+    for (const Takeable& t : takeable) {
+      if (t.from >= 0 ? t.from != state : t.transition.to == state) continue;
+      BoundTransition bound = t.transition;
+      bound.firstCondition = static_cast<std::uint32_t>(plan.conditions.size());
+      plan.transitions.push_back(bound);
+      plan.conditions.insert(plan.conditions.end(), t.conditions.begin(), t.conditions.end());
+    }
+    plan.state.transitionCount = static_cast<std::uint32_t>(plan.transitions.size());
+    plan.state.conditionCount = static_cast<std::uint32_t>(plan.conditions.size());
+    plan.state.trackCount = static_cast<std::uint32_t>(plan.tracks.size());
+  }
+
+  // The block: the values, then each state's record with its parts.
+  std::size_t size = Aligned(values.size() * sizeof(Value));
+  stateRecords_.clear();
+  for (const Planned& plan : planned) {
+    stateRecords_.push_back(static_cast<std::uint32_t>(size));
+    size += TracksAt(plan.transitions.size(), plan.conditions.size()) + plan.tracks.size() * sizeof(BoundTrack);
+  }
+  block_ = std::make_unique<std::byte[]>(std::max<std::size_t>(size, 1));
+  std::byte* block = block_.get();
+  auto place = [](std::byte* at, const auto& items) {
+    using Item = typename std::decay_t<decltype(items)>::value_type;
+    for (const Item& item : items) {
+      new (at) Item(item);
+      at += sizeof(Item);
+    }
+  };
+  place(block, values);
+  for (std::size_t s = 0; s < planned.size(); ++s) {
+    const Planned& plan = planned[s];
+    std::byte* record = block + stateRecords_[s];
+    new (record) BoundState(plan.state);
+    place(record + sizeof(BoundState), plan.transitions);
+    place(record + ConditionsAt(plan.transitions.size()), plan.conditions);
+    place(record + TracksAt(plan.transitions.size(), plan.conditions.size()), plan.tracks);
   }
 }
 
@@ -196,13 +241,13 @@ int Animator::Resolve(AnimatorParameterId id, AnimatorParameterType type) const 
   const AnimatorParameter& parameter = controller->parameters[index];
   // The parameter its name finds, of the type asked for: the id is its index (the call of every
   // frame). Otherwise the id's name gives the same answer, and the same warning when the type is wrong.
-  if (Bound() && index < values_.size() && values_[index].named && parameter.type == type) return id.index;
+  if (Bound() && Values()[index].named && parameter.type == type) return id.index;
   return Resolve(parameter.name, type);
 }
 
 Animator::Value Animator::Read(int index) const {
   if (index < 0) return {};
-  if (Bound()) return values_[static_cast<std::size_t>(index)];
+  if (Bound()) return Values()[index];
   const AnimatorParameter& p = controller->parameters[static_cast<std::size_t>(index)];
   return {p.defaultFloat, 0.0f, p.defaultBool, true};
 }
@@ -210,7 +255,7 @@ Animator::Value Animator::Read(int index) const {
 Animator::Value* Animator::Write(int index) {
   if (index < 0) return nullptr;
   Bind();
-  return Bound() ? &values_[static_cast<std::size_t>(index)] : nullptr;
+  return Bound() ? &Values()[index] : nullptr;
 }
 
 void Animator::SetNumber(int index, float value) {
@@ -277,7 +322,7 @@ bool Animator::IsInState(std::string_view stateName) const {
 
 float Animator::NormalizedTime() const {
   if (!Bound() || current_ < 0) return 0.0f;
-  return static_cast<float>(time_ / states_[static_cast<std::size_t>(current_)].length);
+  return static_cast<float>(time_ / playing_->length);
 }
 
 }  // namespace engine::animation

@@ -12,10 +12,12 @@
 // their children when the controller is bound (at the Animator's first call or frame); children
 // added later are not posed, and children the playing clip does not animate keep their pose.
 
+#include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -97,6 +99,10 @@ class Animator : public engine::Component {
   void OnTick() override;
 
  private:
+  // The bound controller lives in one block per animator, laid out in the order a frame reads it: the
+  // parameter values, then each state's record followed by the transitions a frame in it tries, their
+  // conditions and its tracks. A crowd's animators are each reached from cold once a frame, so what
+  // one frame reads is kept to a few neighbouring cache lines instead of one allocation per kind.
   struct Value {
     float number = 0.0f;    // a Float parameter's value
     float velocity = 0.0f;  // its damped motion, units per second
@@ -106,14 +112,34 @@ class Animator : public engine::Component {
   struct BoundState {
     const AnimationClip* clip = nullptr;
     double length = 1.0;  // seconds; a state without a clip counts as one second
-    bool loop = false;
     float speed = 1.0f;
+    bool loop = false;
     std::uint32_t firstEvent = 0;  // into eventOrder_
     std::uint32_t eventCount = 0;
-    std::uint32_t firstTrack = 0;  // into tracks_
-    std::uint32_t trackCount = 0;
-    std::uint32_t firstTransition = 0;  // into transitions_
+    // Per state, the transitions a frame in it tries, in the order it tries them: those from any
+    // state (but not into it), then its own, each group in list order. They, their conditions and
+    // the state's tracks follow the record in the block.
     std::uint32_t transitionCount = 0;
+    std::uint32_t conditionCount = 0;
+    std::uint32_t trackCount = 0;
+    std::uint32_t firstTarget = 0;  // into targets_
+    // The runtime's objects version the tracks' objects were looked up in (0: not yet). While no
+    // object has been freed since, they are still there, and a frame need not reach each target's
+    // life token (one more cache line per child) to know it.
+    std::uint64_t targetsVersion = 0;
+  };
+  struct BoundTransition {
+    int to = 0;
+    std::uint32_t firstCondition = 0;  // into the state's conditions
+    std::uint32_t conditionCount = 0;
+    float exitTime = 1.0f;
+    bool hasExitTime = false;
+    bool canInterrupt = true;
+  };
+  struct BoundCondition {
+    int parameter = 0;
+    AnimatorConditionMode mode = AnimatorConditionMode::Greater;
+    float threshold = 0.0f;
   };
   // The rotation a track posed last, with the Euler angles it was turned from: a track that holds
   // still (a body leaning into its run) turns them into a rotation once, not every frame.
@@ -126,26 +152,10 @@ class Animator : public engine::Component {
     const glm::quat& Turn(const glm::vec3& eulerDegrees);
   };
   struct BoundTrack {
-    const AnimationTrack* track = nullptr;
-    engine::Ref<engine::SceneObject> target;
-    // The target as of the runtime's objects version targetsVersion_ (null: destroyed by then). While
-    // no object has been freed since, it is still there, and a frame need not reach the target's life
-    // token (one more cache line per child) to know it.
+    // The target as of the state's targetsVersion (null: destroyed by then); its Ref is in targets_.
     engine::SceneObject* object = nullptr;
+    const AnimationTrack* track = nullptr;
     PosedRotation rotation;
-  };
-  struct BoundCondition {
-    int parameter = 0;
-    AnimatorConditionMode mode = AnimatorConditionMode::Greater;
-    float threshold = 0.0f;
-  };
-  struct BoundTransition {
-    int to = 0;
-    std::uint32_t firstCondition = 0;  // into conditions_
-    std::uint32_t conditionCount = 0;
-    bool hasExitTime = false;
-    float exitTime = 1.0f;
-    bool canInterrupt = true;
   };
 
   // Binding (animator.cpp): resolves the controller's names to indices and the tracks' paths to
@@ -155,8 +165,8 @@ class Animator : public engine::Component {
   /// answer for a controller bound already is inline.
   bool Bind() { return Bound() && Attached() ? current_ >= 0 : Rebind(); }
   bool Rebind();
-  void BindStates();
-  void BindTransitions();
+  /// Lays the bound controller out in a new block (see BoundState).
+  void BindController();
   /// The index of parameter `name` of type `type` of `controller`, or -1 after a warning.
   int Resolve(std::string_view name, AnimatorParameterType type) const;
   int Resolve(AnimatorParameterId id, AnimatorParameterType type) const;
@@ -167,6 +177,28 @@ class Animator : public engine::Component {
   void SetNumber(int index, float value);
   void DampNumber(int index, float value, float dampTime, float deltaTime);
   void SetFlag(int index, bool on);
+
+  // The block's parts. Each part starts on an 8-byte boundary.
+  static constexpr std::size_t Aligned(std::size_t bytes) { return (bytes + 7) & ~std::size_t{7}; }
+  static constexpr std::size_t ConditionsAt(std::size_t transitions) {
+    return sizeof(BoundState) + Aligned(transitions * sizeof(BoundTransition));
+  }
+  static constexpr std::size_t TracksAt(std::size_t transitions, std::size_t conditions) {
+    return ConditionsAt(transitions) + Aligned(conditions * sizeof(BoundCondition));
+  }
+  Value* Values() const { return std::launder(reinterpret_cast<Value*>(block_.get())); }
+  static const BoundTransition* Transitions(const BoundState& state) {
+    return std::launder(
+        reinterpret_cast<const BoundTransition*>(reinterpret_cast<const std::byte*>(&state) + sizeof(BoundState)));
+  }
+  static const BoundCondition* Conditions(const BoundState& state) {
+    return std::launder(reinterpret_cast<const BoundCondition*>(reinterpret_cast<const std::byte*>(&state) +
+                                                                ConditionsAt(state.transitionCount)));
+  }
+  static BoundTrack* Tracks(BoundState& state) {
+    return std::launder(reinterpret_cast<BoundTrack*>(reinterpret_cast<std::byte*>(&state) +
+                                                      TracksAt(state.transitionCount, state.conditionCount)));
+  }
 
   // Playback (animator_playback.cpp).
   void Enter(int state);
@@ -181,21 +213,22 @@ class Animator : public engine::Component {
   bool ConditionsHold(const BoundTransition& transition) const;
   void ApplyTracks();
 
-  std::shared_ptr<const AnimatorController> bound_;
-  std::vector<Value> values_;
-  std::vector<BoundState> states_;
-  std::vector<std::uint32_t> eventOrder_;  // per state, the indices of its clip's events in time order
-  std::vector<BoundTrack> tracks_;
-  std::vector<BoundCondition> conditions_;
-  // Per state, the transitions a frame in it tries, in the order it tries them: those from any state
-  // (but not into it), then its own, each group in list order.
-  std::vector<BoundTransition> transitions_;
-  std::uint64_t targetsVersion_ = 0;  // 0: the tracks' objects are still to be looked up
+  // What a frame reads first, next to the authored fields above.
+  // The object's runtime, kept when bound: a frame asks it for the time without reaching the object.
+  engine::Runtime* runtime_ = nullptr;
+  std::unique_ptr<std::byte[]> block_;
+  BoundState* playing_ = nullptr;  // the current state's record in block_
+  double time_ = 0.0;              // seconds of clip played in the current state, counting every pass
   int current_ = -1;
-  double time_ = 0.0;             // seconds of clip played in the current state, counting every pass
   bool fresh_ = false;            // the state was just entered: its next advance includes clip time 0
-  std::uint64_t entries_ = 0;     // counts state entries, so an update notices an event that changed state
   bool droppedTimeTold_ = false;  // a frame dropped time past kMaxPassesPerFrame and the log was told
+  // Counts state entries and bindings, so an update notices an event that changed what plays.
+  std::uint64_t entries_ = 0;
+  std::shared_ptr<const AnimatorController> bound_;
+  // Read when a state is entered, an event fires or the runtime's objects changed.
+  std::vector<std::uint32_t> stateRecords_;                // per state, the byte offset of its record in block_
+  std::vector<std::uint32_t> eventOrder_;                  // per state, the indices of its clip's events in time order
+  std::vector<engine::Ref<engine::SceneObject>> targets_;  // per state, its tracks' children
 };
 
 }  // namespace engine::animation

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
@@ -31,10 +32,10 @@ bool Reached(double point, bool loop, double from, double to, bool includeFrom) 
 }  // namespace
 
 void Animator::OnTick() {
-  const float frame = GetTime().deltaTime;
+  const float frame = (runtime_ ? *runtime_ : GetRuntime()).GetTime().deltaTime;
   if (!(frame > 0.0f)) return;  // at time scale 0 everything holds where it is
   if (!Bind()) return;
-  const BoundState& state = states_[static_cast<std::size_t>(current_)];
+  const BoundState& state = *playing_;
   const double from = time_;
   const bool includeFrom = fresh_;
   const double advance = static_cast<double>(frame) * std::max(0.0f, speed) * state.speed;
@@ -54,11 +55,10 @@ void Animator::OnTick() {
   if (!FireEvents(state, from, time_, includeFrom)) return;
 
   if (const BoundTransition* next = NextTransition(from / state.length, time_ / state.length, includeFrom)) {
-    for (std::uint32_t i = 0; i < next->conditionCount; ++i) {
-      const BoundCondition& condition = conditions_[next->firstCondition + i];
-      if (condition.mode == AnimatorConditionMode::Set)
-        values_[static_cast<std::size_t>(condition.parameter)].on = false;
-    }
+    const BoundCondition* conditions = Conditions(state) + next->firstCondition;
+    Value* values = Values();
+    for (std::uint32_t i = 0; i < next->conditionCount; ++i)
+      if (conditions[i].mode == AnimatorConditionMode::Set) values[conditions[i].parameter].on = false;
     Enter(next->to);
   }
   ApplyTracks();
@@ -66,6 +66,7 @@ void Animator::OnTick() {
 
 void Animator::Enter(int state) {
   current_ = state;
+  playing_ = std::launder(reinterpret_cast<BoundState*>(block_.get() + stateRecords_[static_cast<std::size_t>(state)]));
   time_ = 0.0;
   fresh_ = true;
   ++entries_;
@@ -125,8 +126,8 @@ void Animator::CallEvent(const AnimationEvent& event, const AnimationClip& clip)
 }
 
 const Animator::BoundTransition* Animator::NextTransition(double from, double to, bool includeFrom) const {
-  const BoundState& state = states_[static_cast<std::size_t>(current_)];
-  const BoundTransition* candidates = transitions_.data() + state.firstTransition;
+  const BoundState& state = *playing_;
+  const BoundTransition* candidates = Transitions(state);
   for (std::uint32_t i = 0; i < state.transitionCount; ++i) {
     const BoundTransition& transition = candidates[i];
     if (transition.hasExitTime && !Reached(transition.exitTime, state.loop, from, to, includeFrom)) continue;
@@ -137,9 +138,11 @@ const Animator::BoundTransition* Animator::NextTransition(double from, double to
 }
 
 bool Animator::ConditionsHold(const BoundTransition& transition) const {
+  const BoundCondition* conditions = Conditions(*playing_) + transition.firstCondition;
+  const Value* values = Values();
   for (std::uint32_t i = 0; i < transition.conditionCount; ++i) {
-    const BoundCondition& condition = conditions_[transition.firstCondition + i];
-    const Value& value = values_[static_cast<std::size_t>(condition.parameter)];
+    const BoundCondition& condition = conditions[i];
+    const Value& value = values[condition.parameter];
     bool holds = false;
     switch (condition.mode) {
       case AnimatorConditionMode::Greater: holds = value.number > condition.threshold; break;
@@ -154,23 +157,24 @@ bool Animator::ConditionsHold(const BoundTransition& transition) const {
 }
 
 void Animator::ApplyTracks() {
-  const BoundState& state = states_[static_cast<std::size_t>(current_)];
+  BoundState& state = *playing_;
   if (state.trackCount == 0) return;
   const double local = state.loop ? std::fmod(time_, state.length) : std::min(time_, state.length);
   const float at = static_cast<float>(local);
-  if (const std::uint64_t version = GetRuntime().ObjectsVersion(); version != targetsVersion_) {
-    for (BoundTrack& bound : tracks_) bound.object = bound.target.Get();
-    targetsVersion_ = version;
+  BoundTrack* tracks = Tracks(state);
+  if (const std::uint64_t version = runtime_->ObjectsVersion(); version != state.targetsVersion) {
+    for (std::uint32_t i = 0; i < state.trackCount; ++i) tracks[i].object = targets_[state.firstTarget + i].Get();
+    state.targetsVersion = version;
   }
   // Each child is an allocation of its own, out of the cache in a large level: ask for all of them
   // first, so that their misses overlap instead of coming one after another.
   for (std::uint32_t i = 0; i < state.trackCount; ++i) {
-    const auto* object = reinterpret_cast<const char*>(tracks_[state.firstTrack + i].object);
+    const auto* object = reinterpret_cast<const char*>(tracks[i].object);
     if (!object) continue;
     for (std::size_t line = 0; line < sizeof(SceneObject); line += 64) __builtin_prefetch(object + line, 1);
   }
   for (std::uint32_t i = 0; i < state.trackCount; ++i) {
-    BoundTrack& bound = tracks_[state.firstTrack + i];
+    BoundTrack& bound = tracks[i];
     SceneObject* target = bound.object;
     if (!target) continue;  // destroyed since
     const AnimationTrack& track = *bound.track;

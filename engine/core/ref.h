@@ -55,6 +55,8 @@ class Ref {
   /// The target, or nullptr once it has been destroyed (or if the Ref was never set).
   T* Get() const { return token_ && token_->target ? static_cast<T*>(token_->target) : nullptr; }
   explicit operator bool() const { return Get() != nullptr; }
+  /// Whether both hold the same life token (the same target, destroyed or not), without reading it.
+  bool SharesToken(const Ref& other) const { return token_ == other.token_; }
   T* operator->() const { return &Deref(); }
   T& operator*() const { return Deref(); }
 

@@ -71,11 +71,23 @@ bool StateController::CheckIfCountDownElapsed(float duration) {
 
 void StateController::OnExitState() { stateTimeElapsed = 0.0f; }
 
+engine::animation::Animator& StateController::KeptAnimator() {
+  const std::uint64_t version = GetRuntime().ObjectsVersion();
+  if (version != animVersion || !anim.SharesToken(animRead)) {
+    engine::animation::Animator& named = *anim;
+    animRead = anim;
+    animKept = &named;
+    animVersion = version;
+  }
+  return *animKept;
+}
+
 void StateController::UpdateAnimator() {
-  if (!speedParameter.Valid() || speedParameter.controller != anim->controller.get())
-    speedParameter = anim->FindParameter("Speed");
+  engine::animation::Animator& animator = KeptAnimator();
+  if (!speedParameter.Valid() || speedParameter.controller != animator.controller.get())
+    speedParameter = animator.FindParameter("Speed");
   const float moving = glm::length(agent->Velocity()) > kMovingSpeed ? 1.0f : 0.0f;
-  anim->SetFloat(speedParameter, moving, kSpeedDampTime, GetTime().deltaTime);
+  animator.SetFloat(speedParameter, moving, kSpeedDampTime, GetTime().deltaTime);
 }
 
 float StateController::DistanceToPlayer() const {

@@ -6,6 +6,7 @@
 // once (Dead: counted off, paid out, removed 3 s later) and switches its attack volume from the
 // attack animation (EnableAttackBox, DisableAttackBox).
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,19 @@ class StateController : public engine::Component {
   engine::Ref<engine::animation::Animator> anim;
   /// The brain runs only while this is set.
   bool activeAI = false;
+
+ private:
+  // Read every frame with anim and agent, so kept beside them.
+  // "Speed", looked up once: the brain feeds it every frame.
+  engine::animation::AnimatorParameterId speedParameter;
+  // The animator anim named when it was last read, with the runtime's objects version then: while anim
+  // holds the same life token and nothing has been freed since, it is still there, and a frame need not
+  // reach the token (one more cache line per enemy) to know it.
+  engine::Ref<engine::animation::Animator> animRead;
+  engine::animation::Animator* animKept = nullptr;
+  std::uint64_t animVersion = 0;
+
+ public:
   /// Waypoints in patrol order: the authored ones, then the children of the patrol points object.
   std::vector<engine::Ref<engine::SceneObject>> wayPointList;
   /// The waypoint being walked to, an index into wayPointList.
@@ -102,12 +116,12 @@ class StateController : public engine::Component {
   void GettingPatrolPoints();
   void Dead();
   void Reward();
+  /// What anim names (through animKept while it holds); throws MissingReferenceError as anim-> does.
+  engine::animation::Animator& KeptAnimator();
 
   engine::Ref<engine::SceneObject> patrolPointsParent;
   engine::Ref<HideSelf> hider;
   int reward = 0;
-  // "Speed", looked up once: the brain feeds it every frame.
-  engine::animation::AnimatorParameterId speedParameter;
 };
 
 }  // namespace game

@@ -112,6 +112,30 @@ TEST(StateController, SpeedFollowsTheAgentsMovementAndHoldsWhileTheBrainIsOff) {
   EXPECT_EQ(anim.GetFloat("Speed"), held);
 }
 
+TEST(StateController, SpeedGoesToTheAnimatorAnimNamesNowAndAGoneOneIsReportedNotFed) {
+  AiWorld ai;
+  ai.playerStart = {0, 0, -18};
+  ai.plans.push_back({.position = {-6, 0, 8}, .waypoints = {{6, 0, 8}}});
+  ai.plans.push_back({.position = {6, 0, -8}, .waypoints = {}});
+  ai.Start();
+  ai.Enemy(1).activeAI = false;  // only the walker feeds the second enemy's animator from here on
+  auto& own = *ai.Enemy().anim;
+  auto& other = *ai.Enemy(1).anim;
+  ai.Seconds(1.0f);
+  ASSERT_GT(own.GetFloat("Speed"), 0.9f);
+  ASSERT_EQ(other.GetFloat("Speed"), 0.0f);
+
+  ai.Enemy().anim = &other;
+  const float held = own.GetFloat("Speed");
+  ai.Seconds(1.0f);
+  EXPECT_EQ(own.GetFloat("Speed"), held);
+  EXPECT_GT(other.GetFloat("Speed"), 0.9f);
+
+  ai.world.runtime.Destroy(other);
+  ai.Frames(2);
+  EXPECT_TRUE(ai.world.capture.Contains("The object of type 'Animator' has been destroyed"));
+}
+
 TEST(StateController, ReachIsMeasuredAcrossTheGroundUnlessThePlayerIsUpOrDownALevel) {
   // The enemy's pivot rides on the navigation mesh a little above the ground; a platform is not that.
   struct Case {
