@@ -149,11 +149,15 @@ struct NavigationWorld::Detour {
   }
 };
 
-// Two cache lines an agent, the first all that the pass after the crowd's step reads and writes.
+// Two cache lines an agent: the first all that the pass after the crowd's step and the agent's questions
+// read and write, the second what only the step's preparation and new destinations need.
 struct alignas(64) NavigationWorld::Entry {
-  int crowd = -1;                 // index in the crowd; -1 while off the mesh
+  int crowd = -1;  // index in the crowd; -1 while off the mesh
+  // How the agent turns, read with the rest of it before the crowd's step, for the pass after it.
+  float angularSpeed = 0.0f;
   SceneObject* object = nullptr;  // the agent's, reached without going through the agent
   glm::vec3 written{0.0f};        // the object's position as the world last wrote or found it
+  glm::vec3 asked{0.0f};          // the destination as given
   // The crowd's agent as the world last left it (after its step, or a request, join or change the
   // world made since): what the agent's questions and the step's preparation read, kept here so that
   // they do not reach the crowd's agent, most of whose lines they would touch. Only the crowd's step
@@ -165,20 +169,17 @@ struct alignas(64) NavigationWorld::Entry {
   float corners = 0.0f;
   float endLeft = 0.0f;
   unsigned char targetState = DT_CROWDAGENT_TARGET_NONE;
-  bool cornersReachEnd = false;
-  // How the agent turns, read with the rest of it before the crowd's step, for the pass after it.
-  bool updateRotation = true;
-  float angularSpeed = 0.0f;
-  bool hasTarget = false;
-  bool halted = false;  // within its stopping distance: held at speed 0
+  bool cornersReachEnd : 1 = false;
+  bool updateRotation : 1 = true;
+  bool hasTarget : 1 = false;
+  bool halted : 1 = false;  // within its stopping distance: held at speed 0
+
+  alignas(64) NavMeshAgent* agent = nullptr;
+  glm::vec3 target{0.0f};  // the destination on the mesh
   // The whole rest of the path, when the corners do not reach its end, as last worked out, in crowd
   // update remainingStep.
   mutable float remaining = 0.0f;
-
-  alignas(64) NavMeshAgent* agent = nullptr;
   mutable std::uint64_t remainingStep = std::numeric_limits<std::uint64_t>::max();
-  glm::vec3 asked{0.0f};   // the destination as given
-  glm::vec3 target{0.0f};  // the destination on the mesh
   // The parameters the world gave the crowd for the agent, as it holds them.
   float radius = 0.0f;
   float height = 0.0f;
@@ -193,7 +194,9 @@ struct alignas(64) NavigationWorld::Entry {
     velocity = ToVec(ca.vel);
     targetState = ca.targetState;
     if (targetState != DT_CROWDAGENT_TARGET_VALID) return;
-    corners = CornerDistance(ca, cornersReachEnd);
+    bool reachesEnd = false;
+    corners = CornerDistance(ca, reachesEnd);
+    cornersReachEnd = reachesEnd;
     const bool endCorner = ca.ncorners > 0 && (ca.cornerFlags[ca.ncorners - 1] & DT_STRAIGHTPATH_END);
     endLeft =
         endCorner ? dtVdist2D(ca.npos, &ca.cornerVerts[(ca.ncorners - 1) * 3]) : std::numeric_limits<float>::infinity();
