@@ -66,6 +66,20 @@ float CornerDistance(const dtCrowdAgent& ca, bool& reachesEnd) {
   return length;
 }
 
+// The frame's loops over the agents reach each one's component, object and crowd agent from cold:
+// asking for those of the agent kAhead places on while working on this one hides most of the wait.
+// The pass before the crowd's step asks for the whole crowd agent, which the step reads right after.
+constexpr std::size_t kAhead = 6;
+
+/// Asks for the cache lines from `from` up to `to` (past the end), to read or, with kWrite, to write.
+template <bool kWrite>
+void Prefetch(const void* from, const void* to) {
+  const auto* begin = static_cast<const char*>(from);
+  const auto* last = static_cast<const char*>(to) - 1;
+  for (const char* line = begin; line < last; line += 64) __builtin_prefetch(line, kWrite ? 1 : 0);
+  __builtin_prefetch(last, kWrite ? 1 : 0);
+}
+
 bool Pending(unsigned char state) {
   return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
          state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
@@ -558,7 +572,10 @@ bool NavigationWorld::IsOnNavMesh(const NavMeshAgent& agent) const {
 void NavigationWorld::Tick(float seconds) {
   if (!(seconds > 0.0f) || !detour_->crowd) return;
   parentPose_.Forget();
-  for (Entry& e : entries_) {
+  const std::size_t count = entries_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) AheadOfPrepare(entries_[i + kAhead]);
+    Entry& e = entries_[i];
     e.updateRotation = e.agent->updateRotation;
     e.angularSpeed = e.agent->angularSpeed;
     if (e.crowd >= 0) {
@@ -572,8 +589,27 @@ void NavigationWorld::Tick(float seconds) {
   detour_->crowd->update(seconds, nullptr);
   ++steps_;
   parentPose_.Forget();
-  for (Entry& e : entries_)
-    if (e.crowd >= 0) FinishStep(e, seconds);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) AheadOfFinish(entries_[i + kAhead]);
+    if (entries_[i].crowd >= 0) FinishStep(entries_[i], seconds);
+  }
+}
+
+void NavigationWorld::AheadOfPrepare(const Entry& e) const {
+  Prefetch<false>(&e.agent->speed, &e.agent->isStopped + 1);
+  Prefetch<false>(&e.object->localPosition, &e.object->serviceSlot + 1);
+  if (e.crowd >= 0) {
+    const dtCrowdAgent* ca = detour_->crowd->getAgent(e.crowd);
+    Prefetch<false>(ca, ca + 1);
+  }
+}
+
+void NavigationWorld::AheadOfFinish(const Entry& e) const {
+  Prefetch<true>(&e.object->localPosition, &e.object->serviceSlot + 1);
+  if (e.crowd >= 0) {
+    const dtCrowdAgent* ca = detour_->crowd->getAgent(e.crowd);
+    Prefetch<false>(&ca->npos, &ca->targetState + 1);
+  }
 }
 
 void NavigationWorld::PrepareStep(Entry& e) {
