@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fmt/format.h>
@@ -62,6 +64,20 @@ float CornerDistance(const dtCrowdAgent& ca, bool& reachesEnd) {
   }
   reachesEnd = (ca.cornerFlags[ca.ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
   return length;
+}
+
+// The frame's loops over the agents reach each one's component, object and crowd agent from cold:
+// asking for those of the agent kAhead places on while working on this one hides most of the wait.
+// The pass before the crowd's step asks for the whole crowd agent, which the step reads right after.
+constexpr std::size_t kAhead = 6;
+
+/// Asks for the cache lines from `from` up to `to` (past the end), to read or, with kWrite, to write.
+template <bool kWrite>
+void Prefetch(const void* from, const void* to) {
+  const auto* begin = static_cast<const char*>(from);
+  const auto* last = static_cast<const char*>(to) - 1;
+  for (const char* line = begin; line < last; line += 64) __builtin_prefetch(line, kWrite ? 1 : 0);
+  __builtin_prefetch(last, kWrite ? 1 : 0);
 }
 
 bool Pending(unsigned char state) {
@@ -147,27 +163,66 @@ struct NavigationWorld::Detour {
   }
 };
 
-struct NavigationWorld::Entry {
-  NavMeshAgent* agent = nullptr;
-  SceneObject* object = nullptr;  // the agent's, reached without going through the agent
-  int crowd = -1;                 // index in the crowd; -1 while off the mesh
+// Two cache lines an agent: the first all that the pass after the crowd's step and the agent's questions
+// read and write, the second what only the step's preparation and new destinations need.
+struct alignas(64) NavigationWorld::Entry {
+  int crowd = -1;  // index in the crowd; -1 while off the mesh
   // How the agent turns, read with the rest of it before the crowd's step, for the pass after it.
-  bool updateRotation = true;
   float angularSpeed = 0.0f;
-  bool hasTarget = false;
-  bool halted = false;      // within its stopping distance: held at speed 0
-  bool reported = false;    // told the log it could not join; quiet until it does
-  bool oversized = false;   // refused by the crowd for its size or speed; joins once they fit
-  glm::vec3 asked{0.0f};    // the destination as given
-  glm::vec3 target{0.0f};   // the destination on the mesh
-  glm::vec3 written{0.0f};  // the object's position as the world last wrote or found it
-  // The rest of the path as RemainingDistance last worked it out, in crowd update remainingStep: the
-  // length through the corners (and whether they reach the end) and the whole rest. The next step's
-  // preparation reads the same agent state, so it takes them rather than measuring again.
-  mutable std::uint64_t remainingStep = std::numeric_limits<std::uint64_t>::max();
+  SceneObject* object = nullptr;  // the agent's, reached without going through the agent
+  glm::vec3 written{0.0f};        // the object's position as the world last wrote or found it
+  glm::vec3 asked{0.0f};          // the destination as given
+  // The crowd's agent as the world last left it (after its step, or a request, join or change the
+  // world made since): what the agent's questions and the step's preparation read, kept here so that
+  // they do not reach the crowd's agent, most of whose lines they would touch. Only the crowd's step
+  // and the world's own calls change it, and each is followed by Observe.
+  glm::vec3 velocity{0.0f};
+  // Length through the corners the crowd steers by, and whether they reach the end of the path
+  // (CornerDistance), while the target is valid; with the level distance to the last corner when it is
+  // the end of the path, else infinity.
+  float corners = 0.0f;
+  float endLeft = 0.0f;
+  unsigned char targetState = DT_CROWDAGENT_TARGET_NONE;
+  bool cornersReachEnd : 1 = false;
+  bool updateRotation : 1 = true;
+  bool hasTarget : 1 = false;
+  bool halted : 1 = false;  // within its stopping distance: held at speed 0
+
+  alignas(64) NavMeshAgent* agent = nullptr;
+  glm::vec3 target{0.0f};  // the destination on the mesh
+  // The whole rest of the path, when the corners do not reach its end, as last worked out, in crowd
+  // update remainingStep.
   mutable float remaining = 0.0f;
-  mutable float corners = 0.0f;
-  mutable bool cornersReachEnd = false;
+  mutable std::uint64_t remainingStep = std::numeric_limits<std::uint64_t>::max();
+  // The parameters the world gave the crowd for the agent, as it holds them.
+  float radius = 0.0f;
+  float height = 0.0f;
+  float maxAcceleration = 0.0f;
+  float maxSpeed = 0.0f;
+  unsigned char updateFlags = 0;
+  bool reported = false;   // told the log it could not join; quiet until it does
+  bool oversized = false;  // refused by the crowd for its size or speed; joins once they fit
+
+  /// Takes the crowd's agent as it is now.
+  void Observe(const dtCrowdAgent& ca) {
+    velocity = ToVec(ca.vel);
+    targetState = ca.targetState;
+    if (targetState != DT_CROWDAGENT_TARGET_VALID) return;
+    bool reachesEnd = false;
+    corners = CornerDistance(ca, reachesEnd);
+    cornersReachEnd = reachesEnd;
+    const bool endCorner = ca.ncorners > 0 && (ca.cornerFlags[ca.ncorners - 1] & DT_STRAIGHTPATH_END);
+    endLeft =
+        endCorner ? dtVdist2D(ca.npos, &ca.cornerVerts[(ca.ncorners - 1) * 3]) : std::numeric_limits<float>::infinity();
+  }
+  /// The crowd was given `params` for the agent.
+  void Took(const dtCrowdAgentParams& params) {
+    radius = params.radius;
+    height = params.height;
+    maxAcceleration = params.maxAcceleration;
+    maxSpeed = params.maxSpeed;
+    updateFlags = params.updateFlags;
+  }
 };
 
 NavigationWorld::NavigationWorld(int maxAgents, float maxAgentRadius)
@@ -176,6 +231,7 @@ NavigationWorld::NavigationWorld(int maxAgents, float maxAgentRadius)
   assert(maxAgentRadius > 0.0f && "NavigationWorld: maxAgentRadius must be above 0");
   // Joining never grows the list during play.
   entries_.reserve(static_cast<std::size_t>(maxAgents));
+  static_assert(sizeof(Entry) == 128 && offsetof(Entry, agent) == 64);
 }
 
 NavigationWorld::~NavigationWorld() {
@@ -345,9 +401,11 @@ void NavigationWorld::AddToCrowd(Entry& e, bool report) {
   e.reported = false;
   e.halted = false;
   e.remainingStep = std::numeric_limits<std::uint64_t>::max();
+  e.Took(params);
   object.SetPosition(onMesh);
   e.written = onMesh;
   if (e.hasTarget) RequestTarget(e);
+  e.Observe(*detour_->crowd->getAgent(e.crowd));
 }
 
 bool NavigationWorld::GrowCrowd() {
@@ -358,6 +416,9 @@ bool NavigationWorld::GrowCrowd() {
   if (!grown) return false;
   dtFreeCrowd(detour_->crowd);
   detour_->crowd = grown;
+  // The copy differs a little from the original (a path search in progress is asked again).
+  for (Entry& e : entries_)
+    if (e.crowd >= 0) e.Observe(*grown->getAgent(e.crowd));
   return true;
 }
 
@@ -395,9 +456,8 @@ bool NavigationWorld::RequestDestination(NavMeshAgent& agent, const glm::vec3& t
   const Entry* found = Find(agent);
   if (!found || found->crowd < 0) return false;
   Entry& e = entries_[static_cast<std::size_t>(agent.link_.slot)];
-  const dtCrowdAgent* ca = detour_->crowd->getAgent(e.crowd);
   // Game code sets the same destination every frame; asking again would throw the path away.
-  if (e.hasTarget && target == e.asked && Following(ca->targetState)) return true;
+  if (e.hasTarget && target == e.asked && Following(e.targetState)) return true;
   glm::vec3 onMesh;
   const dtPolyRef ref = detour_->Nearest(target, kSearchExtents, onMesh);
   if (!ref) return false;
@@ -406,6 +466,7 @@ bool NavigationWorld::RequestDestination(NavMeshAgent& agent, const glm::vec3& t
   // As RequestTarget, with the nearest point already found: a chase asks every frame, and the search
   // is the dearer half of the request.
   detour_->crowd->requestMoveTarget(e.crowd, ref, &onMesh.x);
+  e.targetState = detour_->crowd->getAgent(e.crowd)->targetState;
   e.target = onMesh;
   e.halted = false;
   e.remainingStep = std::numeric_limits<std::uint64_t>::max();
@@ -417,7 +478,10 @@ void NavigationWorld::ResetPath(NavMeshAgent& agent) {
   Entry& e = entries_[static_cast<std::size_t>(agent.link_.slot)];
   e.hasTarget = false;
   e.halted = false;
-  if (e.crowd >= 0) detour_->crowd->resetMoveTarget(e.crowd);
+  if (e.crowd >= 0) {
+    detour_->crowd->resetMoveTarget(e.crowd);
+    e.targetState = detour_->crowd->getAgent(e.crowd)->targetState;
+  }
 }
 
 bool NavigationWorld::Warp(NavMeshAgent& agent, const glm::vec3& position) {
@@ -435,18 +499,21 @@ bool NavigationWorld::Warp(NavMeshAgent& agent, const glm::vec3& position) {
 float NavigationWorld::RemainingDistance(const NavMeshAgent& agent) const {
   const Entry* e = Find(agent);
   if (!e || e->crowd < 0 || !e->hasTarget) return 0.0f;
-  const dtCrowdAgent* ca = detour_->crowd->getAgent(e->crowd);
-  if (Pending(ca->targetState)) return std::numeric_limits<float>::infinity();
-  if (ca->targetState != DT_CROWDAGENT_TARGET_VALID) return 0.0f;
-  if (e->remainingStep != steps_) {
-    e->corners = CornerDistance(*ca, e->cornersReachEnd);
-    e->remaining = e->cornersReachEnd ? e->corners : FullRemainingDistance(*e);
-    e->remainingStep = steps_;
-  }
-  return e->remaining;
+  if (Pending(e->targetState)) return std::numeric_limits<float>::infinity();
+  if (e->targetState != DT_CROWDAGENT_TARGET_VALID) return 0.0f;
+  return e->cornersReachEnd ? e->corners : FullRemainingDistance(*e);
 }
 
 float NavigationWorld::FullRemainingDistance(const Entry& e) const {
+  // Asked again before the next step (a patrol asks every frame, and the step's preparation after it),
+  // the crowd's agent is as it was.
+  if (e.remainingStep == steps_) return e.remaining;
+  e.remainingStep = steps_;
+  e.remaining = StraightPathLength(e);
+  return e.remaining;
+}
+
+float NavigationWorld::StraightPathLength(const Entry& e) const {
   const dtCrowdAgent* ca = detour_->crowd->getAgent(e.crowd);
   const dtPathCorridor& corridor = ca->corridor;
   int count = 0;
@@ -467,12 +534,12 @@ float NavigationWorld::FullRemainingDistance(const Entry& e) const {
 
 bool NavigationWorld::PathPending(const NavMeshAgent& agent) const {
   const Entry* e = Find(agent);
-  return e && e->crowd >= 0 && e->hasTarget && Pending(detour_->crowd->getAgent(e->crowd)->targetState);
+  return e && e->crowd >= 0 && e->hasTarget && Pending(e->targetState);
 }
 
 bool NavigationWorld::HasPath(const NavMeshAgent& agent) const {
   const Entry* e = Find(agent);
-  return e && e->crowd >= 0 && e->hasTarget && Following(detour_->crowd->getAgent(e->crowd)->targetState);
+  return e && e->crowd >= 0 && e->hasTarget && Following(e->targetState);
 }
 
 NavPathStatus NavigationWorld::PathStatus(const NavMeshAgent& agent) const {
@@ -485,7 +552,7 @@ NavPathStatus NavigationWorld::PathStatus(const NavMeshAgent& agent) const {
 glm::vec3 NavigationWorld::Velocity(const NavMeshAgent& agent) const {
   const Entry* e = Find(agent);
   if (!e || e->crowd < 0) return glm::vec3(0.0f);
-  return ToVec(detour_->crowd->getAgent(e->crowd)->vel);
+  return e->velocity;
 }
 
 glm::vec3 NavigationWorld::Destination(const NavMeshAgent& agent) const {
@@ -505,7 +572,10 @@ bool NavigationWorld::IsOnNavMesh(const NavMeshAgent& agent) const {
 void NavigationWorld::Tick(float seconds) {
   if (!(seconds > 0.0f) || !detour_->crowd) return;
   parentPose_.Forget();
-  for (Entry& e : entries_) {
+  const std::size_t count = entries_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) AheadOfPrepare(entries_[i + kAhead]);
+    Entry& e = entries_[i];
     e.updateRotation = e.agent->updateRotation;
     e.angularSpeed = e.agent->angularSpeed;
     if (e.crowd >= 0) {
@@ -519,8 +589,27 @@ void NavigationWorld::Tick(float seconds) {
   detour_->crowd->update(seconds, nullptr);
   ++steps_;
   parentPose_.Forget();
-  for (Entry& e : entries_)
-    if (e.crowd >= 0) FinishStep(e, seconds);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) AheadOfFinish(entries_[i + kAhead]);
+    if (entries_[i].crowd >= 0) FinishStep(entries_[i], seconds);
+  }
+}
+
+void NavigationWorld::AheadOfPrepare(const Entry& e) const {
+  Prefetch<false>(&e.agent->speed, &e.agent->isStopped + 1);
+  Prefetch<false>(&e.object->localPosition, &e.object->serviceSlot + 1);
+  if (e.crowd >= 0) {
+    const dtCrowdAgent* ca = detour_->crowd->getAgent(e.crowd);
+    Prefetch<false>(ca, ca + 1);
+  }
+}
+
+void NavigationWorld::AheadOfFinish(const Entry& e) const {
+  Prefetch<true>(&e.object->localPosition, &e.object->serviceSlot + 1);
+  if (e.crowd >= 0) {
+    const dtCrowdAgent* ca = detour_->crowd->getAgent(e.crowd);
+    Prefetch<false>(&ca->npos, &ca->targetState + 1);
+  }
 }
 
 void NavigationWorld::PrepareStep(Entry& e) {
@@ -534,8 +623,9 @@ void NavigationWorld::PrepareStep(Entry& e) {
     if (e.crowd < 0) return;
   }
   dtCrowd& crowd = *detour_->crowd;  // after the join, which may have grown it
+  // The crowd's agent is reached only to change it: what is read of it is the entry's.
+  const auto agentOf = [&]() -> dtCrowdAgent& { return *crowd.getEditableAgent(e.crowd); };
 
-  dtCrowdAgent& ca = *crowd.getEditableAgent(e.crowd);
   const float speed = std::max(agent.speed, 0.0f);
   const float accel = std::max(agent.acceleration, 0.0f);
   if (!CrowdCanHold(agent)) {
@@ -545,46 +635,43 @@ void NavigationWorld::PrepareStep(Entry& e) {
     parentPose_.Forget();
     return;
   }
-  if (ca.params.radius != std::max(agent.radius, 0.0f) || ca.params.height != std::max(agent.height, 0.01f) ||
-      ca.params.maxAcceleration != accel) {
+  if (e.radius != std::max(agent.radius, 0.0f) || e.height != std::max(agent.height, 0.01f) ||
+      e.maxAcceleration != accel) {
     const dtCrowdAgentParams params = ParamsOf(agent, speed);
     crowd.updateAgentParameters(e.crowd, &params);
+    e.Took(params);
   }
 
   float allowed = speed;
   bool finalApproach = false;
-  const bool valid = ca.targetState == DT_CROWDAGENT_TARGET_VALID;
-  if (e.hasTarget && (valid || Pending(ca.targetState))) {
+  const bool valid = e.targetState == DT_CROWDAGENT_TARGET_VALID;
+  if (e.hasTarget && (valid || Pending(e.targetState))) {
     const float stopAt = std::max(agent.stoppingDistance, 0.0f);
     bool known = true;
     float distance = 0.0f;
     if (valid) {
-      // Asked already since the last update (a patrol asks every frame), with the crowd's agent as it is now.
-      const bool measured = e.remainingStep == steps_;
-      if (measured) {
-        distance = e.corners;
-        known = e.cornersReachEnd;
-      } else {
-        distance = CornerDistance(ca, known);
-      }
+      distance = e.corners;
+      known = e.cornersReachEnd;
       const float brakingDistance = accel > 0.0f ? speed * speed / (2.0f * accel) : std::numeric_limits<float>::max();
       if (!known && distance <= stopAt + brakingDistance) {
-        distance = measured ? e.remaining : FullRemainingDistance(e);
+        distance = FullRemainingDistance(e);
         known = true;
       }
     } else {
       // A new destination, whose path the coming step works out (a chased target moves every frame):
       // the straight line to it, the least the path can be, stands in for the path.
-      distance = glm::distance(ToVec(ca.npos), e.target);
+      distance = glm::distance(ToVec(agentOf().npos), e.target);
     }
     if (known) {
-      finalApproach = distance - stopAt < 2.0f * ca.params.radius;
+      finalApproach = distance - stopAt < 2.0f * e.radius;
       if (distance <= stopAt) {
         e.halted = true;
       } else if (valid && stopAt < kArriveDistance && distance <= kArriveDistance) {
         // Put it on the end of its path, at rest; the crowd's step moves it along the mesh to there.
+        dtCrowdAgent& ca = agentOf();
         std::memcpy(ca.npos, ca.corridor.getTarget(), sizeof(ca.npos));
         std::fill(std::begin(ca.vel), std::end(ca.vel), 0.0f);
+        e.Observe(ca);
         e.halted = true;
       } else if (e.halted && distance > (stopAt < kArriveDistance ? kArriveDistance + kResumeMargin : stopAt)) {
         e.halted = false;
@@ -594,11 +681,10 @@ void NavigationWorld::PrepareStep(Entry& e) {
         // Within two radii of the end the crowd scales the agent's speed down by the distance left; braking
         // already does that, so the scale is undone (up to twice the top speed, which bounds the
         // avoidance's search) rather than letting the last steps crawl.
-        if (valid && ca.ncorners > 0 && (ca.cornerFlags[ca.ncorners - 1] & DT_STRAIGHTPATH_END)) {
-          const float easing = 2.0f * ca.params.radius;
-          const float left = dtVdist2D(ca.npos, &ca.cornerVerts[(ca.ncorners - 1) * 3]);
-          if (easing > 0.0f && left < easing)
-            allowed = std::min(2.0f * speed, allowed * easing / std::max(left, 1e-3f));
+        if (valid) {
+          const float easing = 2.0f * e.radius;
+          if (easing > 0.0f && e.endLeft < easing)
+            allowed = std::min(2.0f * speed, allowed * easing / std::max(e.endLeft, 1e-3f));
         }
       }
     }
@@ -606,27 +692,33 @@ void NavigationWorld::PrepareStep(Entry& e) {
     e.halted = false;
   }
   if (agent.isStopped || e.halted) allowed = 0.0f;
-  ca.params.maxSpeed = allowed;
   // On the last stretch avoidance would keep the agent off a destination next to a wall (it steers
   // clear of the mesh's edges as it slows), and separation would hold agents that close in on one
   // destination off it: each pushes the others away harder than braking lets it come on, so they
   // settle just beyond their stopping distance. The path already keeps the agent on the mesh, and the
   // crowd's collisions still keep agents apart.
   constexpr auto kFarOnly = static_cast<unsigned char>(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
-  if (finalApproach)
-    ca.params.updateFlags &= static_cast<unsigned char>(~kFarOnly);
-  else
-    ca.params.updateFlags |= kFarOnly;
+  const auto flags = static_cast<unsigned char>(finalApproach ? e.updateFlags & ~kFarOnly : e.updateFlags | kFarOnly);
+  // Most agents walk on at the speed and flags of the last frame: their crowd agent is left alone.
+  if (std::bit_cast<std::uint32_t>(allowed) != std::bit_cast<std::uint32_t>(e.maxSpeed) || flags != e.updateFlags) {
+    dtCrowdAgent& ca = agentOf();
+    ca.params.maxSpeed = allowed;
+    ca.params.updateFlags = flags;
+    e.maxSpeed = allowed;
+    e.updateFlags = flags;
+  }
 }
 
 void NavigationWorld::FinishStep(Entry& e, float seconds) {
+  // Read right after the step that wrote it, while it is still at hand.
   const dtCrowdAgent& ca = *detour_->crowd->getAgent(e.crowd);
+  e.Observe(ca);
   SceneObject& object = *e.object;
   const glm::vec3 position = ToVec(ca.npos);
   const bool moved = position != e.written;
   e.written = position;
-  const float vx = ca.vel[0];
-  const float vz = ca.vel[2];
+  const float vx = e.velocity.x;
+  const float vz = e.velocity.z;
   math::ParentPoseCache& poses = parentPose_;
   if (!e.updateRotation || vx * vx + vz * vz < kTurnMinSpeed * kTurnMinSpeed) {
     if (moved) poses.SetPosition(object, position);

@@ -130,7 +130,12 @@ class NavigationWorld final : public FrameService {
   void RequestTarget(Entry& entry);
   void PrepareStep(Entry& entry);
   void FinishStep(Entry& entry, float seconds);
+  /// Asks for the memory the pass before (after) the crowd's step will read of `entry`.
+  void AheadOfPrepare(const Entry& entry) const;
+  void AheadOfFinish(const Entry& entry) const;
+  /// The rest of the path through all its corners, worked out once a crowd update.
   float FullRemainingDistance(const Entry& entry) const;
+  float StraightPathLength(const Entry& entry) const;
 
   int maxAgents_;
   float maxAgentRadius_;

@@ -520,6 +520,44 @@ TEST_F(NavMeshAgentTest, WarpAndMovingTheObjectByHandPlaceItAndKeepItsDestinatio
   EXPECT_TRUE(agent.IsOnNavMesh());
 }
 
+TEST_F(NavMeshAgentTest, ItsVelocityAndPathAreThoseOfTheLastStepAndOfEveryChangeSince) {
+  Floor();
+  Bake();
+  NavMeshAgent& agent = Agent("walker", {-6.0f, 0.0f, 0.0f});
+  ASSERT_TRUE(agent.SetDestination({6.0f, 0.0f, 0.0f}));
+  const glm::vec3 destination = agent.Destination();
+  Steps(1);
+  // Speeding up from rest, each step's move is that step's velocity over the frame (a velocity one step
+  // old is 8 m/s² × 1/60 s slower), and what is left is the straight line from where the step put it.
+  for (int frame = 0; frame < 20; ++frame) {
+    SCOPED_TRACE(testing::Message() << "frame " << frame);
+    const glm::vec3 before = agent.Object().Position();
+    Steps(1);
+    const glm::vec3 moved = agent.Object().Position() - before;
+    EXPECT_NEAR(moved.x, agent.Velocity().x * kFrame, 1e-5f);
+    EXPECT_NEAR(moved.z, agent.Velocity().z * kFrame, 1e-5f);
+    EXPECT_NEAR(agent.RemainingDistance(), glm::distance(agent.Object().Position(), destination), 1e-4f);
+  }
+  // Moved by hand, then a step: it walks on from where it was put.
+  agent.Object().SetPosition({0.0f, 0.0f, 4.0f});
+  Steps(1);
+  EXPECT_FALSE(agent.PathPending());
+  EXPECT_NEAR(agent.RemainingDistance(), glm::distance(agent.Object().Position(), destination), 1e-4f);
+  // Warped: its path is asked again, and is known from the next step on.
+  ASSERT_TRUE(agent.Warp({0.0f, 0.0f, -4.0f}));
+  EXPECT_TRUE(agent.PathPending());
+  EXPECT_TRUE(std::isinf(agent.RemainingDistance()));
+  EXPECT_EQ(agent.Velocity(), glm::vec3(0.0f));
+  Steps(1);
+  EXPECT_FALSE(agent.PathPending());
+  EXPECT_NEAR(agent.RemainingDistance(), glm::distance(agent.Object().Position(), destination), 1e-4f);
+  // Reset, then given the same destination again: a new path, not the forgotten one.
+  agent.ResetPath();
+  EXPECT_FALSE(agent.HasPath());
+  ASSERT_TRUE(agent.SetDestination({6.0f, 0.0f, 0.0f}));
+  EXPECT_TRUE(agent.PathPending());
+}
+
 TEST_F(NavMeshAgentTest, WithoutAPathItStandsAndReportsNothingLeft) {
   Floor();
   Bake();
