@@ -11,6 +11,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/type_table.h"
@@ -169,9 +170,7 @@ void Animator::ApplyTracks() {
   // Each child is an allocation of its own, out of the cache in a large level: ask for all of them
   // first, so that their misses overlap instead of coming one after another.
   for (std::uint32_t i = 0; i < state.trackCount; ++i) {
-    const auto* object = reinterpret_cast<const char*>(tracks[i].object);
-    if (!object) continue;
-    for (std::size_t line = 0; line < sizeof(SceneObject); line += 64) __builtin_prefetch(object + line, 1);
+    if (const SceneObject* object = tracks[i].object) PrefetchLines<true>(object, object + 1);
   }
   for (std::uint32_t i = 0; i < state.trackCount; ++i) {
     BoundTrack& bound = tracks[i];

@@ -20,6 +20,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/scene_object.h"
 #include "engine/navigation/crowd_config.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -70,15 +71,6 @@ float CornerDistance(const dtCrowdAgent& ca, bool& reachesEnd) {
 // asking for those of the agent kAhead places on while working on this one hides most of the wait.
 // The pass before the crowd's step asks for the whole crowd agent, which the step reads right after.
 constexpr std::size_t kAhead = 6;
-
-/// Asks for the cache lines from `from` up to `to` (past the end), to read or, with kWrite, to write.
-template <bool kWrite>
-void Prefetch(const void* from, const void* to) {
-  const auto* begin = static_cast<const char*>(from);
-  const auto* last = static_cast<const char*>(to) - 1;
-  for (const char* line = begin; line < last; line += 64) __builtin_prefetch(line, kWrite ? 1 : 0);
-  __builtin_prefetch(last, kWrite ? 1 : 0);
-}
 
 bool Pending(unsigned char state) {
   return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
@@ -596,19 +588,19 @@ void NavigationWorld::Tick(float seconds) {
 }
 
 void NavigationWorld::AheadOfPrepare(const Entry& e) const {
-  Prefetch<false>(&e.agent->speed, &e.agent->isStopped + 1);
-  Prefetch<false>(&e.object->localPosition, &e.object->serviceSlot + 1);
+  PrefetchLines(&e.agent->speed, &e.agent->isStopped + 1);
+  PrefetchLines(&e.object->localPosition, &e.object->serviceSlot + 1);
   if (e.crowd >= 0) {
     const dtCrowdAgent* ca = detour_->crowd->getAgent(e.crowd);
-    Prefetch<false>(ca, ca + 1);
+    PrefetchLines(ca, ca + 1);
   }
 }
 
 void NavigationWorld::AheadOfFinish(const Entry& e) const {
-  Prefetch<true>(&e.object->localPosition, &e.object->serviceSlot + 1);
+  PrefetchLines<true>(&e.object->localPosition, &e.object->serviceSlot + 1);
   if (e.crowd >= 0) {
     const dtCrowdAgent* ca = detour_->crowd->getAgent(e.crowd);
-    Prefetch<false>(&ca->npos, &ca->targetState + 1);
+    PrefetchLines(&ca->npos, &ca->targetState + 1);
   }
 }
 
