@@ -79,6 +79,11 @@ class SceneObject : public Trackable {
   std::string tag = "Untagged";
   int layer = 0;
 
+  /// The bytes a pose write touches (serviceSlot through the parent), for a pass over many objects to
+  /// ask for them ahead of its writes (see PrefetchLines).
+  const void* PoseSpanBegin() const { return &serviceSlot; }
+  const void* PoseSpanEnd() const { return &world_; }
+
   /// Tells the runtime's frame services that this object's world pose (and so its children's) changed.
   /// The pose fields, SetPosition, SetRotation and SetParent call it; call it yourself only after
   /// changing a pose field through a plain reference to its value.

@@ -589,7 +589,7 @@ void NavigationWorld::Tick(float seconds) {
 
 void NavigationWorld::AheadOfPrepare(const Entry& e) const {
   PrefetchLines(&e.agent->speed, &e.agent->isStopped + 1);
-  PrefetchLines(&e.object->localPosition, &e.object->serviceSlot + 1);
+  PrefetchLines(e.object->PoseSpanBegin(), e.object->PoseSpanEnd());
   if (e.crowd >= 0) {
     const dtCrowdAgent* ca = detour_->crowd->getAgent(e.crowd);
     PrefetchLines(ca, ca + 1);
@@ -597,7 +597,7 @@ void NavigationWorld::AheadOfPrepare(const Entry& e) const {
 }
 
 void NavigationWorld::AheadOfFinish(const Entry& e) const {
-  PrefetchLines<true>(&e.object->localPosition, &e.object->serviceSlot + 1);
+  PrefetchLines<true>(e.object->PoseSpanBegin(), e.object->PoseSpanEnd());
   if (e.crowd >= 0) {
     const dtCrowdAgent* ca = detour_->crowd->getAgent(e.crowd);
     PrefetchLines(&ca->npos, &ca->targetState + 1);
