@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
@@ -220,6 +221,7 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
   if (touching.capacity() < order.size()) touching.reserve(2 * order.size());
   if (touchingNext.capacity() < order.size()) touchingNext.reserve(2 * order.size());
   if (found.capacity() < order.size()) found.reserve(2 * order.size());
+  if (stepTriggers.capacity() < order.size()) stepTriggers.reserve(2 * order.size());
   // And the free slots with room for every slot, so that colliders switched off never grow them.
   if (freeSlots.capacity() < bodies.size()) freeSlots.reserve(2 * bodies.size());
   LinkToObject(index);
@@ -397,9 +399,11 @@ void PhysicsWorld::Impl::KeepTreeBox(Body& body) {
 void PhysicsWorld::Impl::SyncAll() {
   // Syncing only reads poses: the bodies of one parent's children (a squad's) share one read of it.
   math::ParentPoseCache parents;
+  stepTriggers.clear();
   for (std::uint32_t index : order) {
     bodies[index].moved = false;
     Sync(bodies[index], parents);
+    NoteTrigger(index);
   }
   EndSync();
   RebalanceBroadphase();
@@ -432,6 +436,7 @@ void PhysicsWorld::Impl::SyncStep() {
   // only its own fields can have changed. After many moves, the moved bodies are found by epoch in
   // this same pass (as MarkMovedByEpoch would mark them).
   math::ParentPoseCache parents;
+  stepTriggers.clear();
   for (std::uint32_t index : order) {
     Body& body = bodies[index];
     if (body.moved || (markByEpoch && MovedThisEpoch(body))) {
@@ -440,6 +445,7 @@ void PhysicsWorld::Impl::SyncStep() {
     } else {
       Apply(body, body.collider->VolumeAt(body.pose));
     }
+    NoteTrigger(index);
   }
   EndSync();
   RebalanceBroadphase();
@@ -516,26 +522,31 @@ void PhysicsWorld::Impl::MarkUnlisted(const SceneObject& object) {
       }
 }
 
+std::size_t PhysicsWorld::Impl::KeepNonTriggers(std::size_t at, std::uint64_t sequence) {
+  // Every trigger at this step is in `stepTriggers`, so an entry of an earlier sequence not taken yet is
+  // one of a body that is in the world but no trigger now (kept for when it is one again), or of a
+  // trigger that left since (passed over).
+  for (; at < touching.size() && touching[at].trigger.sequence < sequence; ++at)
+    if (Resolve(touching[at].trigger)) touchingNext.push_back(touching[at]);
+  return at;
+}
+
 void PhysicsWorld::Impl::StepTriggers() {
   SyncStep();
   entries.clear();
   touchingNext.clear();
   std::size_t last = 0;
-  for (std::uint32_t index : order) {
+  // Only the triggers the sync just noted: the other bodies' colliders are not read again.
+  for (std::uint32_t index : stepTriggers) {
     Body& trigger = bodies[index];
-    // The bodies that were inside this trigger at the last step (`order` and `touching` both go by
-    // sequence); what was kept for triggers that left since is passed over.
-    while (last < touching.size() && touching[last].trigger.sequence < trigger.sequence) ++last;
+    // The bodies that were inside this trigger at the last step (`stepTriggers` and `touching` both go by
+    // sequence), after what is kept for the bodies before it.
+    last = KeepNonTriggers(last, trigger.sequence);
     const std::size_t was = last;
     while (last < touching.size() && touching[last].trigger.sequence == trigger.sequence) ++last;
     const auto before = touching.begin() + static_cast<std::ptrdiff_t>(was);
     const auto end = touching.begin() + static_cast<std::ptrdiff_t>(last);
     const auto start = static_cast<std::ptrdiff_t>(touchingNext.size());
-    if (!IsTrigger(trigger)) {
-      // Kept for when it is a trigger again.
-      touchingNext.insert(touchingNext.end(), before, end);
-      continue;
-    }
     TriggerContacts contacts(*this, trigger, index, ++nextStamp);
     world->contactTest(trigger.object.get(), contacts);
     std::sort(touchingNext.begin() + start, touchingNext.end(), ByOther);
@@ -544,6 +555,7 @@ void PhysicsWorld::Impl::StepTriggers() {
     for (auto it = touchingNext.begin() + start; it != touchingNext.end(); ++it)
       if (!std::binary_search(before, end, *it, ByOther)) entries.push_back(*it);
   }
+  KeepNonTriggers(last, std::numeric_limits<std::uint64_t>::max());
   std::swap(touching, touchingNext);
   // Receivers may switch volumes and bodies off (or on) as they go: each entry is looked up again when
   // its turn comes, and one whose trigger or body has left is dropped.

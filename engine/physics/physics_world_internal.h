@@ -144,6 +144,14 @@ struct PhysicsWorld::Impl {
   bool BuildShape(Body& body, const ColliderVolume& volume);
   /// Puts the Bullet object where `body.volume` is.
   void PlaceObject(Body& body);
+  /// Notes the body in slot `index` in `stepTriggers` if its collider is a trigger now.
+  void NoteTrigger(std::uint32_t index) {
+    if (IsTrigger(bodies[index])) stepTriggers.push_back(index);
+  }
+  /// Copies into `touchingNext` the entries of `touching` from `at` on whose trigger's sequence is below
+  /// `sequence` and whose trigger is still in the world (a body that is no trigger now); returns where
+  /// it stopped.
+  std::size_t KeepNonTriggers(std::size_t at, std::uint64_t sequence);
   void StepTriggers();
   /// Takes the parked Bullet objects of the free slots out of the broadphase.
   void Unpark();
@@ -169,6 +177,9 @@ struct PhysicsWorld::Impl {
   std::size_t parked = 0;
   /// Occupied slots by sequence.
   std::vector<std::uint32_t> order;
+  /// The slots in `order` whose colliders were triggers at the last full or step sync, by sequence:
+  /// the trigger step walks these alone.
+  std::vector<std::uint32_t> stepTriggers;
   /// An object with colliders in this world keeps the first of their bodies (slot) in its
   /// SceneObject::ServiceSlot; the rest follow by Body::nextOnObject. How a move finds an object's
   /// bodies without asking its components' types, or looking the object up.
