@@ -129,18 +129,18 @@ int PhysicsWorld::Impl::LayerOf(const Body& body) const {
   return layer;
 }
 
-bool PhysicsWorld::Impl::BuildShape(Body& body, const ColliderVolume& v) {
+bool PhysicsWorld::Impl::BuildShape(Body& body, BodyShape& made, const ColliderVolume& v) {
   switch (v.kind) {
     case ColliderVolume::Kind::Box: {
       auto* box = new btBoxShape(ToBullet(v.halfExtents));
       const float thinnest = std::min({v.halfExtents.x, v.halfExtents.y, v.halfExtents.z});
       box->setMargin(std::min(kBoxMargin, 0.5f * thinnest));
-      body.shape.reset(box);
+      made.shape.reset(box);
       return true;
     }
-    case ColliderVolume::Kind::Sphere: body.shape.reset(new btSphereShape(v.radius)); return true;
+    case ColliderVolume::Kind::Sphere: made.shape.reset(new btSphereShape(v.radius)); return true;
     case ColliderVolume::Kind::Capsule:
-      body.shape.reset(new btCapsuleShape(v.radius, 2.0f * v.halfHeight));
+      made.shape.reset(new btCapsuleShape(v.radius, 2.0f * v.halfHeight));
       return true;
     case ColliderVolume::Kind::Mesh: break;
   }
@@ -151,16 +151,16 @@ bool PhysicsWorld::Impl::BuildShape(Body& body, const ColliderVolume& v) {
                                               body.collider->Object().name, problem));
     return false;
   }
-  body.meshVertices.clear();
+  made.meshVertices.clear();
   for (const glm::vec3& vertex : mesh->vertices)
-    body.meshVertices.insert(body.meshVertices.end(), {vertex.x, vertex.y, vertex.z});
-  body.meshIndices = mesh->triangles;
-  body.meshArrays.reset(new btTriangleIndexVertexArray(
-      static_cast<int>(body.meshIndices.size() / 3), body.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
-      static_cast<int>(mesh->vertices.size()), body.meshVertices.data(), 3 * static_cast<int>(sizeof(float))));
-  auto* shape = new btBvhTriangleMeshShape(body.meshArrays.get(), true);
+    made.meshVertices.insert(made.meshVertices.end(), {vertex.x, vertex.y, vertex.z});
+  made.meshIndices = mesh->triangles;
+  made.meshArrays.reset(new btTriangleIndexVertexArray(
+      static_cast<int>(made.meshIndices.size() / 3), made.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
+      static_cast<int>(mesh->vertices.size()), made.meshVertices.data(), 3 * static_cast<int>(sizeof(float))));
+  auto* shape = new btBvhTriangleMeshShape(made.meshArrays.get(), true);
   shape->setLocalScaling(ToBullet(v.scale));
-  body.shape.reset(shape);
+  made.shape.reset(shape);
   return true;
 }
 
@@ -176,6 +176,7 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
     freeSlots.pop_back();
   } else {
     bodies.emplace_back();
+    shapes.emplace_back();
   }
   Body& body = bodies[index];
   body.collider = &collider;
@@ -188,7 +189,7 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
   // often the same one, switched on again) puts it back in the world, with its shape if it has the
   // same one.
   const bool keepShape = body.object && volume.kind != ColliderVolume::Kind::Mesh && SameShape(volume, body.volume);
-  if (!InReach(volume) || (!keepShape && !BuildShape(body, volume))) {
+  if (!InReach(volume) || (!keepShape && !BuildShape(body, shapes[index], volume))) {
     if (!InReach(volume))
       collider.GetLog().Error(
           fmt::format("A collider on '{}' is left out of the physics world: its pose or size is not finite or reaches "
@@ -203,7 +204,7 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
     body.object.reset(new btCollisionObject());
     body.object->setUserIndex(static_cast<int>(index));
   }
-  body.object->setCollisionShape(body.shape.get());
+  body.object->setCollisionShape(shapes[index].shape.get());
   PlaceObject(body);
   if (body.inBroadphase) {
     // Parked where its last collider left it: moved to where this one is.
@@ -246,8 +247,8 @@ void PhysicsWorld::Impl::Remove(std::uint32_t index, bool park) {
     world->removeCollisionObject(body.object.get());
     body.inBroadphase = false;
     body.object.reset();
-    body.shape.reset();
-    body.meshArrays.reset();
+    shapes[index].shape.reset();
+    shapes[index].meshArrays.reset();
     return;
   }
   // A trigger switched off keeps its Bullet object in the broadphase, parked, for the next collider
@@ -336,10 +337,11 @@ void PhysicsWorld::Impl::Apply(Body& body, const ColliderVolume& v) {
   }
   body.outOfReachTold = false;
   if (!SameShape(v, body.volume)) {
+    BodyShape& shape = ShapeOf(body);
     if (v.kind == ColliderVolume::Kind::Mesh && body.volume.kind == ColliderVolume::Kind::Mesh) {
-      body.shape->setLocalScaling(ToBullet(v.scale));
-    } else if (BuildShape(body, v)) {
-      body.object->setCollisionShape(body.shape.get());
+      shape.shape->setLocalScaling(ToBullet(v.scale));
+    } else if (BuildShape(body, shape, v)) {
+      body.object->setCollisionShape(shape.shape.get());
     }
   }
   body.volume = v;
