@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
@@ -128,18 +129,18 @@ int PhysicsWorld::Impl::LayerOf(const Body& body) const {
   return layer;
 }
 
-bool PhysicsWorld::Impl::BuildShape(Body& body, const ColliderVolume& v) {
+bool PhysicsWorld::Impl::BuildShape(Body& body, BodyShape& made, const ColliderVolume& v) {
   switch (v.kind) {
     case ColliderVolume::Kind::Box: {
       auto* box = new btBoxShape(ToBullet(v.halfExtents));
       const float thinnest = std::min({v.halfExtents.x, v.halfExtents.y, v.halfExtents.z});
       box->setMargin(std::min(kBoxMargin, 0.5f * thinnest));
-      body.shape.reset(box);
+      made.shape.reset(box);
       return true;
     }
-    case ColliderVolume::Kind::Sphere: body.shape.reset(new btSphereShape(v.radius)); return true;
+    case ColliderVolume::Kind::Sphere: made.shape.reset(new btSphereShape(v.radius)); return true;
     case ColliderVolume::Kind::Capsule:
-      body.shape.reset(new btCapsuleShape(v.radius, 2.0f * v.halfHeight));
+      made.shape.reset(new btCapsuleShape(v.radius, 2.0f * v.halfHeight));
       return true;
     case ColliderVolume::Kind::Mesh: break;
   }
@@ -150,16 +151,16 @@ bool PhysicsWorld::Impl::BuildShape(Body& body, const ColliderVolume& v) {
                                               body.collider->Object().name, problem));
     return false;
   }
-  body.meshVertices.clear();
+  made.meshVertices.clear();
   for (const glm::vec3& vertex : mesh->vertices)
-    body.meshVertices.insert(body.meshVertices.end(), {vertex.x, vertex.y, vertex.z});
-  body.meshIndices = mesh->triangles;
-  body.meshArrays.reset(new btTriangleIndexVertexArray(
-      static_cast<int>(body.meshIndices.size() / 3), body.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
-      static_cast<int>(mesh->vertices.size()), body.meshVertices.data(), 3 * static_cast<int>(sizeof(float))));
-  auto* shape = new btBvhTriangleMeshShape(body.meshArrays.get(), true);
+    made.meshVertices.insert(made.meshVertices.end(), {vertex.x, vertex.y, vertex.z});
+  made.meshIndices = mesh->triangles;
+  made.meshArrays.reset(new btTriangleIndexVertexArray(
+      static_cast<int>(made.meshIndices.size() / 3), made.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
+      static_cast<int>(mesh->vertices.size()), made.meshVertices.data(), 3 * static_cast<int>(sizeof(float))));
+  auto* shape = new btBvhTriangleMeshShape(made.meshArrays.get(), true);
   shape->setLocalScaling(ToBullet(v.scale));
-  body.shape.reset(shape);
+  made.shape.reset(shape);
   return true;
 }
 
@@ -175,6 +176,7 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
     freeSlots.pop_back();
   } else {
     bodies.emplace_back();
+    shapes.emplace_back();
   }
   Body& body = bodies[index];
   body.collider = &collider;
@@ -187,7 +189,7 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
   // often the same one, switched on again) puts it back in the world, with its shape if it has the
   // same one.
   const bool keepShape = body.object && volume.kind != ColliderVolume::Kind::Mesh && SameShape(volume, body.volume);
-  if (!InReach(volume) || (!keepShape && !BuildShape(body, volume))) {
+  if (!InReach(volume) || (!keepShape && !BuildShape(body, shapes[index], volume))) {
     if (!InReach(volume))
       collider.GetLog().Error(
           fmt::format("A collider on '{}' is left out of the physics world: its pose or size is not finite or reaches "
@@ -202,7 +204,7 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
     body.object.reset(new btCollisionObject());
     body.object->setUserIndex(static_cast<int>(index));
   }
-  body.object->setCollisionShape(body.shape.get());
+  body.object->setCollisionShape(shapes[index].shape.get());
   PlaceObject(body);
   if (body.inBroadphase) {
     // Parked where its last collider left it: moved to where this one is.
@@ -220,6 +222,7 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
   if (touching.capacity() < order.size()) touching.reserve(2 * order.size());
   if (touchingNext.capacity() < order.size()) touchingNext.reserve(2 * order.size());
   if (found.capacity() < order.size()) found.reserve(2 * order.size());
+  if (stepTriggers.capacity() < order.size()) stepTriggers.reserve(2 * order.size());
   // And the free slots with room for every slot, so that colliders switched off never grow them.
   if (freeSlots.capacity() < bodies.size()) freeSlots.reserve(2 * bodies.size());
   LinkToObject(index);
@@ -244,8 +247,8 @@ void PhysicsWorld::Impl::Remove(std::uint32_t index, bool park) {
     world->removeCollisionObject(body.object.get());
     body.inBroadphase = false;
     body.object.reset();
-    body.shape.reset();
-    body.meshArrays.reset();
+    shapes[index].shape.reset();
+    shapes[index].meshArrays.reset();
     return;
   }
   // A trigger switched off keeps its Bullet object in the broadphase, parked, for the next collider
@@ -334,10 +337,11 @@ void PhysicsWorld::Impl::Apply(Body& body, const ColliderVolume& v) {
   }
   body.outOfReachTold = false;
   if (!SameShape(v, body.volume)) {
+    BodyShape& shape = ShapeOf(body);
     if (v.kind == ColliderVolume::Kind::Mesh && body.volume.kind == ColliderVolume::Kind::Mesh) {
-      body.shape->setLocalScaling(ToBullet(v.scale));
-    } else if (BuildShape(body, v)) {
-      body.object->setCollisionShape(body.shape.get());
+      shape.shape->setLocalScaling(ToBullet(v.scale));
+    } else if (BuildShape(body, shape, v)) {
+      body.object->setCollisionShape(shape.shape.get());
     }
   }
   body.volume = v;
@@ -397,9 +401,11 @@ void PhysicsWorld::Impl::KeepTreeBox(Body& body) {
 void PhysicsWorld::Impl::SyncAll() {
   // Syncing only reads poses: the bodies of one parent's children (a squad's) share one read of it.
   math::ParentPoseCache parents;
+  stepTriggers.clear();
   for (std::uint32_t index : order) {
     bodies[index].moved = false;
     Sync(bodies[index], parents);
+    NoteTrigger(index);
   }
   EndSync();
   RebalanceBroadphase();
@@ -432,6 +438,7 @@ void PhysicsWorld::Impl::SyncStep() {
   // only its own fields can have changed. After many moves, the moved bodies are found by epoch in
   // this same pass (as MarkMovedByEpoch would mark them).
   math::ParentPoseCache parents;
+  stepTriggers.clear();
   for (std::uint32_t index : order) {
     Body& body = bodies[index];
     if (body.moved || (markByEpoch && MovedThisEpoch(body))) {
@@ -440,6 +447,7 @@ void PhysicsWorld::Impl::SyncStep() {
     } else {
       Apply(body, body.collider->VolumeAt(body.pose));
     }
+    NoteTrigger(index);
   }
   EndSync();
   RebalanceBroadphase();
@@ -516,26 +524,31 @@ void PhysicsWorld::Impl::MarkUnlisted(const SceneObject& object) {
       }
 }
 
+std::size_t PhysicsWorld::Impl::KeepNonTriggers(std::size_t at, std::uint64_t sequence) {
+  // Every trigger at this step is in `stepTriggers`, so an entry of an earlier sequence not taken yet is
+  // one of a body that is in the world but no trigger now (kept for when it is one again), or of a
+  // trigger that left since (passed over).
+  for (; at < touching.size() && touching[at].trigger.sequence < sequence; ++at)
+    if (Resolve(touching[at].trigger)) touchingNext.push_back(touching[at]);
+  return at;
+}
+
 void PhysicsWorld::Impl::StepTriggers() {
   SyncStep();
   entries.clear();
   touchingNext.clear();
   std::size_t last = 0;
-  for (std::uint32_t index : order) {
+  // Only the triggers the sync just noted: the other bodies' colliders are not read again.
+  for (std::uint32_t index : stepTriggers) {
     Body& trigger = bodies[index];
-    // The bodies that were inside this trigger at the last step (`order` and `touching` both go by
-    // sequence); what was kept for triggers that left since is passed over.
-    while (last < touching.size() && touching[last].trigger.sequence < trigger.sequence) ++last;
+    // The bodies that were inside this trigger at the last step (`stepTriggers` and `touching` both go by
+    // sequence), after what is kept for the bodies before it.
+    last = KeepNonTriggers(last, trigger.sequence);
     const std::size_t was = last;
     while (last < touching.size() && touching[last].trigger.sequence == trigger.sequence) ++last;
     const auto before = touching.begin() + static_cast<std::ptrdiff_t>(was);
     const auto end = touching.begin() + static_cast<std::ptrdiff_t>(last);
     const auto start = static_cast<std::ptrdiff_t>(touchingNext.size());
-    if (!IsTrigger(trigger)) {
-      // Kept for when it is a trigger again.
-      touchingNext.insert(touchingNext.end(), before, end);
-      continue;
-    }
     TriggerContacts contacts(*this, trigger, index, ++nextStamp);
     world->contactTest(trigger.object.get(), contacts);
     std::sort(touchingNext.begin() + start, touchingNext.end(), ByOther);
@@ -544,6 +557,7 @@ void PhysicsWorld::Impl::StepTriggers() {
     for (auto it = touchingNext.begin() + start; it != touchingNext.end(); ++it)
       if (!std::binary_search(before, end, *it, ByOther)) entries.push_back(*it);
   }
+  KeepNonTriggers(last, std::numeric_limits<std::uint64_t>::max());
   std::swap(touching, touchingNext);
   // Receivers may switch volumes and bodies off (or on) as they go: each entry is looked up again when
   // its turn comes, and one whose trigger or body has left is dropped.

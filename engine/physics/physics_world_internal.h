@@ -45,35 +45,27 @@ struct BodyId {
   std::uint64_t sequence = 0;
 };
 
-struct Body {
-  /// Null while the slot is free. A free slot keeps the Bullet object (and shape) of the collider that
-  /// had it last, out of the Bullet world, for the next collider to take the slot.
-  Collider* collider = nullptr;
-  std::uint32_t generation = 0;
-  std::uint64_t sequence = 0;
-  BulletPtr<btCollisionObject> object;
+/// A body's Bullet shape and a mesh's own copy of its triangles: read only when its shape changes, so
+/// kept apart from the Body (Impl::shapes, by slot), out of the lines every step reads.
+struct BodyShape {
   BulletPtr<btCollisionShape> shape;
-  // A mesh's own copy of its triangles, which Bullet reads in place.
+  // Bullet reads these in place.
   BulletPtr<btTriangleIndexVertexArray> meshArrays;
   std::vector<float> meshVertices;
   std::vector<int> meshIndices;
-  /// The volume the Bullet object has now.
-  ColliderVolume volume;
-  /// The object's world pose when the body last read it: while the object has not moved, the body's
-  /// volume follows from it and the collider's own fields, without a walk up the parents.
-  Collider::Pose pose{};
+};
+
+/// What a step's sync reads of every body comes first, within three cache lines (a body starts one).
+struct alignas(64) Body {
+  /// Null while the slot is free. A free slot keeps the Bullet object (and shape) of the collider that
+  /// had it last, out of the Bullet world, for the next collider to take the slot.
+  Collider* collider = nullptr;
+  BulletPtr<btCollisionObject> object;
+  /// The collider's object (kept, since a collider freed without its hooks has lost it by then).
+  SceneObject* owner = nullptr;
   /// The box the broadphase's tree holds for the Bullet object (see Impl::KeepTreeBox).
   glm::vec3 treeMin{0.0f};
   glm::vec3 treeMax{0.0f};
-  /// The collider's object (kept, since a collider freed without its hooks has lost it by then).
-  SceneObject* owner = nullptr;
-  /// The next body of a collider on the same object (kNoBody at the end); see Impl::LinkToObject.
-  std::uint32_t nextOnObject = 0;
-  /// Listed on its object (the object's SceneObject::ServiceSlot is this world's); otherwise in
-  /// Impl::unlisted.
-  bool listed = false;
-  /// Marks the body as found by the query running now.
-  std::uint32_t stamp = 0;
   /// Its object (or a parent) moved since the body was last brought up to date; it is in `moved`.
   bool moved = false;
   /// Its collider's volume went out of reach (kMaxReach) and that has been logged.
@@ -82,14 +74,31 @@ struct Body {
   /// off freed it (parked in the broadphase, where no query reports a free slot) until a collider
   /// takes the slot again or too many are parked (Impl::kMostParked).
   bool inBroadphase = false;
+  /// Listed on its object (the object's SceneObject::ServiceSlot is this world's); otherwise in
+  /// Impl::unlisted.
+  bool listed = false;
+  /// Marks the body as found by the query running now.
+  std::uint32_t stamp = 0;
+  std::uint32_t generation = 0;
+  /// The next body of a collider on the same object (kNoBody at the end); see Impl::LinkToObject.
+  std::uint32_t nextOnObject = 0;
+  /// The object's world pose when the body last read it: while the object has not moved, the body's
+  /// volume follows from it and the collider's own fields, without a walk up the parents.
+  Collider::Pose pose{};
+  /// The volume the Bullet object has now.
+  ColliderVolume volume;
+  std::uint64_t sequence = 0;
 
   BodyId Id(std::uint32_t index) const { return {index, generation, sequence}; }
 };
+static_assert(sizeof(Body) == 192, "a body is three cache lines");
 
 struct PhysicsWorld::Impl {
   Impl();
   ~Impl();
 
+  /// The shape of the body in `bodies`.
+  BodyShape& ShapeOf(const Body& body) { return shapes[static_cast<std::size_t>(&body - bodies.data())]; }
   /// The body in slot `id.index` if it is still the one `id` names.
   Body* Resolve(const BodyId& id);
   /// The layer the body's object is on now.
@@ -141,9 +150,17 @@ struct PhysicsWorld::Impl {
   /// Puts the unlisted bodies of `object` and of its children in `moved`.
   void MarkUnlisted(const SceneObject& object);
   /// Makes the Bullet shape for `volume`; false (with the reason logged) when there is none to make.
-  bool BuildShape(Body& body, const ColliderVolume& volume);
+  bool BuildShape(Body& body, BodyShape& shape, const ColliderVolume& volume);
   /// Puts the Bullet object where `body.volume` is.
   void PlaceObject(Body& body);
+  /// Notes the body in slot `index` in `stepTriggers` if its collider is a trigger now.
+  void NoteTrigger(std::uint32_t index) {
+    if (IsTrigger(bodies[index])) stepTriggers.push_back(index);
+  }
+  /// Copies into `touchingNext` the entries of `touching` from `at` on whose trigger's sequence is below
+  /// `sequence` and whose trigger is still in the world (a body that is no trigger now); returns where
+  /// it stopped.
+  std::size_t KeepNonTriggers(std::size_t at, std::uint64_t sequence);
   void StepTriggers();
   /// Takes the parked Bullet objects of the free slots out of the broadphase.
   void Unpark();
@@ -160,6 +177,8 @@ struct PhysicsWorld::Impl {
   BulletPtr<btDbvtBroadphase> broadphase;
   BulletPtr<btCollisionWorld> world;
 
+  /// By slot, as `bodies` (declared first, so that the shapes outlive the Bullet objects using them).
+  std::vector<BodyShape> shapes;
   std::vector<Body> bodies;
   std::vector<std::uint32_t> freeSlots;
   /// Free slots whose Bullet objects are parked in the broadphase: a trigger switched off and on
@@ -169,6 +188,9 @@ struct PhysicsWorld::Impl {
   std::size_t parked = 0;
   /// Occupied slots by sequence.
   std::vector<std::uint32_t> order;
+  /// The slots in `order` whose colliders were triggers at the last full or step sync, by sequence:
+  /// the trigger step walks these alone.
+  std::vector<std::uint32_t> stepTriggers;
   /// An object with colliders in this world keeps the first of their bodies (slot) in its
   /// SceneObject::ServiceSlot; the rest follow by Body::nextOnObject. How a move finds an object's
   /// bodies without asking its components' types, or looking the object up.

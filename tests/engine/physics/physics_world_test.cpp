@@ -516,6 +516,56 @@ TEST_F(PhysicsTriggers, SwitchingTheVolumeOrTheBodyOnWhileOverlappingIsAnEntry) 
   }
 }
 
+TEST_F(PhysicsTriggers, AVolumeMadeABodyAndATriggerAgainKeepsWhatWasInsideIt) {
+  // Two volumes, one made a plain body for a while: the one that joined first, then the other (what
+  // is kept for it comes before, then after, the other volume's).
+  for (const int flipped : {0, 1}) {
+    SCOPED_TRACE(flipped);
+    BoxCollider* volumes[] = {&Volume("First"), &Volume("Second")};
+    volumes[1]->Object().localPosition = {0.0f, 0.0f, 4.0f};
+    BoxCollider& volume = *volumes[flipped];
+    auto& ball = Sphere("Ball", {0.0f, 0.0f, 0.0f}, 0.5f, kPlayer);
+    auto& other = Sphere("Other ball", {0.0f, 0.0f, 4.0f}, 0.5f, kPlayer);
+    Steps(1);
+    EXPECT_THAT(Take(), ElementsAre("First <- Ball", "Second <- Other ball"));
+
+    volume.isTrigger = false;
+    Steps(2);
+    EXPECT_THAT(Take(), IsEmpty());
+    volume.isTrigger = true;  // what was inside it all along has not entered
+    Steps(1);
+    EXPECT_THAT(Take(), IsEmpty());
+
+    // Left while the volume was a body: seen gone once it is a trigger again, and entering after.
+    SphereCollider& inside = flipped == 0 ? ball : other;
+    const glm::vec3 in = inside.Object().localPosition;
+    volume.isTrigger = false;
+    inside.Object().localPosition = in + glm::vec3(0.0f, 10.0f, 0.0f);
+    Steps(1);
+    volume.isTrigger = true;
+    Steps(1);
+    EXPECT_THAT(Take(), IsEmpty());
+    inside.Object().localPosition = in;
+    Steps(1);
+    EXPECT_THAT(Take(), ElementsAre(volume.Object().name + " <- " + inside.Object().name));
+
+    // A body made a trigger in the world hears of what is inside it at the next step.
+    volume.isTrigger = false;
+    BoxCollider& late = Box("Late", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f}, kEnemy);
+    late.Object().AddComponent<EntryRecorder>(entries);
+    Steps(1);
+    EXPECT_THAT(Take(), IsEmpty());
+    late.isTrigger = true;
+    Steps(1);
+    EXPECT_THAT(Take(), ElementsAre("Late <- Ball"));
+
+    for (Collider* c : {static_cast<Collider*>(volumes[0]), static_cast<Collider*>(volumes[1]),
+                        static_cast<Collider*>(&ball), static_cast<Collider*>(&other), static_cast<Collider*>(&late)})
+      runtime.Destroy(c->Object());
+    Steps(1);
+  }
+}
+
 TEST_F(PhysicsTriggers, OnlyBodiesOnLayersThatTouchTheVolumesEnter) {
   Volume("Volume", kEnemy);
   Box("Wall", {0.0f, 0.0f, 0.9f}, {4.0f, 4.0f, 0.2f}, kGround);
