@@ -28,23 +28,35 @@ class State;
 
 class StateController : public engine::Component {
  public:
+  // What a frame reads (the tick, its state's actions and decisions, the animation's "Speed") comes
+  // first, together: a crowd's brains are each reached from cold once a frame. The fields after
+  // animVersion are read seldom.
+  /// The brain runs only while this is set.
+  bool activeAI = false;
   /// Set once, when the enemy dies.
   bool isDead = false;
+  /// The waypoint being walked to, an index into wayPointList.
+  int nextWayPoint = 0;
+  /// Patrol speed (moveSpeed) and chase speed (moveSpeed + 2), units per second.
+  float normalSpeed = 0.0f;
+  float chaseSpeed = 0.0f;
+  /// How near the player must come for the enemy to notice, units.
+  float lookDistance = 0.0f;
+  /// Seconds counted by countdowns in the current state; 0 again on every state change and attack.
+  float stateTimeElapsed = 0.0f;
+  /// Read with isDead by the health bar.
+  float health = 0.0f;
   /// The running state; authored with the first one.
   std::shared_ptr<const State> currentState;
   /// A transition to this state keeps the state as it is.
   std::shared_ptr<const State> remainState;
-  /// Walking speed, units per second.
-  float moveSpeed = 0.0f;
-  /// How fast the attack turns the enemy toward the player (blend factor per second).
-  float rotateSpeed = 4.0f;
   engine::Ref<engine::navigation::NavMeshAgent> agent;
   engine::Ref<engine::animation::Animator> anim;
-  /// The brain runs only while this is set.
-  bool activeAI = false;
+  engine::Ref<engine::SceneObject> player;
+  /// Waypoints in patrol order: the authored ones, then the children of the patrol points object.
+  std::vector<engine::Ref<engine::SceneObject>> wayPointList;
 
  private:
-  // Read every frame with anim and agent, so kept beside them.
   // "Speed", looked up once: the brain feeds it every frame.
   engine::animation::AnimatorParameterId speedParameter;
   // The animator anim named when it was last read, with the runtime's objects version then: while anim
@@ -55,23 +67,14 @@ class StateController : public engine::Component {
   std::uint64_t animVersion = 0;
 
  public:
-  /// Waypoints in patrol order: the authored ones, then the children of the patrol points object.
-  std::vector<engine::Ref<engine::SceneObject>> wayPointList;
-  /// The waypoint being walked to, an index into wayPointList.
-  int nextWayPoint = 0;
-  engine::Ref<engine::SceneObject> player;
-  /// Seconds counted by countdowns in the current state; 0 again on every state change and attack.
-  float stateTimeElapsed = 0.0f;
-  /// The enemy's attack volume (its HurtPlayer), switched by the attack animation.
-  engine::Ref<engine::SceneObject> attackPoint;
+  /// Walking speed, units per second.
+  float moveSpeed = 0.0f;
+  /// How fast the attack turns the enemy toward the player (blend factor per second).
+  float rotateSpeed = 4.0f;
   /// Seconds between strikes.
   float attackRate = 0.0f;
-  /// How near the player must come for the enemy to notice, units.
-  float lookDistance = 0.0f;
-  /// Patrol speed (moveSpeed) and chase speed (moveSpeed + 2), units per second.
-  float normalSpeed = 0.0f;
-  float chaseSpeed = 0.0f;
-  float health = 0.0f;
+  /// The enemy's attack volume (its HurtPlayer), switched by the attack animation.
+  engine::Ref<engine::SceneObject> attackPoint;
   engine::Ref<LevelManager> lm;
   engine::Ref<engine::AudioSource> deathSound;
   engine::Ref<engine::AudioSource> attackSound;
