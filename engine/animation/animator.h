@@ -163,7 +163,7 @@ class Animator : public engine::Component {
   bool Bound() const { return controller != nullptr && bound_ == controller; }
   /// Binds `controller` when it is not bound yet; whether a state plays. Asked every frame, so the
   /// answer for a controller bound already is inline.
-  bool Bind() { return Bound() && Attached() ? current_ >= 0 : Rebind(); }
+  bool Bind() { return Bound() && Attached() ? playing_ != nullptr : Rebind(); }
   bool Rebind();
   /// Lays the bound controller out in a new block (see BoundState).
   void BindController();
@@ -213,18 +213,22 @@ class Animator : public engine::Component {
   bool ConditionsHold(const BoundTransition& transition) const;
   void ApplyTracks();
 
-  // What a frame reads first, next to the authored fields above.
+  // What a frame reads (the animator's own tick, and a parameter set by the game), next to the
+  // authored fields above and in one run of 64 bytes with them: from controller to the pointer of
+  // bound_ (whose count block is not read). A crowd's animators are each reached from cold, twice a
+  // frame.
+  bool fresh_ = false;  // the state was just entered: its next advance includes clip time 0
   // The object's runtime, kept when bound: a frame asks it for the time without reaching the object.
   engine::Runtime* runtime_ = nullptr;
   std::unique_ptr<std::byte[]> block_;
-  BoundState* playing_ = nullptr;  // the current state's record in block_
+  BoundState* playing_ = nullptr;  // the current state's record in block_; null: no state plays
   double time_ = 0.0;              // seconds of clip played in the current state, counting every pass
-  int current_ = -1;
-  bool fresh_ = false;            // the state was just entered: its next advance includes clip time 0
+  std::shared_ptr<const AnimatorController> bound_;
+  // Read when a state is entered, an event fires, a time is dropped or the playing state is asked for.
+  int current_ = -1;              // the playing state's index; -1 exactly when playing_ is null
   bool droppedTimeTold_ = false;  // a frame dropped time past kMaxPassesPerFrame and the log was told
   // Counts state entries and bindings, so an update notices an event that changed what plays.
   std::uint64_t entries_ = 0;
-  std::shared_ptr<const AnimatorController> bound_;
   // Read when a state is entered, an event fires or the runtime's objects changed.
   std::vector<std::uint32_t> stateRecords_;                // per state, the byte offset of its record in block_
   std::vector<std::uint32_t> eventOrder_;                  // per state, the indices of its clip's events in time order
