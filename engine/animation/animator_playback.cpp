@@ -31,14 +31,6 @@ bool Reached(double point, bool loop, double from, double to, bool includeFrom) 
   return includeFrom ? latest >= from : latest > from;
 }
 
-/// The end of what SetLocalPose writes and reads of `object`: the pose fields from localPosition on,
-/// then the flags, the runtime and the pose stamp that follow them (SceneObject lays them out
-/// together, in that order: 56 bytes from localPosition).
-const char* PoseWriteEnd(const SceneObject& object) {
-  constexpr std::size_t kPoseWriteBytes = 56;
-  return reinterpret_cast<const char*>(&object.localPosition) + kPoseWriteBytes;
-}
-
 }  // namespace
 
 void Animator::OnTick() {
@@ -178,11 +170,10 @@ void Animator::ApplyTracks() {
   }
   // Each child is an allocation of its own, out of the cache in a large level: ask for all of them
   // first, so that their misses overlap instead of coming one after another. Only the lines a pose
-  // write touches (see PoseWriteEnd): the rest of an object would push out lines that are still to be
-  // used.
+  // write touches: the rest of an object would push out lines that are still to be used.
   for (std::uint32_t i = 0; i < state.trackCount; ++i) {
     if (const SceneObject* object = tracks[i].object)
-      PrefetchLines<true>(&object->localPosition, PoseWriteEnd(*object));
+      PrefetchLines<true>(object->PoseSpanBegin(), object->PoseSpanEnd());
   }
   for (std::uint32_t i = 0; i < state.trackCount; ++i) {
     BoundTrack& bound = tracks[i];
