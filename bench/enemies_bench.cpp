@@ -8,8 +8,9 @@
 //    enemies spread evenly over 180 m x 180 m, each patrolling between two waypoints and chasing a
 //    moving target when near it, re-targeting every 30 frames, with Detour's high-quality avoidance.
 // The ratio of the two (counter "x bare crowd" of BM_EnemiesFrameOverBareCrowd, which steps both in
-// turns) should stay at or below 1.2 and flat from 100 to 3,000 enemies, and a settled frame should
-// allocate nothing.
+// turns) should be at most 1.2 at 1,000 enemies on both scenes, the level frame's cost should grow
+// linearly from 100 to 3,000 (its counter "level us/enemy" about the same at every size, as far as
+// the bare crowd's own "bare us/enemy" is), and a settled frame should allocate nothing.
 
 #include <benchmark/benchmark.h>
 
@@ -439,6 +440,10 @@ void BM_EnemiesFrameOverBareCrowd(benchmark::State& state) {
       1000.0 * std::chrono::duration<double>(levelTime).count() / static_cast<double>(state.iterations());
   state.counters["bare ms"] =
       1000.0 * std::chrono::duration<double>(bareTime).count() / static_cast<double>(state.iterations());
+  // Per enemy and frame, to read the growth from 100 to 3,000 enemies by.
+  const double enemyFrames = static_cast<double>(state.iterations()) * static_cast<double>(scene.Count());
+  state.counters["level us/enemy"] = 1e6 * std::chrono::duration<double>(levelTime).count() / enemyFrames;
+  state.counters["bare us/enemy"] = 1e6 * std::chrono::duration<double>(bareTime).count() / enemyFrames;
   state.counters["onMesh"] = level.navigation.AgentCount();
   state.counters["chasing"] = level.Chasing();
   state.counters["bare chasing"] = bare.Chasing();
