@@ -12,6 +12,7 @@
 
 #include "engine/animation/damped_float.h"
 #include "engine/core/log.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/scene_object.h"
 
 namespace engine::animation {
@@ -31,6 +32,22 @@ SceneObject* FindPath(SceneObject& root, std::string_view path) {
 }
 
 }  // namespace
+
+Animator::Animator() {
+  // A frame reads the authored fields and the run after them, to bound_ (see the header).
+  ReadInFrames(static_cast<std::size_t>(reinterpret_cast<const char*>(&bound_ + 1) -
+                                        reinterpret_cast<const char*>(this)));
+  AskAheadOfFrames();
+}
+
+void Animator::PrefetchForFrame() const {
+  // The bound block a tick reads: the parameter values at its start and the playing state's record.
+  if (block_) __builtin_prefetch(block_.get());
+  if (playing_) {
+    const auto* state = reinterpret_cast<const char*>(playing_);
+    engine::PrefetchLines(state, state + sizeof(BoundState) + sizeof(BoundTransition));
+  }
+}
 
 Animator::Animator(const Animator& other)
     : Component(other), controller(other.controller), speed(other.speed), fireEvents(other.fireEvents) {}

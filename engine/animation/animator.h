@@ -45,7 +45,7 @@ class Animator : public engine::Component {
   /// time is dropped, and the first frame that drops time logs an error.
   static constexpr double kMaxPassesPerFrame = 16.0;
 
-  Animator() = default;
+  Animator();
   /// Copies the authored fields; the copy starts afresh, in the default state with default values.
   Animator(const Animator& other);
 
@@ -212,6 +212,7 @@ class Animator : public engine::Component {
   const BoundTransition* NextTransition(double from, double to, bool includeFrom) const;
   bool ConditionsHold(const BoundTransition& transition) const;
   void ApplyTracks();
+  void PrefetchForFrame() const override;
 
   // What a frame reads (the animator's own tick, and a parameter set by the game), next to the
   // authored fields above and in one run of 64 bytes with them: from controller to the pointer of

@@ -4,7 +4,9 @@
 // physics steps, tick, late tick; disabled and destroyed at the end; focus changed and quit when the
 // application's focus changes or it quits.
 
+#include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,7 +27,8 @@ class Component : public Trackable {
  public:
   Component() = default;
   /// Copies authored values; the copy belongs to no object until added to one.
-  Component(const Component& other) : Trackable(other), enabled_(other.enabled_) {}
+  Component(const Component& other)
+      : Trackable(other), enabled_(other.enabled_), frameLines_(other.frameLines_), asksAhead_(other.asksAhead_) {}
   Component& operator=(const Component&) = delete;
   ~Component() override = default;
 
@@ -88,6 +91,19 @@ class Component : public Trackable {
   virtual void OnFocusChanged(bool hasFocus) { (void)hasFocus; }
   virtual void OnQuit() {}
 
+  // A large level's components are each reached from cold once a frame, so a frame walk asks for a
+  // component's lines a few entries before its turn (see HookList). A type whose frame hooks read
+  // more of it than the first two lines says how many bytes (from its start) with ReadInFrames; one
+  // whose hooks reach past itself (a component it keeps, a buffer of its own) overrides
+  // PrefetchForFrame and asks for those lines there, after AskAheadOfFrames(). PrefetchForFrame runs
+  // once the component's own lines are in: it may read its own fields and ask (PrefetchLines) for
+  // what they name, but read nothing through them, since what it names may be gone by then.
+  virtual void PrefetchForFrame() const {}
+  void ReadInFrames(std::size_t bytes) {
+    frameLines_ = static_cast<std::uint8_t>(std::min<std::size_t>((bytes + 63) / 64 + 1, 255));
+  }
+  void AskAheadOfFrames() { asksAhead_ = true; }
+
  private:
   friend class Runtime;
   friend class SceneObject;
@@ -113,6 +129,10 @@ class Component : public Trackable {
   std::uint8_t unusedHooks_ = 0;  // frame hooks found not overridden
   std::uint8_t hookMember_ = 0;   // the lists whose walks call it
   std::uint8_t hookPlaced_ = 0;   // the lists holding an entry for it (a member's, or one left to settle)
+  // What a frame walk asks for ahead of its turn (see ReadInFrames and PrefetchForFrame): its first
+  // frameLines_ lines (one more than its hot bytes span, since an allocation need not start a line).
+  std::uint8_t frameLines_ = 2;
+  bool asksAhead_ = false;
 };
 
 }  // namespace engine

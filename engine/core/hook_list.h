@@ -115,12 +115,14 @@ class HookList {
     if (cursor_ + 2 * kAhead < count) {
       if (const Component* c = entries_[cursor_ + 2 * kAhead].component) {
         __builtin_prefetch(c);
-        __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+        const auto* line = reinterpret_cast<const char*>(c);
+        for (std::uint8_t i = 1; i < c->frameLines_; ++i) __builtin_prefetch(line + i * 64);
       }
     }
     if (cursor_ + kAhead < count) {
       const Component* c = entries_[cursor_ + kAhead].component;
       if (c && c->object_) __builtin_prefetch(&c->object_->localPosition);
+      if (c && c->asksAhead_) c->PrefetchForFrame();
     }
   }
 

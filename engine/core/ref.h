@@ -57,6 +57,11 @@ class Ref {
   explicit operator bool() const { return Get() != nullptr; }
   /// Whether both hold the same life token (the same target, destroyed or not), without reading it.
   bool SharesToken(const Ref& other) const { return token_ == other.token_; }
+  /// Asks for the line that reading the target (Get, ->) reads first, ahead of that read (see
+  /// PrefetchLines); reads nothing.
+  void Prefetch() const {
+    if (token_) __builtin_prefetch(token_.get());
+  }
   T* operator->() const { return &Deref(); }
   T& operator*() const { return Deref(); }
 

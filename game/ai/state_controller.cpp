@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/runtime.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "game/ai/hide_self.h"
@@ -46,6 +47,25 @@ void StateController::OnFirstFrame() {
   lm = runtime.FindComponent<LevelManager>();
   hider = GetComponent<HideSelf>();
   player = runtime.FindWithTag("Player");
+}
+
+StateController::StateController() {
+  // A frame reads the fields up to the kept animator's version (see the header).
+  ReadInFrames(static_cast<std::size_t>(reinterpret_cast<const char*>(&animVersion + 1) -
+                                        reinterpret_cast<const char*>(this)));
+  AskAheadOfFrames();
+}
+
+void StateController::PrefetchForFrame() const {
+  // What a tick reaches past the brain: the agent (through its Ref), the waypoint walked to, and the
+  // animator the "Speed" goes to (by its kept address, only asked for).
+  agent.Prefetch();
+  if (nextWayPoint >= 0 && static_cast<std::size_t>(nextWayPoint) < wayPointList.size())
+    __builtin_prefetch(&wayPointList[static_cast<std::size_t>(nextWayPoint)]);
+  if (animKept) {
+    const auto* animator = reinterpret_cast<const char*>(animKept);
+    engine::PrefetchLines(animator, animator + sizeof(engine::animation::Animator));
+  }
 }
 
 void StateController::OnTick() {

@@ -28,6 +28,8 @@ class State;
 
 class StateController : public engine::Component {
  public:
+  StateController();
+
   // What a frame reads (the tick, its state's actions and decisions, the animation's "Speed") comes
   // first, together: a crowd's brains are each reached from cold once a frame. The fields after
   // animVersion are read seldom.
@@ -114,6 +116,7 @@ class StateController : public engine::Component {
   void OnCreated() override;
   void OnFirstFrame() override;
   void OnTick() override;
+  void PrefetchForFrame() const override;
 
  private:
   void GettingPatrolPoints();

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -302,6 +304,72 @@ TEST_F(Runtime, AHooksChangesToOthersCountWhenTheWalkReachesThem) {
     Steps(1);
     Take();
   }
+}
+
+/// Asks the frame walks to be told ahead of its hooks, and notes when it is.
+class LookingAhead : public engine::Component {
+ public:
+  LookingAhead(Journal& journal, std::string name) : label(std::move(name)), journal_(&journal) {
+    AskAheadOfFrames();
+  }
+  LookingAhead(const LookingAhead&) = default;
+  std::string label;
+
+ protected:
+  void OnTick() override { journal_->push_back(label + ".Tick"); }
+  void PrefetchForFrame() const override { journal_->push_back(label + ".Ahead"); }
+
+ private:
+  Journal* journal_;
+};
+
+TEST_F(Runtime, AComponentThatAsksAheadIsAskedBeforeItsTickAndSoAreItsCopiesButNotOnceItIsGone) {
+  scenes.types.Register(typeid(LookingAhead), "LookingAhead").clone = [](const engine::Component& c) {
+    return std::unique_ptr<engine::Component>(std::make_unique<LookingAhead>(static_cast<const LookingAhead&>(c)));
+  };
+  std::vector<engine::SceneObject*> objects;
+  for (int i = 0; i < 12; ++i) {
+    objects.push_back(&runtime.CreateObject("Walker " + std::to_string(i)));
+    objects.back()->AddComponent<LookingAhead>(journal, "w" + std::to_string(i));
+  }
+  engine::SceneObject& copy = runtime.Instantiate(*objects.back());
+  copy.GetComponent<LookingAhead>()->label = "copy";
+  // First frames; then the walks of the hooks it does not override (physics step, late tick) have
+  // let it go, and only the tick's walk asks ahead.
+  Steps(3);
+  Take();
+
+  // Each component asked ahead is asked once, before its own tick; the walk's last ones, the copy
+  // among them, are asked (the first few come before the walk can look ahead).
+  auto checkFrame = [](const Journal& frame, const std::vector<std::string>& labels) {
+    int asked = 0;
+    for (const std::string& label : labels) {
+      const auto ahead = std::count(frame.begin(), frame.end(), label + ".Ahead");
+      EXPECT_LE(ahead, 1) << label;
+      if (ahead == 0) continue;
+      ++asked;
+      EXPECT_LT(IndexOf(frame, label + ".Ahead"), IndexOf(frame, label + ".Tick")) << label;
+    }
+    return asked;
+  };
+  std::vector<std::string> labels;
+  for (int i = 0; i < 12; ++i) labels.push_back("w" + std::to_string(i));
+  labels.push_back("copy");
+  runtime.Step();
+  Journal frame = Take();
+  EXPECT_GT(checkFrame(frame, labels), 6);
+  EXPECT_NE(IndexOf(frame, "copy.Ahead"), -1);
+  EXPECT_NE(IndexOf(frame, "w11.Ahead"), -1);
+
+  runtime.Destroy(*objects[10]);
+  runtime.Step();  // it goes at the frame's end
+  Take();
+  runtime.Step();
+  frame = Take();
+  EXPECT_EQ(IndexOf(frame, "w10.Ahead"), -1);
+  EXPECT_EQ(IndexOf(frame, "w10.Tick"), -1);
+  EXPECT_GT(checkFrame(frame, labels), 6);
+  EXPECT_NE(IndexOf(frame, "copy.Ahead"), -1);
 }
 
 TEST_F(Runtime, AnObjectsActivityFollowsItsParentsAsTheyChange) {
