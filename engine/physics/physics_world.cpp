@@ -129,7 +129,8 @@ int PhysicsWorld::Impl::LayerOf(const Body& body) const {
   return layer;
 }
 
-bool PhysicsWorld::Impl::BuildShape(Body& body, BodyShape& made, const ColliderVolume& v) {
+bool PhysicsWorld::Impl::BuildShape(Body& body, const ColliderVolume& v) {
+  BodyShape& made = ShapeOf(body);
   switch (v.kind) {
     case ColliderVolume::Kind::Box: {
       auto* box = new btBoxShape(ToBullet(v.halfExtents));
@@ -189,7 +190,7 @@ void PhysicsWorld::Impl::Add(Collider& collider, std::uint32_t& index) {
   // often the same one, switched on again) puts it back in the world, with its shape if it has the
   // same one.
   const bool keepShape = body.object && volume.kind != ColliderVolume::Kind::Mesh && SameShape(volume, body.volume);
-  if (!InReach(volume) || (!keepShape && !BuildShape(body, shapes[index], volume))) {
+  if (!InReach(volume) || (!keepShape && !BuildShape(body, volume))) {
     if (!InReach(volume))
       collider.GetLog().Error(
           fmt::format("A collider on '{}' is left out of the physics world: its pose or size is not finite or reaches "
@@ -340,7 +341,7 @@ void PhysicsWorld::Impl::Apply(Body& body, const ColliderVolume& v) {
     BodyShape& shape = ShapeOf(body);
     if (v.kind == ColliderVolume::Kind::Mesh && body.volume.kind == ColliderVolume::Kind::Mesh) {
       shape.shape->setLocalScaling(ToBullet(v.scale));
-    } else if (BuildShape(body, shape, v)) {
+    } else if (BuildShape(body, v)) {
       body.object->setCollisionShape(shape.shape.get());
     }
   }

@@ -149,8 +149,9 @@ struct PhysicsWorld::Impl {
   void Mark(std::uint32_t index);
   /// Puts the unlisted bodies of `object` and of its children in `moved`.
   void MarkUnlisted(const SceneObject& object);
-  /// Makes the Bullet shape for `volume`; false (with the reason logged) when there is none to make.
-  bool BuildShape(Body& body, BodyShape& shape, const ColliderVolume& volume);
+  /// Makes the Bullet shape for `volume` in the body's BodyShape; false (with the reason logged) when
+  /// there is none to make.
+  bool BuildShape(Body& body, const ColliderVolume& volume);
   /// Puts the Bullet object where `body.volume` is.
   void PlaceObject(Body& body);
   /// Notes the body in slot `index` in `stepTriggers` if its collider is a trigger now.
